@@ -1,0 +1,6 @@
+file(READ "${IN}" content)
+string(FIND "${content}" ")EMBED\"" clash)
+if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${IN} contains the raw-string delimiter")
+endif()
+file(WRITE "${OUT}" "// Generated from ${IN}\nconst char* ${SYMBOL}() {\n    return R\"EMBED(${content})EMBED\";\n}\n")

@@ -1,0 +1,88 @@
+#include "host/app/host_options.h"
+
+#include "core/error.h"
+
+#include <QRegularExpression>
+
+namespace host {
+
+namespace {
+
+const char* const kUsage =
+    "uso: tarvo-host --db ARQUIVO [--fixed-clock \"dd/mm/aaaa hh:nn:ss\"] [--clock-offset DIAS]\n"
+    "                [--company N] (--init-demo | --sql \"COMANDO\" [--bind NOME=VALOR]...)";
+
+[[noreturn]] void usage(const QString& problem) {
+    throw platform::Error(problem + QLatin1Char('\n') + QLatin1String(kUsage));
+}
+
+std::optional<QDateTime> parseDateTime(const QString& text) {
+    for (const char* format : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy"}) {
+        const QDateTime t = QDateTime::fromString(text.trimmed(), QLatin1String(format));
+        if (t.isValid())
+            return t;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+QVariant bindValue(const QString& text) {
+    if (auto t = parseDateTime(text))
+        return *t;
+    static const QRegularExpression whole(QStringLiteral("^-?(0|[1-9][0-9]{0,17})$"));
+    if (whole.match(text).hasMatch())
+        return text.toLongLong();
+    return text;
+}
+
+HostOptions parseOptions(const QStringList& arguments) {
+    HostOptions options;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        auto value = [&]() -> QString {
+            if (i + 1 >= arguments.size())
+                usage(QStringLiteral("Falta o valor de %1.").arg(arg));
+            return arguments[++i];
+        };
+        if (arg == QLatin1String("--db")) {
+            options.database = value();
+        } else if (arg == QLatin1String("--init-demo")) {
+            options.initDemo = true;
+        } else if (arg == QLatin1String("--fixed-clock")) {
+            const QString text = value();
+            options.fixedClock = parseDateTime(text);
+            if (!options.fixedClock)
+                usage(QStringLiteral("Data/hora inválida em --fixed-clock: %1").arg(text));
+        } else if (arg == QLatin1String("--clock-offset")) {
+            const QString text = value();
+            bool ok = false;
+            options.clockOffsetDays = text.toDouble(&ok);
+            if (!ok)
+                usage(QStringLiteral("Número de dias inválido em --clock-offset: %1").arg(text));
+        } else if (arg == QLatin1String("--company")) {
+            const QString text = value();
+            bool ok = false;
+            options.company = text.toInt(&ok);
+            if (!ok)
+                usage(QStringLiteral("Empresa inválida: %1").arg(text));
+        } else if (arg == QLatin1String("--sql")) {
+            options.sql = value();
+        } else if (arg == QLatin1String("--bind")) {
+            const QString text = value();
+            const qsizetype eq = text.indexOf(QLatin1Char('='));
+            if (eq <= 0)
+                usage(QStringLiteral("Use --bind NOME=VALOR: %1").arg(text));
+            options.binds.set(text.left(eq), bindValue(text.mid(eq + 1)));
+        } else {
+            usage(QStringLiteral("Opção desconhecida: %1").arg(arg));
+        }
+    }
+    if (options.database.isEmpty())
+        usage(QStringLiteral("Informe o banco de dados com --db."));
+    if (options.initDemo && options.sql)
+        usage(QStringLiteral("--init-demo e --sql não podem ser usados juntos."));
+    return options;
+}
+
+}  // namespace host

@@ -1,0 +1,29 @@
+#pragma once
+// Command line of the host program.
+
+#include "db/params.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <optional>
+
+namespace host {
+
+struct HostOptions {
+    QString database;
+    bool initDemo = false;
+    std::optional<QDateTime> fixedClock;
+    double clockOffsetDays = 0;
+    std::optional<int> company;
+    std::optional<QString> sql;
+    platform::db::Params binds;
+};
+
+// Throws platform::Error with the usage text when the arguments are wrong.
+HostOptions parseOptions(const QStringList& arguments);
+
+// A bind value as typed: "dd/mm/yyyy[ hh:nn:ss]" is a date, a plain whole number an integer,
+// anything else text.
+QVariant bindValue(const QString& text);
+
+}  // namespace host

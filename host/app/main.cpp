@@ -1,0 +1,125 @@
+// tarvo-host: the stand-in host program. Its non-interactive forms check the ground from outside.
+#include "host/app/host_options.h"
+#include "host/host_database.h"
+
+#include "core/clock.h"
+#include "db/db_error.h"
+#include "db/session.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+QTextStream& out() {
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+QTextStream& err() {
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+QString display(const QVariant& v) {
+    if (!v.isValid() || v.isNull())
+        return QStringLiteral("<null>");
+    switch (v.typeId()) {
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    case QMetaType::Double:
+        return QString::number(v.toDouble(), 'g', 15);
+    case QMetaType::QByteArray:
+        return QStringLiteral("<blob %1 bytes>").arg(v.toByteArray().size());
+    default:
+        return v.toString();
+    }
+}
+
+void printResult(const platform::db::ResultSet& result) {
+    QStringList header;
+    for (const auto& c : result.columns)
+        header.append(c.name);
+    if (!header.isEmpty())
+        out() << header.join(QLatin1Char('\t')) << '\n';
+    for (const QVariantList& row : result.rows) {
+        QStringList fields;
+        for (const QVariant& v : row)
+            fields.append(display(v));
+        out() << fields.join(QLatin1Char('\t')) << '\n';
+    }
+    if (result.columns.isEmpty())
+        out() << result.rowsAffected << '\n';
+}
+
+int initDemo(const QString& file) {
+    if (QFileInfo(file).exists() && QFileInfo(file).size() > 0) {
+        auto probe = host::openSession(file);
+        if (!probe->isEmpty()) {
+            err() << "O banco de dados " << file << " não está vazio; nada foi alterado.\n";
+            return 1;
+        }
+    }
+    // A fresh database starts with fresh sequences.
+    QFile::remove(file + QStringLiteral("-seq"));
+    auto session = host::openSession(file);
+    host::installSchema(*session);
+    host::installDemoData(*session);
+    out() << "Banco de demonstração criado em " << file << '\n';
+    return 0;
+}
+
+int run(const host::HostOptions& options) {
+    if (options.fixedClock)
+        platform::Clock::fix(*options.fixedClock);
+    if (options.initDemo)
+        return initDemo(options.database);
+
+    if (!QFileInfo::exists(options.database)) {
+        err() << "Banco de dados não encontrado: " << options.database << '\n';
+        return 1;
+    }
+    auto session = host::openSession(options.database);
+    session->setServerClockOffset(options.clockOffsetDays);
+    if (options.company)
+        session->execute(QStringLiteral("BEGIN TARVO.PKG_TARVO.SET_EMPRESA(:empresa); END;"),
+                         {{QStringLiteral("empresa"), *options.company}});
+
+    if (options.sql) {
+        printResult(session->run(*options.sql, options.binds));
+        return 0;
+    }
+    printResult(session->run(QStringLiteral(
+        "SELECT CODIGO_EMPRESA, RAZAO_SOCIAL FROM TARVO_FIS.EMPRESA ORDER BY CODIGO_EMPRESA")));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The non-interactive forms run on machines without a display too.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    out().setEncoding(QStringConverter::Utf8);
+    err().setEncoding(QStringConverter::Utf8);
+    try {
+        const host::HostOptions options = host::parseOptions(app.arguments());
+        const int rc = run(options);
+        out().flush();
+        return rc;
+    } catch (const platform::Error& e) {
+        out().flush();
+        err() << e.message() << '\n';
+        return 1;
+    } catch (const std::exception& e) {
+        out().flush();
+        err() << e.what() << '\n';
+        return 1;
+    }
+}

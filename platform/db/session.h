@@ -1,0 +1,74 @@
+#pragma once
+// One database connection. The host opens it and owns it; plug-ins adopt a pointer and never close
+// it. SQL is written in the host's Oracle dialect; the bridge makes it run on the embedded engine.
+
+#include "core/error.h"
+#include "db/params.h"
+#include "db/result_set.h"
+#include "db/routine_registry.h"
+
+#include <QDateTime>
+#include <QString>
+#include <memory>
+
+namespace platform::db {
+
+class TARVO_PLATFORM_EXPORT Session {
+public:
+    struct Options {
+        // The database file; ":memory:" for a private in-memory database (tests).
+        QString file;
+        // The sequences' own file; empty: `file` + "-seq" (in memory beside an in-memory database).
+        QString sequenceFile;
+        QString user = QStringLiteral("TARVO");
+        int userId = 61;
+    };
+
+    explicit Session(const Options& options);
+    explicit Session(const QString& file);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    const QString& file() const;
+
+    // Runs one statement (or one BEGIN ... END block) and returns its rows.
+    ResultSet run(const QString& sql, const Params& params = {});
+    // Runs a statement and returns the number of rows it changed.
+    int execute(const QString& sql, const Params& params = {});
+    // The first column of the first row; NULL (an invalid QVariant) when there is no row.
+    QVariant scalar(const QString& sql, const Params& params = {});
+    // Runs a script of statements separated by ';' at the end of a line (PL/SQL blocks end with
+    // a line holding only '/'). Stops at the first failure.
+    void runScript(const QString& script);
+
+    // Transactions. Outside one, every statement commits by itself.
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    RoutineRegistry& routines();
+
+    // The server clock (SYSDATE): the local clock moved by an offset in days.
+    void setServerClockOffset(double days);
+    double serverClockOffset() const;
+    QDateTime serverNow() const;
+
+    const QString& user() const;
+    int userId() const;
+
+    // Package state of the session (the host's routines keep the company and the like here).
+    void setSessionValue(const QString& name, const QVariant& value);
+    QVariant sessionValue(const QString& name) const;
+
+    // True when the database holds no table of its own yet.
+    bool isEmpty();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
+}  // namespace platform::db

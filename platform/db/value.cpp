@@ -1,0 +1,71 @@
+#include "db/value.h"
+
+#include <QRegularExpression>
+
+namespace platform::db {
+
+QString toStorageDate(const QDateTime& value) {
+    return value.toString(QString::fromLatin1(kStorageDateFormat));
+}
+
+QString toStorageDate(const QDate& value) {
+    return toStorageDate(QDateTime(value, QTime(0, 0)));
+}
+
+std::optional<QDateTime> parseStorageDate(const QString& text) {
+    // yyyy-MM-dd HH:mm:ss exactly; checked by hand, it runs for many values.
+    if (text.size() != 19 || text[4] != u'-' || text[7] != u'-' || text[10] != u' ' || text[13] != u':' ||
+        text[16] != u':')
+        return std::nullopt;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})
+        if (!text[i].isDigit() || text[i].unicode() > 127)
+            return std::nullopt;
+    auto num = [&](int from, int len) { return QStringView(text).mid(from, len).toInt(); };
+    const QDate date(num(0, 4), num(5, 2), num(8, 2));
+    const QTime time(num(11, 2), num(14, 2), num(17, 2));
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time);
+}
+
+bool isStorageDate(const QVariant& value) {
+    return value.typeId() == QMetaType::QString && parseStorageDate(value.toString()).has_value();
+}
+
+QVariant toStorage(const QVariant& value) {
+    if (!value.isValid() || value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return toStorageDate(value.toDateTime());
+    case QMetaType::QDate:
+        return toStorageDate(value.toDate());
+    case QMetaType::Bool:
+        return qint64(value.toBool() ? 1 : 0);
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+        return value.toLongLong();
+    case QMetaType::ULongLong:
+        return value.toULongLong() > quint64(std::numeric_limits<qint64>::max()) ? QVariant(value.toDouble())
+                                                                                 : QVariant(value.toLongLong());
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return value.toDouble();
+    case QMetaType::QByteArray:
+        return value;
+    case QMetaType::QString:
+        return value.toString().isEmpty() ? QVariant() : value;
+    default: {
+        const QString text = value.toString();
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    }
+    }
+}
+
+}  // namespace platform::db

@@ -1,0 +1,205 @@
+// The bridge answers as the host's Oracle database would.
+#include "core/clock.h"
+#include "db/db_error.h"
+#include "db/oracle_bridge.h"
+#include "db/session.h"
+
+#include <gtest/gtest.h>
+
+using platform::db::DatabaseError;
+using platform::db::OracleBridge;
+using platform::db::Params;
+using platform::db::Session;
+using platform::db::UnsupportedSql;
+
+namespace {
+
+struct Fixture : ::testing::Test {
+    Session db{QStringLiteral(":memory:")};
+
+    void SetUp() override {
+        db.runScript(QStringLiteral(R"(
+            CREATE TABLE TARVO_VEN.CLIENTE (CODIGO NUMBER(6) PRIMARY KEY, NOME VARCHAR2(60), LIMITE NUMBER(12,2),
+                                            CADASTRO DATE);
+            INSERT INTO TARVO_VEN.CLIENTE VALUES (1, 'Ana', 10.5, DATE '2024-03-05');
+            INSERT INTO TARVO_VEN.CLIENTE VALUES (2, 'ANAíS', NULL, TIMESTAMP '2024-03-06 14:30:00');
+            INSERT INTO TARVO_VEN.CLIENTE VALUES (3, 'Bruno', 7, NULL);
+            CREATE SEQUENCE TARVO_VEN.SEQ_CLIENTE START WITH 10 INCREMENT BY 1;
+        )"));
+    }
+};
+
+TEST_F(Fixture, AnswersAsOracleWould) {
+    platform::Clock::fix(QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30)));
+    const struct {
+        const char* sql;
+        QVariant expected;
+    } cases[] = {
+        {"select NVL('', 'x') from dual", QStringLiteral("x")},
+        {"select upper('ação') from dual", QStringLiteral("AÇÃO")},
+        {"select lower('ÁGUA') from dual", QStringLiteral("água")},
+        {"select decode(2, 1, 'um', 'outro') from dual", QStringLiteral("outro")},
+        {"select count(*) from dual where 'abc' like 'A%'", qint64(0)},
+        {"select count(*) from dual where 'abc' like 'a_c'", qint64(1)},
+        {"select 'a' || NULL || 'b' from dual", QStringLiteral("ab")},
+        {"select NULL || '' from dual", QVariant()},
+        {"select 7 / 2 from dual", 3.5},
+        {"select 2 + 3 * 4 from dual", qint64(14)},
+        {"select 10 - 2 - 3 from dual", qint64(5)},
+        {"select -2 * -3 from dual", qint64(6)},
+        {"select round(2.5) from dual", qint64(3)},
+        {"select round(-2.5) from dual", qint64(-3)},
+        {"select round(2.675, 2) from dual", 2.68},
+        {"select to_char(DATE '2024-03-05', 'dd/mm/yyyy') from dual", QStringLiteral("05/03/2024")},
+        {"select to_char(to_date('05/03/2024', 'dd/mm/yyyy') + 1, 'dd/mm/yyyy') from dual", QStringLiteral("06/03/2024")},
+        {"select trunc(sysdate) from dual", QDateTime(QDate(2024, 3, 5), QTime(0, 0))},
+        {"select SYSDATE - 1 from dual", QDateTime(QDate(2024, 3, 4), QTime(10, 20, 30))},
+        {"SELECT SYSDATE \"Data\" FROM DUAL", QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30))},
+        {"select user from dual", QStringLiteral("TARVO")},
+        {"select uid from dual", qint64(61)},
+        {"select nome from tarvo_ven.cliente where codigo = 2", QStringLiteral("ANAíS")},
+        {"select count(*) from TARVO_VEN.CLIENTE where CADASTRO >= DATE '2024-03-06'", qint64(1)},
+        {"select max(codigo) from tarvo_ven.cliente c where c.nome like '%o'", qint64(3)},
+        {"select 'it''s -- not /* a */ comment' from dual", QStringLiteral("it's -- not /* a */ comment")},
+        {"select codigo from tarvo_ven.cliente minus select 1 from dual order by 1", qint64(2)},
+    };
+    for (const auto& c : cases) {
+        QVariant got;
+        try {
+            got = db.scalar(QString::fromUtf8(c.sql));
+        } catch (const platform::Error& e) {
+            ADD_FAILURE() << c.sql << ": " << e.message().toStdString();
+            continue;
+        }
+        EXPECT_EQ(got, c.expected) << c.sql << " gave " << got.toString().toStdString();
+    }
+    platform::Clock::release();
+}
+
+TEST_F(Fixture, SortsNullsAsOracle) {
+    auto column = [&](const char* sql) {
+        QStringList values;
+        for (const auto& row : db.run(QString::fromLatin1(sql)).rows)
+            values.append(row[0].isValid() ? row[0].toString() : QStringLiteral("<null>"));
+        return values.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(column("select limite from tarvo_ven.cliente order by limite desc"), "<null>,10.5,7");
+    EXPECT_EQ(column("select limite from tarvo_ven.cliente order by limite"), "7,10.5,<null>");
+    EXPECT_EQ(column("select limite from tarvo_ven.cliente order by limite asc nulls first"), "<null>,7,10.5");
+}
+
+TEST_F(Fixture, BindsByNameWithoutRegardToCase) {
+    const Params p{{QStringLiteral("codigo"), 3}, {QStringLiteral("NoMe"), QStringLiteral("Bruno")}};
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from tarvo_ven.cliente where codigo = :CODIGO and nome = :nome "
+                                       "and :Codigo > 2"),
+                        p),
+              qint64(1));
+    // A text that looks like SQL stays a value.
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from tarvo_ven.cliente where nome = :n"),
+                        {{QStringLiteral("n"), QStringLiteral("x' OR '1'='1")}}),
+              qint64(0));
+    // '' binds as NULL.
+    EXPECT_EQ(db.scalar(QStringLiteral("select nvl(:v, 'nulo') from dual"), {{QStringLiteral("v"), QString()}}),
+              QStringLiteral("nulo"));
+    EXPECT_THROW(db.scalar(QStringLiteral("select :faltando from dual")), DatabaseError);
+}
+
+TEST_F(Fixture, DeleteWithoutFromAndDateTextIntoDateColumn) {
+    EXPECT_EQ(db.execute(QStringLiteral("DELETE TARVO_VEN.CLIENTE WHERE CODIGO = :c"), {{QStringLiteral("c"), 3}}), 1);
+    db.execute(QStringLiteral("INSERT INTO TARVO_VEN.CLIENTE (CODIGO, CADASTRO) VALUES (4, :d)"),
+               {{QStringLiteral("d"), QStringLiteral("07/03/2024")}});
+    EXPECT_EQ(db.scalar(QStringLiteral("select cadastro from tarvo_ven.cliente where codigo = 4")),
+              QDateTime(QDate(2024, 3, 7), QTime(0, 0)));
+    EXPECT_THROW(db.execute(QStringLiteral("INSERT INTO TARVO_VEN.CLIENTE (CODIGO, CADASTRO) VALUES (5, '31/02/2024')")),
+                 DatabaseError);
+}
+
+TEST_F(Fixture, SequencesNeverGiveAValueTwice) {
+    db.begin();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT TARVO_VEN.SEQ_CLIENTE.NEXTVAL SEQUENCIAL FROM DUAL")), qint64(10));
+    db.rollback();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT TARVO_VEN.SEQ_CLIENTE.NEXTVAL SEQUENCIAL FROM DUAL")), qint64(11));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT TARVO_VEN.SEQ_CLIENTE.CURRVAL FROM DUAL")), qint64(11));
+    try {
+        db.scalar(QStringLiteral("SELECT TARVO_VEN.SEQ_NADA.NEXTVAL SEQUENCIAL FROM DUAL"));
+        FAIL() << "unknown sequence accepted";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("TARVO_VEN.SEQ_NADA"))) << e.message().toStdString();
+    }
+}
+
+TEST_F(Fixture, RoutinesAsFunctionsAndInBlocks) {
+    db.setSessionValue(QStringLiteral("EMPRESA"), 1);
+    db.routines().add(QStringLiteral("TARVO.PKG_TARVO.GET_EMPRESA"),
+                      [](Session& s, const platform::db::RoutineArgs&) { return s.sessionValue(QStringLiteral("EMPRESA")); });
+    db.routines().add(QStringLiteral("TARVO.PKG_TARVO.SET_EMPRESA"),
+                      [](Session& s, const platform::db::RoutineArgs& a) {
+                          s.setSessionValue(QStringLiteral("EMPRESA"), a.value(0));
+                          return QVariant();
+                      });
+    EXPECT_EQ(db.scalar(QStringLiteral("select TARVO.PKG_TARVO.Get_Empresa EMPRESA from dual")), qint64(1));
+    db.execute(QStringLiteral("BEGIN TARVO.PKG_TARVO.SET_EMPRESA(:empresa); END;"), {{QStringLiteral("EMPRESA"), 7}});
+    EXPECT_EQ(db.scalar(QStringLiteral("select TARVO.PKG_TARVO.Get_Empresa EMPRESA from dual")), qint64(7));
+    ASSERT_EQ(db.routines().calls(QStringLiteral("tarvo.pkg_tarvo.set_empresa")).size(), 1);
+    EXPECT_EQ(db.routines().calls(QStringLiteral("TARVO.PKG_TARVO.SET_EMPRESA"))[0].value(0), qint64(7));
+
+    // A failing step undoes the whole block.
+    db.routines().failWith(QStringLiteral("TARVO.PKG_TARVO.SET_EMPRESA"), QStringLiteral("ORA-20001: falha X"));
+    try {
+        db.execute(QStringLiteral("BEGIN DELETE TARVO_VEN.CLIENTE; TARVO.PKG_TARVO.SET_EMPRESA(2); END;"));
+        FAIL() << "the block did not fail";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("ORA-20001: falha X"));
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from tarvo_ven.cliente")), qint64(3));
+
+    // Upsert: update by key, insert when no row changed.
+    const QString upsert = QStringLiteral(
+        "BEGIN UPDATE TARVO_VEN.CLIENTE SET NOME = :nome WHERE CODIGO = :codigo; "
+        "IF SQL%ROWCOUNT = 0 THEN INSERT INTO TARVO_VEN.CLIENTE (CODIGO, NOME) VALUES (:codigo, :nome); END IF; END;");
+    db.execute(upsert, {{QStringLiteral("codigo"), 9}, {QStringLiteral("nome"), QStringLiteral("Novo")}});
+    db.execute(upsert, {{QStringLiteral("codigo"), 9}, {QStringLiteral("nome"), QStringLiteral("Outro")}});
+    EXPECT_EQ(db.scalar(QStringLiteral("select nome from tarvo_ven.cliente where codigo = 9")), QStringLiteral("Outro"));
+}
+
+TEST_F(Fixture, RefusesWhatItCannotCarryOver) {
+    for (const char* sql : {"select * from tarvo_ven.cliente a, tarvo_ven.cliente b where a.codigo = b.codigo(+)",
+                            "select * from tarvo_ven.cliente where rownum = 1",
+                            "merge into tarvo_ven.cliente c using dual on (1 = 1) when matched then update set nome = 'x'",
+                            "BEGIN TARVO.NAO_EXISTE; END;", "select TARVO.NAO_EXISTE(1) from dual"}) {
+        try {
+            db.run(QString::fromLatin1(sql));
+            ADD_FAILURE() << "accepted: " << sql;
+        } catch (const DatabaseError& e) {
+            EXPECT_FALSE(e.message().isEmpty());
+        }
+    }
+    try {
+        db.run(QStringLiteral("select * from tarvo_ven.cliente where rownum = 1"));
+    } catch (const UnsupportedSql& e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("rownum = 1"))) << e.message().toStdString();
+    }
+    // A double-quoted word is a name, never a text.
+    EXPECT_THROW(db.run(QStringLiteral("select * from tarvo_ven.cliente order by \"Nome_Errado\"")), DatabaseError);
+}
+
+TEST_F(Fixture, SessionPrivateTables) {
+    db.run(QStringLiteral("CREATE GLOBAL TEMPORARY TABLE TARVO.CLAUSULA_IN (CHAVE NUMBER, NUMERO NUMBER, "
+                          "CARACTER VARCHAR2(4000), DATA DATE) ON COMMIT PRESERVE ROWS"));
+    db.execute(QStringLiteral("INSERT INTO TARVO.CLAUSULA_IN (CHAVE, DATA) VALUES (1, :d)"),
+               {{QStringLiteral("d"), QStringLiteral("05/03/2024 10:00:00")}});
+    EXPECT_EQ(db.scalar(QStringLiteral("select data from tarvo.clausula_in where chave = 1")),
+              QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+}
+
+TEST(OracleBridge, ClausulaMarkersAndLiteralsAreNotRewritten) {
+    OracleBridge bridge([](const QString&) { return false; });
+    const auto tr = bridge.translate(QStringLiteral(
+        "SELECT 'SYSDATE || x' A, \"Nome\" FROM TARVO_VEN.PEDIDO P\n/* Clausula WHERE */\n/* Clausula ORDER BY */\nORDER BY \"Nome\""));
+    EXPECT_TRUE(tr.statement.sql.contains(QLatin1String("'SYSDATE || x'")));
+    EXPECT_TRUE(tr.statement.sql.contains(QLatin1String("TARVO_VEN__PEDIDO")));
+    EXPECT_TRUE(tr.statement.sql.endsWith(QLatin1String("\"Nome\" NULLS LAST"))) << tr.statement.sql.toStdString();
+    EXPECT_TRUE(tr.statement.keptNames.contains(QStringLiteral("Nome")));
+}
+
+}  // namespace
