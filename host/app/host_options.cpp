@@ -10,7 +10,10 @@ namespace {
 
 const char* const kUsage =
     "uso: tarvo-host --db ARQUIVO [--fixed-clock \"dd/mm/aaaa hh:nn:ss\"] [--clock-offset DIAS]\n"
-    "                [--company N] (--init-demo | --sql \"COMANDO\" [--bind NOME=VALOR]...)";
+    "                [--company N] [--session NOME=VALOR]...\n"
+    "                [--init-demo | --sql \"COMANDO\" [--bind NOME=VALOR]... |\n"
+    "                 --plugin ARQUIVO --call EXPORT [--modal] [--answers ARQUIVO] [--messages ARQUIVO]\n"
+    "                 [--dump-params ARQUIVO]]";
 
 [[noreturn]] void usage(const QString& problem) {
     throw platform::Error(problem + QLatin1Char('\n') + QLatin1String(kUsage));
@@ -74,14 +77,30 @@ HostOptions parseOptions(const QStringList& arguments) {
             if (eq <= 0)
                 usage(QStringLiteral("Use --bind NOME=VALOR: %1").arg(text));
             options.binds.set(text.left(eq), bindValue(text.mid(eq + 1)));
+        } else if (arg == QLatin1String("--session")) {
+            options.sessionRows.append(value());
+        } else if (arg == QLatin1String("--plugin")) {
+            options.plugin = value();
+        } else if (arg == QLatin1String("--call")) {
+            options.call = value();
+        } else if (arg == QLatin1String("--modal")) {
+            options.modal = true;
+        } else if (arg == QLatin1String("--answers")) {
+            options.answersFile = value();
+        } else if (arg == QLatin1String("--messages")) {
+            options.messagesFile = value();
+        } else if (arg == QLatin1String("--dump-params")) {
+            options.dumpParamsFile = value();
         } else {
             usage(QStringLiteral("Opção desconhecida: %1").arg(arg));
         }
     }
     if (options.database.isEmpty())
         usage(QStringLiteral("Informe o banco de dados com --db."));
-    if (options.initDemo && options.sql)
-        usage(QStringLiteral("--init-demo e --sql não podem ser usados juntos."));
+    if (int(options.initDemo) + int(options.sql.has_value()) + int(!options.plugin.isEmpty()) > 1)
+        usage(QStringLiteral("Use só uma de --init-demo, --sql e --plugin."));
+    if (options.plugin.isEmpty() != options.call.isEmpty())
+        usage(QStringLiteral("--plugin e --call andam juntos."));
     return options;
 }
 

@@ -17,6 +17,15 @@ struct HostOptions {
     std::optional<int> company;
     std::optional<QString> sql;
     platform::db::Params binds;
+
+    // Scripted run of a plug-in export.
+    QStringList sessionRows;  // "NAME=VALUE", written as given; none: the host's own rows
+    QString plugin;
+    QString call;
+    bool modal = false;
+    QString answersFile;
+    QString messagesFile;
+    QString dumpParamsFile;
 };
 
 // Throws platform::Error with the usage text when the arguments are wrong.

@@ -1,5 +1,7 @@
 // tarvo-host: the stand-in host program. Its non-interactive forms check the ground from outside.
 #include "host/app/host_options.h"
+#include "host/app/main_window.h"
+#include "host/app/scripted_run.h"
 #include "host/host_database.h"
 
 #include "core/clock.h"
@@ -7,8 +9,12 @@
 #include "db/session.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+
+#include <unistd.h>
 #include <QTextStream>
 
 #include <cstdio>
@@ -93,9 +99,18 @@ int run(const host::HostOptions& options) {
         printResult(session->run(*options.sql, options.binds));
         return 0;
     }
-    printResult(session->run(QStringLiteral(
-        "SELECT CODIGO_EMPRESA, RAZAO_SOCIAL FROM TARVO_FIS.EMPRESA ORDER BY CODIGO_EMPRESA")));
-    return 0;
+    if (!options.plugin.isEmpty())
+        return host::runScripted(*session, options);
+
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        out() << "Sem tela gráfica (DISPLAY): a janela principal não pode ser mostrada. Empresas do banco:\n";
+        printResult(session->run(QStringLiteral(
+            "SELECT CODIGO_EMPRESA, RAZAO_SOCIAL FROM TARVO_FIS.EMPRESA ORDER BY CODIGO_EMPRESA")));
+        return 0;
+    }
+    host::MainWindow window(*session, options.company.value_or(1));
+    window.show();
+    return QApplication::exec();
 }
 
 }  // namespace
@@ -105,11 +120,22 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QByteArray runtime = QDir::tempPath().toUtf8() + "/runtime-" + QByteArray::number(getuid());
+        QDir().mkpath(QString::fromUtf8(runtime));
+        QFile::setPermissions(QString::fromUtf8(runtime), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime);
+    }
+    // The host's options are its own: Qt would take some of them (-plugin) for itself.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     out().setEncoding(QStringConverter::Utf8);
     err().setEncoding(QStringConverter::Utf8);
     try {
-        const host::HostOptions options = host::parseOptions(app.arguments());
+        const host::HostOptions options = host::parseOptions(arguments);
         const int rc = run(options);
         out().flush();
         return rc;

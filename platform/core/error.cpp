@@ -2,7 +2,8 @@
 
 namespace platform {
 
-Error::Error(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}
+// The text is copied: an exception thrown by a plug-in may be read after the plug-in is unloaded.
+Error::Error(QString message) : message_(message.unicode(), message.size()), utf8_(message_.toUtf8()) {}
 
 Error::~Error() = default;
 

@@ -499,12 +499,14 @@ public:
         } else if ((first == QLatin1String("COMMIT") || first == QLatin1String("ROLLBACK")) &&
                    (t_.size() == 1 || (t_.size() == 2 && t_[1].isWord("WORK")))) {
             tr.kind = first == QLatin1String("COMMIT") ? Translation::Kind::Commit : Translation::Kind::Rollback;
-        } else if (first == QLatin1String("SET") && t_.size() == 5 && t_[1].isWord("ROLE") &&
-                   t_[3].isWord("IDENTIFIED") && t_[4].kind != TokenKind::String) {
+        } else if (first == QLatin1String("SET") && t_.size() == 6 && t_[1].isWord("ROLE") &&
+                   t_[3].isWord("IDENTIFIED") && t_[4].isWord("BY") &&
+                   (t_[5].kind == TokenKind::Word || t_[5].kind == TokenKind::QuotedName ||
+                    t_[5].kind == TokenKind::Number)) {
             // The password never appears in a message: the statement is not quoted.
             tr.kind = Translation::Kind::SetRole;
             tr.objectName = t_[2].upper();
-            tr.rolePassword = t_[4].kind == TokenKind::QuotedName ? t_[4].unquoted() : t_[4].text;
+            tr.rolePassword = t_[5].kind == TokenKind::QuotedName ? t_[5].unquoted() : t_[5].text;
         } else if (first == QLatin1String("SET") && t_.size() >= 4 && t_[1].isWord("ROLE")) {
             throw DatabaseError(QStringLiteral("ORA-01979: missing or invalid password for role"));
         } else {
@@ -623,7 +625,7 @@ private:
             }
             tokens.remove(1, 2);
             tokens.insert(1, Token{TokenKind::Word, QStringLiteral("TEMP")});
-            int nameAt = 3;
+            int nameAt = 4;
             tr.objectName = flatObjectName(nameAt);
             tr.kind = Translation::Kind::TemporaryTable;
             tr.statement = rewrite(tokens);

@@ -49,7 +49,7 @@ TARVO_PLATFORM_EXPORT Value instr(const QVariantList& args);
 TARVO_PLATFORM_EXPORT Value length(const QVariantList& args);
 TARVO_PLATFORM_EXPORT Value lpad(const QVariantList& args);
 TARVO_PLATFORM_EXPORT Value rpad(const QVariantList& args);
-TARVO_PLATFORM_EXPORT Value trim(const QVariantList& args);
+TARVO_PLATFORM_EXPORT Value trim(const QVariantList& args);     // text [, char [, 'LEADING'|'TRAILING'|'BOTH']]
 TARVO_PLATFORM_EXPORT Value ltrim(const QVariantList& args);
 TARVO_PLATFORM_EXPORT Value rtrim(const QVariantList& args);
 TARVO_PLATFORM_EXPORT Value replace(const QVariantList& args);

@@ -30,6 +30,11 @@ constexpr int kTranslationCacheLimit = 1000;
 
 QAtomicInt connectionCounter;
 
+Session::RoutineInstaller& serverRoutines() {
+    static Session::RoutineInstaller installer;
+    return installer;
+}
+
 QVariant fromSqlite(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
@@ -490,8 +495,8 @@ void Session::Impl::registerFunctions() {
         s, "ora_call", -1,
         [s](const QVariantList& a) { return s->routines.call(*s->self, a.value(0).toString(), a.mid(1)); }, false);
     define(s, "ora_implicit_date", 1, [](const QVariantList& a) -> QVariant {
-        if (isNull(a[0]))
-            return {};
+        if (isNull(a[0]) || isDate(a[0]))
+            return a[0];
         if (a[0].typeId() != QMetaType::QString)
             throw DatabaseError(QStringLiteral("ORA-00932: inconsistent datatypes: expected DATE got NUMBER"));
         return toDate({a[0], QStringLiteral("DD/MM/YYYY HH24:MI:SS")});
@@ -538,7 +543,11 @@ Session::Session(const Options& options) : d(std::make_unique<Impl>()) {
     d->execEngine(QStringLiteral("CREATE TABLE IF NOT EXISTS ORA_TEMPORARY_DDL "
                                  "(SEQ INTEGER PRIMARY KEY, TABLE_NAME TEXT NOT NULL, DDL TEXT NOT NULL)"));
     d->createTemporaryTables();
+    if (serverRoutines())
+        serverRoutines()(*this);
 }
+
+void Session::setServerRoutines(RoutineInstaller installer) { serverRoutines() = std::move(installer); }
 
 Session::~Session() {
     if (d->db.isOpen())

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace platform::db {
@@ -49,6 +50,11 @@ public:
     bool inTransaction() const;
 
     RoutineRegistry& routines();
+
+    // The database server's stored routines: installed on every session opened from now on, so a
+    // connection a plug-in opens itself finds the same procedures as the host's.
+    using RoutineInstaller = std::function<void(Session&)>;
+    static void setServerRoutines(RoutineInstaller installer);
 
     // The server clock (SYSDATE): the local clock moved by an offset in days.
     void setServerClockOffset(double days);

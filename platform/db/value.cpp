@@ -25,7 +25,10 @@ std::optional<QDateTime> parseStorageDate(const QString& text) {
     const QTime time(num(11, 2), num(14, 2), num(17, 2));
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
-    return QDateTime(date, time);
+    QDateTime local(date, time);
+    if (!local.isValid())  // a wall-clock time skipped by a daylight-saving change: keep the date
+        local = QDateTime(date, time, Qt::UTC).toLocalTime();
+    return local;
 }
 
 bool isStorageDate(const QVariant& value) {

@@ -1,0 +1,192 @@
+#include "U_RotinasBanco.h"
+
+#include "U_Datamodule_Library.h"
+
+#include "db/identifiers.h"
+#include "db/query.h"
+#include "db/value.h"
+
+using platform::db::Query;
+using platform::db::requireIdentifier;
+
+namespace {
+
+constexpr auto kNomeEmpresa = "select RAZAO_SOCIAL NOME from TARVO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa";
+constexpr auto kEmpresaAtual = "select TARVO.PKG_TARVO.Get_Empresa EMPRESA from dual";
+constexpr auto kDataServidor = "SELECT SYSDATE \"Data\" FROM DUAL";
+constexpr auto kLimpaClausulaIn = "DELETE TARVO.CLAUSULA_IN WHERE CHAVE = :Chave";
+constexpr auto kParametrosSessao = "select * from tarvo.tarvo_session where name like '*BDE*%' order by n_value";
+constexpr auto kApagaParametrosSessao = "delete tarvo.tarvo_session where name like '*BDE*%'";
+constexpr auto kUsuarioBanco = "select user \"USER\" from dual";
+constexpr auto kCodigoUsuarioBanco = "select uid \"CODIGO_USER\" from dual";
+
+QVariant primeiroValor(Query& q) {
+    q.Open();
+    if (q.IsEmpty() || q.FieldCount() == 0)
+        return {};
+    return q.Fields(0).Value();
+}
+
+}  // namespace
+
+QString NomeEmpresa(double CodigoEmpresa) {
+    if (CodigoEmpresa <= 0)
+        return QStringLiteral("<Todas>");
+    Query q(&DataBase(), QString::fromLatin1(kNomeEmpresa));
+    q.setParam(QStringLiteral("empresa"), CodigoEmpresa == double(qint64(CodigoEmpresa))
+                                              ? QVariant(qint64(CodigoEmpresa))
+                                              : QVariant(CodigoEmpresa));
+    q.Open();
+    if (q.IsEmpty())
+        return {};
+    return q.FieldByName(QStringLiteral("NOME")).AsString().toUpper();
+}
+
+std::optional<QImage> LogotipoEmpresa() {
+    try {
+        Query q(&DataBase());
+        q.SQL().add(QStringLiteral("SELECT LOGOTIPO FROM TARVO_FIS.EMPRESA"));
+        q.SQL().add(QStringLiteral(" WHERE CODIGO_EMPRESA = TARVO.PKG_TARVO.GET_EMPRESA"));
+        q.Open();
+        if (q.IsEmpty() || q.FieldByName(QStringLiteral("LOGOTIPO")).IsNull())
+            return std::nullopt;
+        QImage logo;
+        if (!logo.loadFromData(q.FieldByName(QStringLiteral("LOGOTIPO")).AsBytes()))
+            return std::nullopt;
+        return logo;
+    } catch (...) {
+        return std::nullopt;  // a missing logo never stops a report
+    }
+}
+
+QVariant EmpresaAtual() {
+    Query q(&DataBase(), QString::fromLatin1(kEmpresaAtual));
+    const QVariant empresa = primeiroValor(q);
+    if (!empresa.isValid())
+        return {};
+    return QVariant(int(empresa.toLongLong()));
+}
+
+QDateTime DataServidor() {
+    Query q(&DataBase(), QString::fromLatin1(kDataServidor));
+    q.Open();
+    return q.FieldByName(QStringLiteral("Data")).AsDateTime();
+}
+
+void LimpaClausulaIn(int Chave) {
+    Query q(&DataBase(), QString::fromLatin1(kLimpaClausulaIn));
+    q.setParam(QStringLiteral("Chave"), Chave);
+    q.ExecSQL();
+}
+
+void InsereClausulaIn(int Chave, const QVariant& Valor) {
+    QString coluna;
+    switch (Valor.isNull() ? QMetaType::UnknownType : Valor.typeId()) {
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Float:
+    case QMetaType::Double:
+    case QMetaType::UChar:
+        coluna = QStringLiteral("NUMERO ) ");
+        break;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        coluna = QStringLiteral("DATA )");
+        break;
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        coluna = QStringLiteral("CARACTER ) ");
+        break;
+    default:
+        throw platform::Error(QStringLiteral("Tipo de dado inválido!"));
+    }
+    Query q(&DataBase());
+    q.SQL().setText(QStringLiteral("INSERT INTO TARVO.CLAUSULA_IN ( CHAVE , ") + coluna +
+                    QStringLiteral("VALUES ( :CHAVE , :DADOS )"));
+    q.setParam(QStringLiteral("CHAVE"), Chave);
+    q.setParam(QStringLiteral("DADOS"), Valor.typeId() == QMetaType::QByteArray ? QVariant(QString::fromUtf8(Valor.toByteArray())) : Valor);
+    q.ExecSQL();
+}
+
+QString LeParametrosSessao() {
+    Query q(&DataBase(), QString::fromLatin1(kParametrosSessao));
+    q.Open();
+    QStringList linhas;
+    for (q.First(); !q.Eof(); q.Next()) {
+        QString nome = q.FieldByName(QStringLiteral("NAME")).AsString();
+        nome.remove(QStringLiteral("*BDE*"), Qt::CaseSensitive);
+        linhas.append(nome + QLatin1Char('=') + q.FieldByName(QStringLiteral("C_VALUE")).AsString());
+    }
+    q.Close();
+    Query apaga(&DataBase(), QString::fromLatin1(kApagaParametrosSessao));
+    apaga.ExecSQL();
+    return linhas.join(QStringLiteral("\r\n"));
+}
+
+QString UsuarioBanco() {
+    Query q(&DataBase(), QString::fromLatin1(kUsuarioBanco));
+    q.Open();
+    return q.FieldByName(QStringLiteral("USER")).AsString();
+}
+
+int CodigoUsuarioBanco() {
+    Query q(&DataBase(), QString::fromLatin1(kCodigoUsuarioBanco));
+    q.Open();
+    return int(q.FieldByName(QStringLiteral("CODIGO_USER")).AsInteger());
+}
+
+QVariant ConsultaValor(const QString& Tabela, const QString& Campo, const QString& Chave,
+                       const QString& CondicaoExtra, const QVariant& Valor) {
+    Query q(&DataBase());
+    q.SQL().add(QStringLiteral("SELECT ") + requireIdentifier(Campo.trimmed()) + QStringLiteral(" FROM ") +
+                requireIdentifier(Tabela.trimmed()) + QStringLiteral(" WHERE ") + requireIdentifier(Chave.trimmed()) +
+                QStringLiteral(" = :1"));
+    if (!CondicaoExtra.isEmpty())
+        q.SQL().add(QStringLiteral("AND (") + CondicaoExtra + QLatin1Char(')'));
+    QVariant texto;
+    if (Valor.typeId() == QMetaType::QDate || Valor.typeId() == QMetaType::QDateTime)
+        texto = platform::db::toStorage(Valor);
+    else if (Valor.isValid() && !Valor.isNull())
+        texto = Valor.toString();
+    q.setParam(QStringLiteral("1"), texto);
+    return primeiroValor(q);
+}
+
+QVariant ValorConfiguracao(const QString& Coluna) {
+    Query q(&DataBase(), QStringLiteral("SELECT ") + requireIdentifier(Coluna.trimmed()) +
+                             QStringLiteral(" FROM TARVO.CONFIG_TARVO"));
+    return primeiroValor(q);
+}
+
+double ProximoSequencial(const QString& Sequencia) {
+    const QString nome = Sequencia.trimmed();
+    try {
+        Query q(&DataBase(), QStringLiteral("SELECT ") + requireIdentifier(nome) +
+                                 QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL"));
+        q.Open();
+        return q.FieldByName(QStringLiteral("SEQUENCIAL")).AsFloat();
+    } catch (const std::exception&) {
+        throw platform::Error(QStringLiteral("Sequence ") + nome + QStringLiteral(" não existe!"));
+    }
+}
+
+QString SubstituiTexto(const QString& Texto, const QString& Procura, const QString& Substituto) {
+    if (Procura.isEmpty())
+        return Texto;
+    QString resultado;
+    qsizetype inicio = 0;
+    for (qsizetype achado = Texto.indexOf(Procura, inicio, Qt::CaseSensitive); achado >= 0;
+         achado = Texto.indexOf(Procura, inicio, Qt::CaseSensitive)) {
+        resultado += QStringView(Texto).mid(inicio, achado - inicio);
+        resultado += Substituto;
+        inicio = achado + Procura.size();
+    }
+    resultado += QStringView(Texto).mid(inicio);
+    return resultado;
+}

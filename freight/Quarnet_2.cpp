@@ -1,0 +1,54 @@
+// The entry points of libQuarnet_2.so, by the exact names the host binds.
+#include "U_RMapaEntregas.h"
+
+#include "UDeDadosParaJSON.h"
+#include "library_application.h"
+#include "library_frame.h"
+
+#include "core/error.h"
+
+#include <QApplication>
+
+#define QUARNET_EXPORT extern "C" __attribute__((visibility("default")))
+
+class TF_Fretes_CTRC;
+
+namespace {
+
+// The library's initialisation when the host loads it: the units in link order, then the start-up.
+__attribute__((constructor)) void CarregaBiblioteca() {
+    InicializaCamposJSON();
+    if (QApplication::instance())
+        InicializaBiblioteca();
+}
+
+__attribute__((destructor)) void DescarregaBiblioteca() {
+    LibExitBiblioteca();
+    FinalizaCamposJSON();
+}
+
+[[noreturn]] void impressaoIndisponivel() {
+    throw platform::Error(QStringLiteral("A impressão de fretes ainda não está disponível nesta versão."));
+}
+
+}  // namespace
+
+QUARNET_EXPORT void DBSync(void*, platform::db::Session* handle, void*) { DBSyncBiblioteca(handle); }
+
+QUARNET_EXPORT void Ex_F_RMapaEntregas(void*, bool Modal) {
+    F_RMapaEntregas = new TF_RMapaEntregas;
+    QObject::connect(F_RMapaEntregas, &QObject::destroyed, [] { F_RMapaEntregas = nullptr; });
+    ExibeFormulario(F_RMapaEntregas, Modal);
+}
+
+QUARNET_EXPORT void ex_Impressao_Frete_CTRC_Lindamar(TF_Fretes_CTRC** Form) {
+    (void)Form;
+    impressaoIndisponivel();
+}
+
+QUARNET_EXPORT void ex_impressao_frete_ctrc_corvessa(TF_Fretes_CTRC** Form) {
+    (void)Form;
+    impressaoIndisponivel();
+}
+
+QUARNET_EXPORT void LibExit() { LibExitBiblioteca(); }

@@ -1,0 +1,108 @@
+#include "host/host_database.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <iterator>
+
+// Generated from host/schema/schema.sql and host/demo/demo.sql.
+extern const char* hostSchemaSql();
+extern const char* hostDemoSql();
+
+namespace host {
+
+namespace {
+
+using platform::db::Session;
+
+// Up to two initials of a company name, skipping connectives and company suffixes.
+QString initials(const QString& razaoSocial) {
+    static const QStringList skipped{QStringLiteral("DE"),   QStringLiteral("DA"),  QStringLiteral("DO"),
+                                     QStringLiteral("DAS"),  QStringLiteral("DOS"), QStringLiteral("E"),
+                                     QStringLiteral("LTDA"), QStringLiteral("S/A"), QStringLiteral("SA"),
+                                     QStringLiteral("ME"),   QStringLiteral("EPP")};
+    QString result;
+    for (const QString& word : razaoSocial.toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (word == QLatin1String("-"))
+            break;
+        if (!word.at(0).isLetter() || skipped.contains(word))
+            continue;
+        result += word.at(0);
+        if (result.size() == 2)
+            break;
+    }
+    return result;
+}
+
+// A PNG logo: a rounded badge in a colour of the company's own with its initials.
+QByteArray paintLogo(int codigoEmpresa, const QString& razaoSocial) {
+    static const QColor colours[] = {QColor(0x8b, 0x1a, 0x1a), QColor(0x1f, 0x4e, 0x79), QColor(0x2e, 0x6b, 0x30)};
+    const QColor colour = colours[static_cast<unsigned>(codigoEmpresa) % std::size(colours)];
+    QImage image(240, 120, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawRoundedRect(QRectF(image.rect()).adjusted(6, 6, -6, -6), 24, 24);
+        painter.setBrush(colour.lighter(160));
+        painter.drawEllipse(QPointF(200, 30), 14, 14);
+        // Text needs the font database, which only a GUI application has.
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            QFont font(QStringLiteral("Sans Serif"));
+            font.setPixelSize(64);
+            font.setBold(true);
+            painter.setFont(font);
+            painter.setPen(Qt::white);
+            painter.drawText(image.rect(), Qt::AlignCenter, initials(razaoSocial));
+        }
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+void writeLogos(Session& session) {
+    const auto empresas =
+        session.run(QStringLiteral("SELECT CODIGO_EMPRESA, RAZAO_SOCIAL FROM TARVO_FIS.EMPRESA ORDER BY CODIGO_EMPRESA"));
+    for (const auto& empresa : empresas.rows) {
+        const auto codigo = empresa.value(0).toLongLong();
+        session.execute(QStringLiteral("UPDATE TARVO_FIS.EMPRESA SET LOGOTIPO = :LOGOTIPO WHERE CODIGO_EMPRESA = :EMPRESA"),
+                        {{QStringLiteral("LOGOTIPO"), paintLogo(static_cast<int>(codigo), empresa.value(1).toString())},
+                         {QStringLiteral("EMPRESA"), codigo}});
+    }
+}
+
+}  // namespace
+
+void installSchema(Session& session) {
+    session.runScript(QString::fromUtf8(hostSchemaSql()));
+}
+
+void installDemoData(Session& session) {
+    session.begin();
+    try {
+        session.runScript(QString::fromUtf8(hostDemoSql()));
+        writeLogos(session);
+        session.commit();
+    } catch (...) {
+        session.rollback();
+        throw;
+    }
+}
+
+// The session makes its connection's copies of the session-private tables itself when it opens.
+// Every session of the process, the plug-ins' own connections too, finds the host's routines.
+std::unique_ptr<Session> openSession(const QString& file) {
+    Session::setServerRoutines(registerRoutines);
+    return std::make_unique<Session>(file);
+}
+
+}  // namespace host

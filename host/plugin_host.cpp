@@ -1,0 +1,99 @@
+#include "host/plugin_host.h"
+
+#include "core/error.h"
+#include "db/database.h"
+#include "ui/language_dispatcher.h"
+
+namespace host {
+
+namespace {
+using DBSyncFn = void (*)(void*, platform::db::Session*, void*);
+using ScreenFn = void (*)(void*, bool);
+using LibExitFn = void (*)();
+}  // namespace
+
+PluginHost::PluginHost(platform::db::Session& session) : session_(session) {}
+
+PluginHost::~PluginHost() {
+    if (loaded())
+        unload();
+}
+
+void PluginHost::load(const QString& path) {
+    const auto databasesBefore = platform::db::Database::instances();
+    const auto dispatchersBefore = platform::ui::LanguageDispatcher::instances();
+    library_ = std::make_unique<QLibrary>(path);
+    if (!library_->load())
+        throw platform::Error(QStringLiteral("Não foi possível carregar %1: %2").arg(path, library_->errorString()));
+    // What the library created while loading is the library's.
+    databases_.clear();
+    dispatchers_.clear();
+    for (auto* db : platform::db::Database::instances())
+        if (!databasesBefore.contains(db))
+            databases_.append(db);
+    for (auto* d : platform::ui::LanguageDispatcher::instances())
+        if (!dispatchersBefore.contains(d))
+            dispatchers_.append(d);
+}
+
+void* PluginHost::resolve(const QString& exportName) const {
+    if (!loaded())
+        throw platform::Error(QStringLiteral("Nenhuma biblioteca carregada."));
+    void* fn = reinterpret_cast<void*>(library_->resolve(exportName.toLatin1().constData()));
+    if (!fn)
+        throw platform::Error(QStringLiteral("A biblioteca %1 não exporta %2.").arg(library_->fileName(), exportName));
+    return fn;
+}
+
+void PluginHost::dbSync() {
+    reinterpret_cast<DBSyncFn>(resolve(QStringLiteral("DBSync")))(nullptr, &session_, nullptr);
+}
+
+void PluginHost::callScreen(const QString& exportName, bool modal) {
+    reinterpret_cast<ScreenFn>(resolve(exportName))(nullptr, modal);
+}
+
+void PluginHost::libExit() { reinterpret_cast<LibExitFn>(resolve(QStringLiteral("LibExit")))(); }
+
+void PluginHost::unload() {
+    if (library_)
+        library_->unload();
+    library_.reset();
+}
+
+QStringList PluginHost::parameterDump() const {
+    QStringList lines;
+    const auto databases = platform::db::Database::instances();
+    for (auto* db : databases_)
+        if (databases.contains(db) && db->DatabaseName().compare(QLatin1String("Data_Base"), Qt::CaseInsensitive) == 0)
+            lines += db->Params;
+    const auto dispatchers = platform::ui::LanguageDispatcher::instances();
+    for (auto* d : dispatchers_)
+        if (dispatchers.contains(d)) {
+            lines.append(QStringLiteral("LANGUAGE_INDEX=%1").arg(d->activeLanguage()));
+            break;
+        }
+    return lines;
+}
+
+void writeSessionRows(platform::db::Session& session, const QStringList& rows) {
+    int order = 0;
+    for (const QString& row : rows) {
+        const qsizetype eq = row.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            throw platform::Error(QStringLiteral("Parâmetro de sessão inválido (use NOME=VALOR): %1").arg(row));
+        const QString name = row.left(eq);
+        if (name.contains(QLatin1String("PASSWORD"), Qt::CaseInsensitive) ||
+            name.contains(QLatin1String("SENHA"), Qt::CaseInsensitive))
+            throw platform::Error(QStringLiteral("Senhas não são gravadas na tabela de sessão: %1").arg(name));
+        session.execute(QStringLiteral("INSERT INTO TARVO.TARVO_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:n, :c, :o)"),
+                        {{QStringLiteral("n"), name}, {QStringLiteral("c"), row.mid(eq + 1)}, {QStringLiteral("o"), ++order}});
+    }
+}
+
+QStringList defaultSessionRows(const platform::db::Session& session, int company) {
+    return {QStringLiteral("*BDE*SERVER NAME=") + session.file(), QStringLiteral("*BDE*USER NAME=") + session.user(),
+            QStringLiteral("*BDE*DEFAULT COMPANY=%1").arg(company), QStringLiteral("*BDE*LANGUAGE=1")};
+}
+
+}  // namespace host

@@ -1,0 +1,55 @@
+#pragma once
+// Loads a plug-in the way the host does and calls its exports: DBSync with the host's session,
+// screen exports, LibExit; then unloads it.
+
+#include "db/session.h"
+
+#include <QLibrary>
+#include <QStringList>
+#include <memory>
+
+namespace platform::db {
+class Database;
+}
+namespace platform::ui {
+class LanguageDispatcher;
+}
+
+namespace host {
+
+class PluginHost {
+public:
+    explicit PluginHost(platform::db::Session& session);
+    ~PluginHost();
+
+    // Loads the shared object; throws platform::Error with the loader's message.
+    void load(const QString& path);
+    bool loaded() const { return library_ && library_->isLoaded(); }
+
+    void dbSync();
+    // A screen export (Ex_F_...) asking for a modal or modeless screen.
+    void callScreen(const QString& exportName, bool modal);
+    void libExit();
+    void unload();
+
+    // What the plug-in's database holds after DBSync: its parameter lines and the active
+    // language as a last line "LANGUAGE_INDEX=n".
+    QStringList parameterDump() const;
+
+private:
+    void* resolve(const QString& exportName) const;
+
+    platform::db::Session& session_;
+    std::unique_ptr<QLibrary> library_;
+    QList<platform::db::Database*> databases_;
+    QList<platform::ui::LanguageDispatcher*> dispatchers_;
+};
+
+// Writes the session-parameter rows the plug-in reads in DBSync: "NAME=VALUE" items written as
+// given, in order (N_VALUE 1, 2, ...). A row that would carry a password is refused.
+void writeSessionRows(platform::db::Session& session, const QStringList& rows);
+
+// The host's own rows for a plug-in: server, user, language and company (never a password).
+QStringList defaultSessionRows(const platform::db::Session& session, int company);
+
+}  // namespace host
