@@ -4,8 +4,17 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
-demo="${TARVO_DEMO_DB:-build/demo/tarvo-demo.db}"
-mkdir -p "$(dirname "$demo")"
+demo_dir="${TARVO_DEMO_DIR:-build/demo}"
+demo="$demo_dir/tarvo-demo.db"
+mkdir -p "$demo_dir"
+# The demo deployment's settings: a throwaway role password of its own, never in the repository.
+settings="$demo_dir/tarvo.ini"
+if [ ! -s "$settings" ]; then
+    umask 077
+    password=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n' | tr 'a-f' 'A-F' | cut -c1-29)
+    printf 'ROLE_PASSWORD=%s\n' "$password" > "$settings"
+fi
+export TARVO_SETTINGS="$settings"
 host=build/bin/tarvo-host
 if [ ! -s "$demo" ]; then
     "$host" --db "$demo" --init-demo
