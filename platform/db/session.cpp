@@ -19,6 +19,7 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <exception>
 #include <memory>
 
@@ -423,6 +424,65 @@ void define(Session::Impl* s, const char* name, int argc, Fn fn, bool determinis
         throw DatabaseError(QStringLiteral("Não foi possível registrar a função %1").arg(QLatin1String(name)));
 }
 
+// SUM as Oracle's decimal numbers give it: whole numbers stay exact, decimals are added in extended
+// precision and kept to 15 significant digits, so a sum of money equals the same amount typed in.
+struct SumState {
+    bool any = false;
+    bool whole = true;
+    qint64 integer = 0;
+    long double decimal = 0;
+};
+
+void sumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto* state = static_cast<SumState*>(sqlite3_aggregate_context(ctx, sizeof(SumState)));
+    if (!state)
+        return;
+    QVariant v = fromSqlite(argv[0]);
+    if (!v.isValid())
+        return;
+    auto* data = static_cast<FunctionData*>(sqlite3_user_data(ctx));
+    try {
+        if (v.typeId() != QMetaType::LongLong && v.typeId() != QMetaType::Double)
+            v = oracle::toNumberValue(v);
+    } catch (const Error& e) {
+        data->session->pendingError = std::current_exception();
+        const QByteArray utf8 = e.message().toUtf8();
+        sqlite3_result_error(ctx, utf8.constData(), int(utf8.size()));
+        return;
+    }
+    state->any = true;
+    if (state->whole && v.typeId() == QMetaType::LongLong) {
+        qint64 result = 0;
+        if (!__builtin_add_overflow(state->integer, v.toLongLong(), &result)) {
+            state->integer = result;
+            return;
+        }
+    }
+    if (state->whole) {
+        state->whole = false;
+        state->decimal = static_cast<long double>(state->integer);
+    }
+    state->decimal += v.typeId() == QMetaType::LongLong ? static_cast<long double>(v.toLongLong())
+                                                         : static_cast<long double>(v.toDouble());
+}
+
+void sumFinal(sqlite3_context* ctx) {
+    auto* state = static_cast<SumState*>(sqlite3_aggregate_context(ctx, 0));
+    if (!state || !state->any) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (state->whole) {
+        sqlite3_result_int64(ctx, state->integer);
+        return;
+    }
+    const double rounded = QString::number(static_cast<double>(state->decimal), 'g', 15).toDouble();
+    if (rounded == double(qint64(rounded)) && std::abs(rounded) < 9e15)
+        sqlite3_result_int64(ctx, qint64(rounded));
+    else
+        sqlite3_result_double(ctx, rounded);
+}
+
 void defineCounts(Session::Impl* s, const char* name, std::initializer_list<int> counts, const Fn& fn) {
     for (int n : counts)
         define(s, name, n, fn);
@@ -433,6 +493,9 @@ void defineCounts(Session::Impl* s, const char* name, std::initializer_list<int>
 void Session::Impl::registerFunctions() {
     using namespace oracle;
     Impl* s = this;
+    if (sqlite3_create_function_v2(s->handle, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                   new FunctionData{s, {}}, nullptr, sumStep, sumFinal, destroyFunction) != SQLITE_OK)
+        throw DatabaseError(QStringLiteral("Não foi possível registrar a função sum"));
     define(s, "ora_add", 2, [](const QVariantList& a) { return add(a[0], a[1]); });
     define(s, "ora_sub", 2, [](const QVariantList& a) { return subtract(a[0], a[1]); });
     define(s, "ora_div", 2, [](const QVariantList& a) { return divide(a[0], a[1]); });

@@ -203,3 +203,24 @@ TEST(OracleBridge, ClausulaMarkersAndLiteralsAreNotRewritten) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OracleBridgeSums, MoneyAddsUpAsTyped) {
+    Session db(QStringLiteral(":memory:"));
+    db.runScript(QStringLiteral(R"(
+        CREATE TABLE TARVO_VEN.ITEM (NOTA NUMBER(10), VALOR NUMBER(15,2));
+        INSERT INTO TARVO_VEN.ITEM VALUES (1, 0.1);
+        INSERT INTO TARVO_VEN.ITEM VALUES (1, 0.2);
+        INSERT INTO TARVO_VEN.ITEM VALUES (1, 10.45);
+        INSERT INTO TARVO_VEN.ITEM VALUES (2, 3);
+        INSERT INTO TARVO_VEN.ITEM VALUES (2, 4);
+        INSERT INTO TARVO_VEN.ITEM VALUES (3, NULL);
+    )"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM DUAL WHERE 10.75 = (SELECT SUM(VALOR) FROM TARVO_VEN.ITEM WHERE NOTA = 1)")),
+              qint64(1));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT SUM(VALOR) FROM TARVO_VEN.ITEM WHERE NOTA = 2")), qint64(7));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT SUM(VALOR) FROM TARVO_VEN.ITEM WHERE NOTA = 3")), QVariant());
+}
+
+}  // namespace
