@@ -2,6 +2,7 @@
 
 #include "U_Datamodule_Library.h"
 
+#include "core/value_kind.h"
 #include "db/identifiers.h"
 #include "db/query.h"
 #include "db/value.h"
@@ -81,26 +82,16 @@ void LimpaClausulaIn(int Chave) {
 
 void InsereClausulaIn(int Chave, const QVariant& Valor) {
     QString coluna;
-    switch (Valor.isNull() ? QMetaType::UnknownType : Valor.typeId()) {
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Float:
-    case QMetaType::Double:
-    case QMetaType::UChar:
+    switch (platform::valueKind(Valor)) {
+    case platform::ValueKind::Integer:
+    case platform::ValueKind::Float:
         coluna = QStringLiteral("NUMERO ) ");
         break;
-    case QMetaType::QDate:
-    case QMetaType::QDateTime:
+    case platform::ValueKind::Date:
+    case platform::ValueKind::DateTime:
         coluna = QStringLiteral("DATA )");
         break;
-    case QMetaType::QString:
-    case QMetaType::QByteArray:
+    case platform::ValueKind::Text:
         coluna = QStringLiteral("CARACTER ) ");
         break;
     default:
@@ -110,7 +101,7 @@ void InsereClausulaIn(int Chave, const QVariant& Valor) {
     q.SQL().setText(QStringLiteral("INSERT INTO TARVO.CLAUSULA_IN ( CHAVE , ") + coluna +
                     QStringLiteral("VALUES ( :CHAVE , :DADOS )"));
     q.setParam(QStringLiteral("CHAVE"), Chave);
-    q.setParam(QStringLiteral("DADOS"), Valor.typeId() == QMetaType::QByteArray ? QVariant(QString::fromUtf8(Valor.toByteArray())) : Valor);
+    q.setParam(QStringLiteral("DADOS"), Valor);
     q.ExecSQL();
 }
 

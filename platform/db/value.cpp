@@ -1,5 +1,9 @@
 #include "db/value.h"
 
+#include "core/value_kind.h"
+
+#include <limits>
+
 #include <QRegularExpression>
 
 namespace platform::db {
@@ -36,34 +40,24 @@ bool isStorageDate(const QVariant& value) {
 }
 
 QVariant toStorage(const QVariant& value) {
-    if (!value.isValid() || value.isNull())
+    switch (valueKind(value)) {
+    case ValueKind::Null:
         return {};
-    switch (value.typeId()) {
-    case QMetaType::QDateTime:
+    case ValueKind::DateTime:
         return toStorageDate(value.toDateTime());
-    case QMetaType::QDate:
+    case ValueKind::Date:
         return toStorageDate(value.toDate());
-    case QMetaType::Bool:
+    case ValueKind::Boolean:
         return qint64(value.toBool() ? 1 : 0);
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::UShort:
-    case QMetaType::UInt:
+    case ValueKind::Integer:
+        if (value.metaType().id() == QMetaType::ULongLong &&
+            value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+            return value.toDouble();
         return value.toLongLong();
-    case QMetaType::ULongLong:
-        return value.toULongLong() > quint64(std::numeric_limits<qint64>::max()) ? QVariant(value.toDouble())
-                                                                                 : QVariant(value.toLongLong());
-    case QMetaType::Float:
-    case QMetaType::Double:
+    case ValueKind::Float:
         return value.toDouble();
-    case QMetaType::QByteArray:
+    case ValueKind::Bytes:
         return value;
-    case QMetaType::QString:
-        return value.toString().isEmpty() ? QVariant() : value;
     default: {
         const QString text = value.toString();
         return text.isEmpty() ? QVariant() : QVariant(text);

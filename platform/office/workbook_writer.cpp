@@ -1,5 +1,7 @@
 #include "office/workbook_writer.h"
 
+#include "core/value_kind.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -190,25 +192,17 @@ void Sheet::write(int row, int column, const QVariant& value, const CellFormat& 
         writeBlank(row, column, format);
         return;
     }
-    switch (value.metaType().id()) {
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
+    switch (valueKind(value)) {
+    case ValueKind::Integer:
         writeInteger(row, column, value.toLongLong(), format);
         break;
-    case QMetaType::Float:
-    case QMetaType::Double:
+    case ValueKind::Float:
         writeNumber(row, column, value.toDouble(), format);
         break;
-    case QMetaType::QDateTime:
+    case ValueKind::DateTime:
         writeDateTime(row, column, value.toDateTime(), format);
         break;
-    case QMetaType::QDate:
+    case ValueKind::Date:
         writeDateTime(row, column, QDateTime(value.toDate(), QTime(0, 0)), format);
         break;
     default:

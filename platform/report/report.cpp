@@ -148,33 +148,4 @@ Element* Report::find(const QString& name) const {
     return nullptr;
 }
 
-QString displayText(const QVariant& value, const QString& format) {
-    if (!value.isValid() || value.isNull())
-        return {};
-    switch (value.metaType().id()) {
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return format.isEmpty() ? value.toString() : text::formatFloat(format, value.toDouble());
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return format.isEmpty() ? text::formatFloatPlain(value.toDouble())
-                                : text::formatFloat(format, value.toDouble());
-    case QMetaType::QDateTime:
-        return format.isEmpty() ? text::dateTimeToStr(value.toDateTime())
-                                : text::formatDateTime(format, value.toDateTime());
-    case QMetaType::QDate: {
-        const QDateTime dt(value.toDate(), QTime(0, 0));
-        return format.isEmpty() ? text::dateToStr(dt) : text::formatDateTime(format, dt);
-    }
-    default:
-        return value.toString();
-    }
-}
-
 }  // namespace platform::report

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "text/display.h"
 // A band report, described in one place and laid out into pages.
 //
 //   Report r;                                    // A4 portrait, margins in mm
@@ -201,6 +203,6 @@ struct TARVO_PLATFORM_EXPORT Report : Body {
 };
 
 // The text a data-bound element shows for `value` under `format`.
-TARVO_PLATFORM_EXPORT QString displayText(const QVariant& value, const QString& format);
+using text::displayText;
 
 }  // namespace platform::report
