@@ -1,0 +1,58 @@
+// tarvo-host's non-interactive forms, run as a person or a script would run them.
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct HostRun {
+    int code;
+    QString out;
+    QString err;
+};
+
+HostRun host(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(TARVO_HOST_BIN), args);
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+TEST(HostProgram, SqlAnswersAsOracleWould) {
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("demo.db"));
+    ASSERT_EQ(host({QStringLiteral("--db"), db, QStringLiteral("--init-demo")}).code, 0);
+    EXPECT_EQ(host({QStringLiteral("--db"), db, QStringLiteral("--init-demo")}).code, 1);
+
+    const QString clock = QStringLiteral("05/03/2024 10:00:00");
+    const struct {
+        QStringList extra;
+        const char* sql;
+        const char* out;
+    } cases[] = {
+        {{}, "select NVL('', 'x') V from dual", "V\nx\n"},
+        {{}, "select upper('ação') V from dual", "V\nAÇÃO\n"},
+        {{}, "select count(*) N from dual where 'abc' LIKE 'A%'", "N\n0\n"},
+        {{}, "select x V from (select 1 x from dual union all select null from dual) order by x desc", "V\n<null>\n1\n"},
+        {{QStringLiteral("--fixed-clock"), clock}, "select sysdate D from dual", "D\n05/03/2024 10:00:00\n"},
+        {{QStringLiteral("--fixed-clock"), clock, QStringLiteral("--clock-offset"), QStringLiteral("1.5")},
+         "select sysdate D from dual", "D\n06/03/2024 22:00:00\n"},
+        {{}, "select TO_CHAR(DATE '2024-03-05', 'dd/mm/yyyy') D from dual", "D\n05/03/2024\n"},
+        {{QStringLiteral("--bind"), QStringLiteral("e=2")},
+         "select count(*) N from TARVO_FIS.EMPRESA where CODIGO_EMPRESA = :E", "N\n1\n"},
+        {{QStringLiteral("--company"), QStringLiteral("3")}, "select TARVO.PKG_TARVO.Get_Empresa EMPRESA from dual",
+         "EMPRESA\n3\n"},
+    };
+    for (const auto& c : cases) {
+        const HostRun r = host(QStringList{QStringLiteral("--db"), db} + c.extra +
+                           QStringList{QStringLiteral("--sql"), QString::fromUtf8(c.sql)});
+        EXPECT_EQ(r.code, 0) << c.sql << r.err.toStdString();
+        EXPECT_EQ(r.out, QString::fromUtf8(c.out)) << c.sql;
+    }
+    const HostRun bad = host({QStringLiteral("--db"), db, QStringLiteral("--sql"),
+                          QStringLiteral("select TARVO_VEN.SEQ_INEXISTENTE.NEXTVAL from dual")});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_TRUE(bad.err.contains(QLatin1String("TARVO_VEN.SEQ_INEXISTENTE"))) << bad.err.toStdString();
+}
+
+}  // namespace
