@@ -1,0 +1,78 @@
+#include "soap/common/modelo_comum.h"
+
+#include "soap/attribute_text.h"
+
+using platform::soap::ArrayInfo;
+using platform::soap::ClassInfo;
+using platform::soap::EnumInfo;
+using platform::soap::PropertyKind;
+using platform::soap::TypeKind;
+
+namespace {
+
+QString texto(const char* s) {
+    return s ? QString::fromUtf8(s) : QString();
+}
+
+bool ehArray(PropertyKind kind) {
+    switch (kind) {
+    case PropertyKind::RecordArray:
+    case PropertyKind::IntArray:
+    case PropertyKind::StringArray:
+    case PropertyKind::VariantArray:
+    case PropertyKind::EnumArray:
+    case PropertyKind::ByteArray:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+QString nomeItemArray(const platform::soap::PropertyInfo& propriedade) {
+    if (!propriedade.type || propriedade.type->kind != TypeKind::Array)
+        return {};
+    const platform::soap::TypeInfo* item = static_cast<const ArrayInfo*>(propriedade.type)->itemType;
+    switch (item->kind) {
+    case TypeKind::Class: return texto(static_cast<const ClassInfo*>(item)->xmlName);
+    case TypeKind::Enumeration: return texto(static_cast<const EnumInfo*>(item)->xmlName);
+    default: break;
+    }
+    // XML Schema items.
+    if (item == &platform::soap::builtin::Variant)
+        return QStringLiteral("anyType");
+    if (item == &platform::soap::builtin::WideString)
+        return QStringLiteral("string");
+    return texto(item->name);
+}
+
+void RegistraTipo(const DescricaoTipo& tipo, platform::soap::RemotableTypeRegistry& registro,
+                  const NamespacesSoap& namespaces) {
+    const QString ns = namespaces.uri(tipo.papel, texto(tipo.namespaceClr));
+    if (tipo.tipo->kind != TypeKind::Class) {
+        registro.RegisterXSInfo(*tipo.tipo, ns, texto(tipo.nomeInterno), texto(tipo.nomeExterno));
+        return;
+    }
+    const auto& classe = *static_cast<const ClassInfo*>(tipo.tipo);
+    registro.RegisterXSClass(classe, ns, texto(tipo.nomeInterno), texto(tipo.nomeExterno));
+    for (int i = 0; i < classe.propertyCount; ++i) {
+        const platform::soap::PropertyInfo& p = classe.properties[i];
+        if (ehArray(p.kind) && p.kind != PropertyKind::ByteArray)
+            registro.RegisterExternalPropName(classe, texto(p.name),
+                                              platform::soap::arrayItemNameAttribute(nomeItemArray(p)));
+    }
+    if (tipo.classeElemento)
+        registro.RegisterXSClass(*tipo.classeElemento, ns, texto(tipo.nomeInternoElemento),
+                                 texto(tipo.nomeExternoElemento));
+}
+
+void RegistraTiposComuns(ContratoSoap contrato, platform::soap::RemotableTypeRegistry& registro,
+                         const NamespacesSoap& namespaces) {
+    for (const GrupoTipos& grupo : gruposModeloComum()) {
+        for (const DescricaoTipo& tipo : grupo.tipos) {
+            if (tipo.contratos & contrato)
+                RegistraTipo(tipo, registro, namespaces);
+        }
+    }
+}

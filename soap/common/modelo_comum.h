@@ -1,0 +1,22 @@
+#pragma once
+// Registration of the transport platform's shared data model. A contract registers, in its type
+// registration, every shared type it names: an enumeration or array with RegisterXSInfo; a record
+// as its data class, then the item name of each array property, then its element class. The
+// registry keeps the first registration of a type, so the contracts that come later add nothing.
+
+#include "soap/common/gerado/tipos.h"
+#include "soap/common/modelo_tipos.h"
+#include "soap/common/namespaces_soap.h"
+#include "soap/remotable_registry.h"
+
+void RegistraTipo(const DescricaoTipo& tipo,
+                  platform::soap::RemotableTypeRegistry& registro = platform::soap::RemClassRegistry(),
+                  const NamespacesSoap& namespaces = namespacesSoap());
+
+// Every shared type that `contrato` names, in catalogue order.
+void RegistraTiposComuns(ContratoSoap contrato,
+                         platform::soap::RemotableTypeRegistry& registro = platform::soap::RemClassRegistry(),
+                         const NamespacesSoap& namespaces = namespacesSoap());
+
+// The XML name of the items of an array property: the XML name of the item type.
+QString nomeItemArray(const platform::soap::PropertyInfo& propriedade);

@@ -1,0 +1,44 @@
+#pragma once
+// The catalogue of the transport platform's shared data model, as the generator writes it from the
+// type descriptions in soap/common/tipos: per group (one description file) its types in order, each
+// with the namespace, names and contracts its registration needs.
+
+#include "soap/type_info.h"
+
+#include <span>
+
+enum class PapelNamespace : quint8 {
+    DataContract,        // the data-contract base URI followed by the CLR namespace
+    SerializacaoArrays,  // arrays of int, string and anyType
+    Mensagem,            // StreamBody
+};
+
+// The contracts of the transport platform that register the shared types; a type names the
+// contracts that register it as a set of these bits.
+enum ContratoSoap : quint8 {
+    ContratoNFe = 1,
+    ContratoCTe = 2,
+    ContratoMDFe = 4,
+    ContratoCargas = 8,
+};
+
+struct DescricaoTipo {
+    const platform::soap::TypeInfo* tipo;
+    PapelNamespace papel;
+    const char* namespaceClr;
+    const char* nomeInterno;
+    const char* nomeExterno;  // null when the XML name is the internal name
+    // Records only: the element class and its names.
+    const platform::soap::ClassInfo* classeElemento;
+    const char* nomeInternoElemento;
+    const char* nomeExternoElemento;
+    quint8 contratos;
+};
+
+struct GrupoTipos {
+    const char* nome;
+    std::span<const DescricaoTipo> tipos;
+};
+
+// Every group, in the order the registrations run through them.
+std::span<const GrupoTipos> gruposModeloComum();
