@@ -1,0 +1,377 @@
+#include "ui/query_grid_model.h"
+
+#include "text/date_format.h"
+#include "text/number_format.h"
+
+#include <QAbstractProxyModel>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPointer>
+#include <QTableView>
+
+namespace platform::ui {
+
+namespace {
+
+const QString kRowId = QStringLiteral("ROWID");
+
+bool isNumber(db::FieldType type) { return type == db::FieldType::Integer || type == db::FieldType::Float; }
+
+bool isDate(db::FieldType type) { return type == db::FieldType::Date || type == db::FieldType::DateTime; }
+
+bool isMarked(const QVariant& v) {
+    if (!v.isValid() || v.isNull())
+        return false;
+    bool ok = false;
+    const double n = v.toDouble(&ok);
+    return ok && n == 1;
+}
+
+// The chain of models from the view's down to the first that is not a proxy.
+QList<const QAbstractItemModel*> modelChain(const QAbstractItemModel* top) {
+    QList<const QAbstractItemModel*> chain;
+    for (const QAbstractItemModel* m = top; m;) {
+        chain.append(m);
+        const auto* proxy = qobject_cast<const QAbstractProxyModel*>(m);
+        m = proxy ? proxy->sourceModel() : nullptr;
+    }
+    return chain;
+}
+
+}  // namespace
+
+QueryGridModel::QueryGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+QueryGridModel::~QueryGridModel() = default;
+
+void QueryGridModel::setQuery(db::Query* query) {
+    query_ = query;
+    reload();
+}
+
+void QueryGridModel::reload() {
+    beginResetModel();
+    if (query_ && query_->Active()) {
+        fields_ = query_->columns();
+        rows_ = query_->RecordCount();
+    } else {
+        fields_.clear();
+        rows_ = 0;
+    }
+    rebuildColumns();
+    seedMarks();
+    endResetModel();
+}
+
+void QueryGridModel::seedMarks() {
+    marks_ = QList<bool>(rows_, false);
+    if (!checkable_ || seedField_.isEmpty() || !query_ || !query_->Active())
+        return;
+    const int seed = query_->FieldIndex(seedField_);
+    if (seed >= 0)
+        for (int r = 0; r < rows_; ++r)
+            marks_[r] = isMarked(query_->value(r, seed));
+}
+
+bool QueryGridModel::hiddenField(const QString& upperName) const {
+    return upperName == kRowId || hidden_.contains(upperName) || seedsChecks(upperName);
+}
+
+bool QueryGridModel::seedsChecks(const QString& upperName) const {
+    return checkable_ && !seedField_.isEmpty() && upperName == seedField_;
+}
+
+void QueryGridModel::rebuildColumns() {
+    shown_.clear();
+    for (int i = 0; i < fields_.size(); ++i)
+        if (!hiddenField(fields_[i].name.toUpper()))
+            shown_.append(i);
+}
+
+void QueryGridModel::setHidden(const QString& field, bool hidden) {
+    const QString name = field.toUpper();
+    if (hidden == hidden_.contains(name))
+        return;
+    beginResetModel();
+    if (hidden)
+        hidden_.insert(name);
+    else
+        hidden_.remove(name);
+    rebuildColumns();
+    endResetModel();
+}
+
+bool QueryGridModel::isHidden(const QString& field) const { return hiddenField(field.toUpper()); }
+
+void QueryGridModel::setCaption(const QString& field, const QString& caption) {
+    captions_.insert(field.toUpper(), caption);
+    if (columnCount() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+void QueryGridModel::setDisplayFormat(const QString& field, const QString& mask) {
+    formats_.insert(field.toUpper(), mask);
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
+}
+
+int QueryGridModel::fieldIndex(int column) const {
+    const int data = checkable_ ? column - 1 : column;
+    return data >= 0 && data < shown_.size() ? shown_[data] : -1;
+}
+
+QString QueryGridModel::fieldName(int column) const {
+    const int f = fieldIndex(column);
+    return f >= 0 ? fields_[f].name : QString();
+}
+
+int QueryGridModel::columnOf(const QString& field) const {
+    for (int c = 0; c < shown_.size(); ++c)
+        if (fields_[shown_[c]].name.compare(field, Qt::CaseInsensitive) == 0)
+            return checkable_ ? c + 1 : c;
+    return -1;
+}
+
+QStringList QueryGridModel::shownFields() const {
+    QStringList names;
+    for (int f : shown_)
+        names.append(fields_[f].name);
+    return names;
+}
+
+void QueryGridModel::setCheckColumn(bool on, const QString& seedField) {
+    beginResetModel();
+    checkable_ = on;
+    seedField_ = seedField.toUpper();
+    rebuildColumns();
+    seedMarks();
+    endResetModel();
+}
+
+void QueryGridModel::setCheckCaption(const QString& caption) {
+    checkCaption_ = caption;
+    if (checkable_)
+        emit headerDataChanged(Qt::Horizontal, 0, 0);
+}
+
+bool QueryGridModel::isChecked(int queryRow) const {
+    return queryRow >= 0 && queryRow < marks_.size() && marks_[queryRow];
+}
+
+void QueryGridModel::setChecked(int queryRow, bool checked) {
+    if (queryRow < 0 || queryRow >= marks_.size() || marks_[queryRow] == checked)
+        return;
+    marks_[queryRow] = checked;
+    if (checkable_) {
+        const QModelIndex cell = index(queryRow, 0);
+        emit dataChanged(cell, cell, {Qt::CheckStateRole});
+    }
+    emit checksChanged();
+}
+
+void QueryGridModel::setAllChecked(bool checked) {
+    marks_.fill(checked);
+    if (checkable_ && rows_ > 0)
+        emit dataChanged(index(0, 0), index(rows_ - 1, 0), {Qt::CheckStateRole});
+    emit checksChanged();
+}
+
+void QueryGridModel::invertChecks() {
+    for (bool& m : marks_)
+        m = !m;
+    if (checkable_ && rows_ > 0)
+        emit dataChanged(index(0, 0), index(rows_ - 1, 0), {Qt::CheckStateRole});
+    emit checksChanged();
+}
+
+QList<int> QueryGridModel::checkedRows() const {
+    QList<int> rows;
+    for (int r = 0; r < marks_.size(); ++r)
+        if (marks_[r])
+            rows.append(r);
+    return rows;
+}
+
+void QueryGridModel::setRowStyleRule(RowStyleRule rule) {
+    rowStyle_ = std::move(rule);
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                         {Qt::ForegroundRole, Qt::BackgroundRole});
+}
+
+int QueryGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+int QueryGridModel::columnCount(const QModelIndex& parent) const {
+    if (parent.isValid())
+        return 0;
+    return int(shown_.size()) + (checkable_ ? 1 : 0);
+}
+
+QString QueryGridModel::displayText(int queryRow, int field) const {
+    if (!query_ || field < 0 || field >= fields_.size())
+        return {};
+    const QVariant v = query_->value(queryRow, field);
+    if (!v.isValid() || v.isNull())
+        return {};
+    const db::FieldType type = fields_[field].type;
+    const QString mask = formats_.value(fields_[field].name.toUpper());
+    if (isDate(type) && v.typeId() == QMetaType::QDateTime) {
+        const QDateTime t = v.toDateTime();
+        if (!mask.isEmpty())
+            return text::formatDateTime(mask, t);
+        return type == db::FieldType::Date ? text::dateToStr(t) : text::dateTimeToStr(t);
+    }
+    if (isNumber(type) && (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong ||
+                           v.typeId() == QMetaType::Int)) {
+        if (!mask.isEmpty())
+            return text::formatFloat(mask, v.toDouble());
+        if (v.typeId() == QMetaType::Double)
+            return text::formatFloatPlain(v.toDouble());
+        return QString::number(v.toLongLong());
+    }
+    if (type == db::FieldType::Blob)
+        return QStringLiteral("(BLOB)");
+    return v.toString();
+}
+
+QVariant QueryGridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rows_ || index.column() >= columnCount())
+        return {};
+    const int row = index.row();
+    if (role == Qt::ForegroundRole || role == Qt::BackgroundRole) {
+        if (!rowStyle_)
+            return {};
+        const RowStyle style = rowStyle_(row);
+        const QColor& colour = role == Qt::ForegroundRole ? style.text : style.background;
+        return colour.isValid() ? QVariant(colour) : QVariant();
+    }
+    if (checkable_ && index.column() == 0) {
+        if (role == Qt::CheckStateRole)
+            return marks_[row] ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignCenter);
+        return {};
+    }
+    const int field = fieldIndex(index.column());
+    if (field < 0)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return displayText(row, field);
+    case Qt::EditRole:
+        return query_ ? query_->value(row, field) : QVariant();
+    case Qt::TextAlignmentRole:
+        return int((isNumber(fields_[field].type) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+bool QueryGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!checkable_ || !index.isValid() || index.column() != 0 || index.row() >= rows_)
+        return false;
+    if (role != Qt::CheckStateRole && role != Qt::EditRole)
+        return false;
+    const bool checked = role == Qt::CheckStateRole ? value.toInt() == Qt::Checked : value.toBool();
+    setChecked(index.row(), checked);
+    return true;
+}
+
+QVariant QueryGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal)
+        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+    if (role != Qt::DisplayRole)
+        return {};
+    if (checkable_ && section == 0)
+        return checkCaption_;
+    const int field = fieldIndex(section);
+    if (field < 0)
+        return {};
+    const QString& name = fields_[field].name;
+    return captions_.value(name.toUpper(), name);
+}
+
+Qt::ItemFlags QueryGridModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (checkable_ && index.column() == 0)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+int QueryGridModel::queryRowOf(const QModelIndex& index) {
+    QModelIndex i = index;
+    while (i.isValid()) {
+        const auto* proxy = qobject_cast<const QAbstractProxyModel*>(i.model());
+        if (!proxy)
+            break;
+        i = proxy->mapToSource(i);
+    }
+    return i.isValid() && qobject_cast<const QueryGridModel*>(i.model()) ? i.row() : -1;
+}
+
+// ---- View helpers
+
+void fitColumns(QTableView& view, ColumnFit fit) {
+    QHeaderView* header = view.horizontalHeader();
+    const auto* model = view.model();
+    if (!model)
+        return;
+    const auto chain = modelChain(model);
+    const auto* grid = qobject_cast<const QueryGridModel*>(chain.last());
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const bool checkColumn = grid && grid->hasCheckColumn() && chain.size() == 1 && c == 0;
+        if (checkColumn)
+            header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+        else
+            header->setSectionResizeMode(c, fit == ColumnFit::ToWidth ? QHeaderView::Stretch : QHeaderView::Interactive);
+    }
+    header->setStretchLastSection(false);
+    if (fit == ColumnFit::ToContents)
+        view.resizeColumnsToContents();
+}
+
+int currentQueryRow(const QTableView& view) {
+    return QueryGridModel::queryRowOf(view.currentIndex());
+}
+
+bool setCurrentQueryRow(QTableView& view, int queryRow) {
+    const auto chain = modelChain(view.model());
+    const auto* grid = chain.isEmpty() ? nullptr : qobject_cast<const QueryGridModel*>(chain.last());
+    if (!grid || queryRow < 0 || queryRow >= grid->rowCount() || grid->columnCount() == 0)
+        return false;
+    int column = 0;
+    if (view.currentIndex().isValid())
+        column = view.currentIndex().column();
+    QModelIndex i = grid->index(queryRow, 0);
+    for (int k = int(chain.size()) - 2; k >= 0 && i.isValid(); --k)
+        i = qobject_cast<const QAbstractProxyModel*>(chain[k])->mapFromSource(i);
+    if (!i.isValid())
+        return false;
+    if (column > 0 && column < view.model()->columnCount())
+        i = i.sibling(i.row(), column);
+    view.selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return true;
+}
+
+void followQueryCursor(QTableView& view, QueryGridModel& model) {
+    QPointer<QTableView> v(&view);
+    QPointer<QueryGridModel> m(&model);
+    QObject::connect(view.selectionModel(), &QItemSelectionModel::currentRowChanged, &model,
+                     [v, m](const QModelIndex& current) {
+                         if (!v || !m || !m->query())
+                             return;
+                         const int row = QueryGridModel::queryRowOf(current);
+                         db::Query* q = m->query();
+                         if (row >= 0 && q->Active() && row < q->RecordCount() && row != q->row())
+                             q->MoveTo(row);
+                     });
+    QObject::connect(&model, &QAbstractItemModel::modelReset, &view, [v, m] {
+        if (!v || !m || !m->query() || !m->query()->Active())
+            return;
+        setCurrentQueryRow(*v, m->query()->row());
+    });
+}
+
+}  // namespace platform::ui

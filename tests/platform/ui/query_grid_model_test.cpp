@@ -1,0 +1,199 @@
+#include "platform/text/printers.h"
+#include "db/query.h"
+#include "db/session.h"
+#include "ui/query_grid_model.h"
+
+#include <QHeaderView>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+using platform::db::Query;
+using platform::db::Session;
+using platform::ui::ColumnFit;
+using platform::ui::QueryGridModel;
+using platform::ui::RowStyle;
+
+namespace {
+
+struct QueryGrid : ::testing::Test {
+    Session db{QStringLiteral(":memory:")};
+    Query query{&db};
+    QueryGridModel model;
+
+    void SetUp() override {
+        db.runScript(QStringLiteral(R"(
+            CREATE TABLE TARVO_VEN.PRODUTO (CODIGO NUMBER(6), NOME VARCHAR2(40), PRECO NUMBER(12,2),
+                                            ALTERADO DATE, ATIVO NUMBER(1));
+            INSERT INTO TARVO_VEN.PRODUTO VALUES (1, 'Picanha', 1234.5, TIMESTAMP '2024-03-05 08:00:00', 1);
+            INSERT INTO TARVO_VEN.PRODUTO VALUES (2, 'Alcatra', 45, DATE '2024-03-01', 0);
+            INSERT INTO TARVO_VEN.PRODUTO VALUES (3, 'Costela', NULL, NULL, 1);
+        )"));
+    }
+
+    void open(const QString& sql) {
+        query.SQL().setText(sql);
+        query.Open();
+        model.setQuery(&query);
+    }
+
+    QString cell(int row, const QString& field, int role = Qt::DisplayRole) const {
+        return model.data(model.index(row, model.columnOf(field)), role).toString();
+    }
+
+    QStringList headers() const {
+        QStringList h;
+        for (int c = 0; c < model.columnCount(); ++c)
+            h << model.headerData(c, Qt::Horizontal).toString();
+        return h;
+    }
+};
+
+TEST_F(QueryGrid, ShowsFormattedCellsAndHidesRowid) {
+    open(QStringLiteral("SELECT ROWID, CODIGO, NOME, PRECO, ALTERADO FROM TARVO_VEN.PRODUTO ORDER BY CODIGO"));
+    EXPECT_EQ(model.shownFields(), QStringList({"CODIGO", "NOME", "PRECO", "ALTERADO"}));
+    EXPECT_EQ(model.fieldIndex(0), 1);
+    EXPECT_TRUE(model.isHidden(QStringLiteral("rowid")));
+
+    const struct {
+        int row;
+        const char* field;
+        const char* text;
+    } cases[] = {
+        {0, "CODIGO", "1"},
+        {0, "PRECO", "1234,5"},
+        {1, "PRECO", "45"},
+        {2, "PRECO", ""},
+        {0, "ALTERADO", "05/03/2024 08:00:00"},
+        {1, "ALTERADO", "01/03/2024"},
+        {2, "ALTERADO", ""},
+        {1, "NOME", "Alcatra"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cell(c.row, c.field), QString::fromUtf8(c.text)) << c.field << " row " << c.row;
+
+    model.setDisplayFormat(QStringLiteral("preco"), QStringLiteral("#,0.00"));
+    model.setDisplayFormat(QStringLiteral("ALTERADO"), QStringLiteral("dd/mm/yyyy"));
+    EXPECT_EQ(cell(0, "PRECO"), QStringLiteral("1.234,50"));
+    EXPECT_EQ(cell(0, "ALTERADO"), QStringLiteral("05/03/2024"));
+    EXPECT_EQ(model.data(model.index(0, model.columnOf("PRECO")), Qt::EditRole), QVariant(1234.5));
+    EXPECT_TRUE(model.data(model.index(0, model.columnOf("PRECO")), Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+
+    model.setCaption(QStringLiteral("NOME"), QStringLiteral("Produto"));
+    model.setHidden(QStringLiteral("alterado"));
+    EXPECT_EQ(headers(), QStringList({"CODIGO", "Produto", "PRECO"}));
+    // Settings are by name: they hold for the next statement too.
+    open(QStringLiteral("SELECT NOME, ALTERADO, PRECO FROM TARVO_VEN.PRODUTO"));
+    EXPECT_EQ(headers(), QStringList({"Produto", "PRECO"}));
+    EXPECT_EQ(cell(0, "PRECO"), QStringLiteral("1.234,50"));
+}
+
+TEST_F(QueryGrid, ClosedQueryGivesAnEmptyGrid) {
+    open(QStringLiteral("SELECT CODIGO FROM TARVO_VEN.PRODUTO"));
+    ASSERT_EQ(model.rowCount(), 3);
+    query.Close();
+    // Until reload() the model keeps its shape but reads nothing from the closed query.
+    EXPECT_EQ(cell(0, "CODIGO"), QString());
+    model.reload();
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.columnCount(), 0);
+}
+
+TEST_F(QueryGrid, MarksLiveInMemoryByQueryRow) {
+    model.setCheckColumn(true, QStringLiteral("sel"));
+    open(QStringLiteral("SELECT CASE WHEN CODIGO = 2 THEN 1 ELSE 0 END SEL, CODIGO, NOME "
+                        "FROM TARVO_VEN.PRODUTO ORDER BY CODIGO"));
+    EXPECT_EQ(model.columnCount(), 3);  // the mark, CODIGO, NOME: SEL became the mark
+    EXPECT_EQ(model.fieldIndex(0), -1);
+    EXPECT_EQ(model.fieldName(1), QStringLiteral("CODIGO"));
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QString());
+    EXPECT_TRUE(model.flags(model.index(0, 0)) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(model.flags(model.index(0, 1)) & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(model.checkedRows(), QList<int>({1}));
+
+    // A view sorted by name still marks the query row it shows.
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.sort(2, Qt::AscendingOrder);  // Alcatra, Costela, Picanha
+    ASSERT_EQ(proxy.data(proxy.index(1, 2)).toString(), QStringLiteral("Costela"));
+    EXPECT_EQ(QueryGridModel::queryRowOf(proxy.index(1, 2)), 2);
+    ASSERT_TRUE(proxy.setData(proxy.index(1, 0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(model.checkedRows(), QList<int>({1, 2}));
+    EXPECT_EQ(proxy.data(proxy.index(1, 0), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+
+    model.invertChecks();
+    EXPECT_EQ(model.checkedRows(), QList<int>({0}));
+    model.setAllChecked(true);
+    EXPECT_EQ(model.checkedRows(), QList<int>({0, 1, 2}));
+    model.setAllChecked(false);
+    EXPECT_TRUE(model.checkedRows().isEmpty());
+    EXPECT_FALSE(model.setData(model.index(0, 1), true, Qt::EditRole));
+
+    // The query is untouched; a new read starts from SEL again.
+    query.Reopen();
+    model.reload();
+    EXPECT_EQ(model.checkedRows(), QList<int>({1}));
+
+    model.setCheckColumn(false);
+    EXPECT_EQ(model.shownFields(), QStringList({"SEL", "CODIGO", "NOME"}));
+}
+
+TEST_F(QueryGrid, RowsTakeTheirColoursFromTheRule) {
+    open(QStringLiteral("SELECT CODIGO, ATIVO FROM TARVO_VEN.PRODUTO ORDER BY CODIGO"));
+    EXPECT_FALSE(model.data(model.index(0, 0), Qt::ForegroundRole).isValid());
+    model.setRowStyleRule([this](int row) {
+        return query.value(row, 1).toInt() == 1 ? RowStyle{Qt::black, {}} : RowStyle{Qt::red, Qt::yellow};
+    });
+    for (int column = 0; column < 2; ++column) {
+        EXPECT_EQ(model.data(model.index(0, column), Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+        EXPECT_FALSE(model.data(model.index(0, column), Qt::BackgroundRole).isValid());
+        EXPECT_EQ(model.data(model.index(1, column), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+        EXPECT_EQ(model.data(model.index(1, column), Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+    }
+}
+
+TEST_F(QueryGrid, ViewAndQueryCursorFollowEachOther) {
+    open(QStringLiteral("SELECT CODIGO, NOME FROM TARVO_VEN.PRODUTO ORDER BY CODIGO"));
+    QTableView view;
+    view.setModel(&model);
+    platform::ui::followQueryCursor(view, model);
+
+    ASSERT_TRUE(platform::ui::setCurrentQueryRow(view, 2));
+    EXPECT_EQ(query.row(), 2);
+    EXPECT_EQ(platform::ui::currentQueryRow(view), 2);
+    EXPECT_FALSE(platform::ui::setCurrentQueryRow(view, 3));
+
+    // After a new read the view stands where the query stands: on the first row.
+    query.Reopen();
+    model.reload();
+    EXPECT_EQ(platform::ui::currentQueryRow(view), 0);
+    EXPECT_TRUE(view.selectionModel()->isRowSelected(0, {}));
+
+    // Through a proxy the rows still meet.
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.sort(1, Qt::DescendingOrder);  // Picanha, Costela, Alcatra
+    QTableView sorted;
+    sorted.setModel(&proxy);
+    platform::ui::followQueryCursor(sorted, model);
+    ASSERT_TRUE(platform::ui::setCurrentQueryRow(sorted, 1));
+    EXPECT_EQ(sorted.currentIndex().row(), 2);
+    EXPECT_EQ(query.FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("Alcatra"));
+}
+
+TEST_F(QueryGrid, FitsColumnsToTheViewOrToTheirContents) {
+    model.setCheckColumn(true);
+    open(QStringLiteral("SELECT CODIGO, NOME FROM TARVO_VEN.PRODUTO"));
+    QTableView view;
+    view.setModel(&model);
+    platform::ui::fitColumns(view, ColumnFit::ToWidth);
+    QHeaderView* header = view.horizontalHeader();
+    EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::ResizeToContents);
+    EXPECT_EQ(header->sectionResizeMode(1), QHeaderView::Stretch);
+    EXPECT_EQ(header->sectionResizeMode(2), QHeaderView::Stretch);
+    platform::ui::fitColumns(view, ColumnFit::ToContents);
+    EXPECT_EQ(header->sectionResizeMode(2), QHeaderView::Interactive);
+}
+
+}  // namespace
