@@ -1,4 +1,5 @@
 // The entry points of libQuarnet_2.so, by the exact names the host binds.
+#include "U_ImpressaoFreteCTRC.h"
 #include "U_RMapaEntregas.h"
 
 #include "UDeDadosParaJSON.h"
@@ -27,8 +28,11 @@ __attribute__((destructor)) void DescarregaBiblioteca() {
     FinalizaCamposJSON();
 }
 
-[[noreturn]] void impressaoIndisponivel() {
-    throw platform::Error(QStringLiteral("A impressão de fretes ainda não está disponível nesta versão."));
+// The print exports reach the host's form through the host's variable that holds it.
+TF_Fretes_CTRC*& formularioDoHost(TF_Fretes_CTRC** Form) {
+    if (!Form)
+        throw platform::Error(QStringLiteral("Formulário de fretes não informado."));
+    return *Form;
 }
 
 }  // namespace
@@ -42,13 +46,11 @@ QUARNET_EXPORT void Ex_F_RMapaEntregas(void*, bool Modal) {
 }
 
 QUARNET_EXPORT void ex_Impressao_Frete_CTRC_Lindamar(TF_Fretes_CTRC** Form) {
-    (void)Form;
-    impressaoIndisponivel();
+    ImprimeFreteCTRCLindamar(formularioDoHost(Form));
 }
 
 QUARNET_EXPORT void ex_impressao_frete_ctrc_corvessa(TF_Fretes_CTRC** Form) {
-    (void)Form;
-    impressaoIndisponivel();
+    ImprimeFreteCTRCCorvessa(formularioDoHost(Form));
 }
 
 QUARNET_EXPORT void LibExit() { LibExitBiblioteca(); }

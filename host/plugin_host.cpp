@@ -9,6 +9,7 @@ namespace host {
 namespace {
 using DBSyncFn = void (*)(void*, platform::db::Session*, void*);
 using ScreenFn = void (*)(void*, bool);
+using PrintFn = void (*)(TF_Fretes_CTRC**);
 using LibExitFn = void (*)();
 }  // namespace
 
@@ -51,6 +52,10 @@ void PluginHost::dbSync() {
 
 void PluginHost::callScreen(const QString& exportName, bool modal) {
     reinterpret_cast<ScreenFn>(resolve(exportName))(nullptr, modal);
+}
+
+void PluginHost::callPrint(const QString& exportName, TF_Fretes_CTRC** form) {
+    reinterpret_cast<PrintFn>(resolve(exportName))(form);
 }
 
 void PluginHost::libExit() { reinterpret_cast<LibExitFn>(resolve(QStringLiteral("LibExit")))(); }

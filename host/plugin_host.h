@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <memory>
 
+class TF_Fretes_CTRC;
+
 namespace platform::db {
 class Database;
 }
@@ -29,6 +31,8 @@ public:
     void dbSync();
     // A screen export (Ex_F_...) asking for a modal or modeless screen.
     void callScreen(const QString& exportName, bool modal);
+    // A print export (ex_...), handed the address of the host's variable that holds its freight form.
+    void callPrint(const QString& exportName, TF_Fretes_CTRC** form);
     void libExit();
     void unload();
 

@@ -18,8 +18,9 @@ TEST(Identifiers, OnlyPlainNamesPass) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(isQualifiedIdentifier(QString::fromUtf8(c.name)), c.ok) << c.name;
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_THROW(requireIdentifier(QString::fromUtf8(c.name)), platform::Error) << c.name;
+        }
     }
     EXPECT_EQ(quoteIdentifier(QStringLiteral("a\"b")), QStringLiteral("\"a\"\"b\""));
 }
