@@ -1,5 +1,7 @@
 #include "ui/query_grid_model.h"
 
+#include "ui/item_roles.h"
+
 #include "text/date_format.h"
 #include "text/number_format.h"
 
@@ -280,15 +282,15 @@ bool QueryGridModel::setData(const QModelIndex& index, const QVariant& value, in
 QVariant QueryGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal)
         return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
-    if (role != Qt::DisplayRole)
+    if (role != Qt::DisplayRole && role != FieldNameRole)
         return {};
     if (checkable_ && section == 0)
-        return checkCaption_;
+        return role == Qt::DisplayRole ? QVariant(checkCaption_) : QVariant();
     const int field = fieldIndex(section);
     if (field < 0)
         return {};
     const QString& name = fields_[field].name;
-    return captions_.value(name.toUpper(), name);
+    return role == FieldNameRole ? name : captions_.value(name.toUpper(), name);
 }
 
 Qt::ItemFlags QueryGridModel::flags(const QModelIndex& index) const {

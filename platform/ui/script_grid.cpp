@@ -10,12 +10,16 @@
 #include <QTreeView>
 #include <QVariantMap>
 
+#include <algorithm>
+
 namespace platform::ui {
 
 namespace {
 
 // The driver's column filters live on the view, so later commands and windows see them.
 constexpr char kFilterProperty[] = "_tarvo_script_filter";
+// The model whose reloads put the filters back on.
+constexpr char kFilteredModelProperty[] = "_tarvo_script_filtered_model";
 
 QHeaderView* columnHeader(QAbstractItemView& view) {
     if (auto* table = qobject_cast<QTableView*>(&view))
@@ -166,7 +170,24 @@ void ScriptGrid::setFilter(int column, const QStringList& values) {
     else
         filters.insert(QString::number(column), values);
     view_.setProperty(kFilterProperty, filters);
+    followReloads();
     applyFilters();
+}
+
+// A reload shows every row again (the view forgets hidden rows), so the filters go back on.
+void ScriptGrid::followReloads() {
+    QAbstractItemModel* m = model();
+    if (!m || view_.property(kFilteredModelProperty).value<QObject*>() == m)
+        return;
+    view_.setProperty(kFilteredModelProperty, QVariant::fromValue<QObject*>(m));
+    QAbstractItemView* view = &view_;
+    const auto reapply = [view] {
+        if (!view->property(kFilterProperty).toMap().isEmpty())
+            ScriptGrid(*view).applyFilters();
+    };
+    QObject::connect(m, &QAbstractItemModel::modelReset, view, reapply);
+    QObject::connect(m, &QAbstractItemModel::layoutChanged, view, reapply);
+    QObject::connect(m, &QAbstractItemModel::rowsInserted, view, reapply);
 }
 
 void ScriptGrid::clearFilters() {

@@ -51,6 +51,7 @@ private:
     bool isRowHidden(int row) const;
     void setRowHidden(int row, bool hidden);
     void applyFilters();
+    void followReloads();
 
     QAbstractItemView& view_;
 };

@@ -1,5 +1,6 @@
 #include "ui/ui_script_driver.h"
 
+#include "ui/handler_guard.h"
 #include "ui/report_preview_window.h"
 #include "ui/script_grid.h"
 #include "ui/scripted_dialogs.h"
@@ -34,6 +35,7 @@
 #include <QToolBar>
 
 #include <cmath>
+#include <functional>
 #include <set>
 
 // QtGui's entry for synthesized keys (QtTest sends keys through it): offers the key as a shortcut
@@ -65,7 +67,10 @@ QString withoutMnemonic(const QString& text) {
     return result;
 }
 
-bool isInternal(const QObject& o) { return o.objectName().startsWith(QLatin1String("qt_")); }
+// Qt's own parts of a widget ("qt_tabwidget_tabbar", "_q_qlineeditclearaction").
+bool isInternal(const QObject& o) {
+    return o.objectName().startsWith(QLatin1String("qt_")) || o.objectName().startsWith(QLatin1String("_q_"));
+}
 
 // A widget that is a window of its own (a dialog created by the form, a popup) is not part of it.
 bool isOtherWindow(const QObject& o, const QWidget& window) {
@@ -82,9 +87,27 @@ std::pair<QTabWidget*, int> tabOf(QObject* page) {
     return {index >= 0 ? tabs : nullptr, index};
 }
 
-// Widgets and actions of the window, in tree order, the window's own windows left out.
+// The children in the order a person meets them: the pages of a stack by their index (showing a
+// page raises it to the end of the children), then the rest.
+QObjectList orderedChildren(QObject& parent) {
+    auto* stack = qobject_cast<QStackedWidget*>(&parent);
+    if (!stack)
+        return parent.children();
+    QObjectList children;
+    for (int i = 0; i < stack->count(); ++i)
+        children << stack->widget(i);
+    for (QObject* child : parent.children())
+        if (!children.contains(child))
+            children << child;
+    return children;
+}
+
+// Widgets and actions of the window, in tree order, the window's own windows and the inner parts
+// of a tab bar (its scroll buttons) left out.
 void collect(QObject& parent, const QWidget& window, QList<QObject*>& out) {
-    for (QObject* child : parent.children()) {
+    if (qobject_cast<QTabBar*>(&parent))
+        return;
+    for (QObject* child : orderedChildren(parent)) {
         if (isOtherWindow(*child, window))
             continue;
         if (child->isWidgetType() || qobject_cast<QAction*>(child))
@@ -138,14 +161,6 @@ QString captionOf(QObject* o) {
             return value.toString();
     }
     return {};
-}
-
-std::optional<bool> checkedOf(QObject* o) {
-    if (auto* action = qobject_cast<QAction*>(o); action && action->isCheckable())
-        return action->isChecked();
-    if (auto* button = qobject_cast<QAbstractButton*>(o); button && button->isCheckable())
-        return button->isChecked();
-    return std::nullopt;
 }
 
 std::pair<bool, bool> visibleAndEnabled(QObject* o) {
@@ -217,17 +232,17 @@ private:
         const QString& verb = c.verb;
         const QStringList& a = c.args;
         if (verb == QLatin1String("set"))
-            set(a[0], a[1]);
+            asUser([&] { set(a[0], a[1]); });
         else if (verb == QLatin1String("key"))
-            key(a[0], a[1]);
+            asUser([&] { key(a[0], a[1]); });
         else if (verb == QLatin1String("click"))
-            click(a[0]);
+            asUser([&] { click(a[0]); });
         else if (verb == QLatin1String("tab"))
-            tab(a[0]);
+            asUser([&] { tab(a[0]); });
         else if (verb == QLatin1String("mark") || verb == QLatin1String("unmark"))
-            mark(a[0], a[1], a.mid(2), verb == QLatin1String("mark"));
+            asUser([&] { mark(a[0], a[1], a.mid(2), verb == QLatin1String("mark")); });
         else if (verb == QLatin1String("focus"))
-            focus(a[0], a[1], a[2]);
+            asUser([&] { focus(a[0], a[1], a[2]); });
         else if (verb == QLatin1String("filter"))
             filter(a[0], a.value(1), a.mid(2), a.size() > 1);
         else if (verb == QLatin1String("dump"))
@@ -238,6 +253,20 @@ private:
             exportPdf(a[0]);
         else
             fail(QStringLiteral("comando desconhecido: %1").arg(verb));
+    }
+
+    // A person's action: what the screen's handlers raise goes to the window's exception sink, as
+    // it would from the event loop; the script's own failures go on.
+    template <class F>
+    void asUser(F f) {
+        const QPointer<QWidget> context(window_);
+        try {
+            f();
+        } catch (const UiScriptError&) {
+            throw;
+        } catch (...) {
+            exceptionSinkFor(context.data())->handle(std::current_exception());
+        }
     }
 
     // ----- finding things
@@ -322,7 +351,8 @@ private:
 
     // Enters the field as a person would (focus in, type, leave), so focus and editing handlers run.
     template <class Change>
-    void edit(QWidget* widget, Change change, const std::function<void()>& emitFinished) {
+    void edit(QWidget* target, Change change, const std::function<void()>& emitFinished) {
+        const QPointer<QWidget> widget(target);  // a handler may delete it
         activate();
         widget->setFocus(Qt::TabFocusReason);
         const bool focused = widget->hasFocus();
@@ -464,9 +494,9 @@ private:
         const QString text = keyText(code, modifiers);
         const auto resetModifiers = qScopeGuard([&] {
             // The shortcut probe leaves its modifiers as the application's; later commands
-            // (a selection) must not see Ctrl still held.
+            // (a selection) must not see Ctrl still held. An empty key matches no shortcut.
             if (modifiers != Qt::NoModifier)
-                qt_sendShortcutOverrideEvent(nullptr, 0, 0, Qt::NoModifier);
+                qt_sendShortcutOverrideEvent(qApp, 0, 0, Qt::NoModifier);
         });
         if (qt_sendShortcutOverrideEvent(widget, 0, code, modifiers, text))
             return;
@@ -574,10 +604,8 @@ private:
         QStringList lines{ScriptedDialogService::escaped(window_->windowTitle())};
         for (QObject* o : namedObjects(*window_)) {
             const auto [visible, enabled] = visibleAndEnabled(o);
-            QStringList fields{o->objectName(), ScriptedDialogService::escaped(captionOf(o)), flag(visible), flag(enabled)};
-            if (const auto checked = checkedOf(o))
-                fields << flag(*checked);
-            lines << fields.join(QLatin1Char('\t'));
+            lines << QStringList{o->objectName(), ScriptedDialogService::escaped(captionOf(o)), flag(visible), flag(enabled)}
+                         .join(QLatin1Char('\t'));
         }
         write(path, lines);
     }

@@ -16,10 +16,11 @@
 //   dump GRID FILE            the visible captions, then the shown rows in view order; TAB between
 //                             fields, check boxes as 0/1.
 //   describe FILE             the window's caption, then "name TAB caption TAB visible TAB enabled"
-//                             (TAB checked, for checkable ones) per named widget, action and tab page.
+//                             per named widget, action and tab page.
 //   export-pdf FILE           the report a ReportPreviewWindow shows (ui/report_preview_window.h).
 //
-// Input commands refuse a target a person could not use (hidden, disabled, read-only). After each
+// Input commands refuse a target a person could not use (hidden, disabled, read-only); what their
+// handlers raise goes to the window's exception sink, as from a person's action. After each
 // command the event loop runs once. Texts written to files are UTF-8 with LF line ends; TAB, CR, LF
 // and backslash inside a value are written as \t, \r, \n and \\.
 
