@@ -145,17 +145,17 @@ SoapHttpRequest SoapClient::request(const QString& operation,
             const QString paramName = QString::fromUtf8(p.name);
             const soap::ParamEntry* pe = me ? me->param(paramName) : nullptr;
             const SoapArgument& arg = args[k];
-            SoapValueSpec spec{p.kind, p.type, soap::flags::Nillable, {}};
+            SoapValueForm form{p.kind, p.type, soap::flags::Nillable, {}};
             if (pe) {
-                spec.flags = pe->flags;
-                spec.itemName = soap::attributeValue(pe->attributeText, QStringLiteral("ArrayItemName"));
+                form.flags = pe->flags;
+                form.itemName = soap::attributeValue(pe->attributeText, QStringLiteral("ArrayItemName"));
             }
             const bool objectKind = p.kind == soap::PropertyKind::Record
                 || p.kind == soap::PropertyKind::RecordArray;
             if (!objectKind && !soap::valueFitsKind(arg.value, p.kind))
                 throw Error(QStringLiteral("Argumento %1 de %2 com tipo errado").arg(paramName, name));
             const QString elementName = pe && !pe->externalName.isEmpty() ? pe->externalName : paramName;
-            writer.writeValue(document ? entry_.namespaceUri : QString(), elementName, spec,
+            writer.writeValue(document ? entry_.namespaceUri : QString(), elementName, form,
                               SoapValueRef{&arg.value, arg.object, &arg.objects});
         }
         xml.writeEndElement();
@@ -200,7 +200,7 @@ SoapCallResult SoapClient::call(const QString& operation, const QList<SoapArgume
     while (xml.readNextStartElement()) {
         const QString element = xml.name().toString();
         if (m.hasResult && element == resultName) {
-            result.result = reader.readValue(xml, SoapValueSpec{m.resultKind, m.resultType, 0, {}});
+            result.result = reader.readValue(xml, SoapValueForm{m.resultKind, m.resultType, 0, {}});
             continue;
         }
         bool matched = false;
@@ -208,7 +208,7 @@ SoapCallResult SoapClient::call(const QString& operation, const QList<SoapArgume
             const soap::ParamInfo& p = m.params[i];
             if (p.passing == ParamPassing::Const || element != QString::fromUtf8(p.name))
                 continue;
-            result.outParams.emplace_back(element, reader.readValue(xml, SoapValueSpec{p.kind, p.type, 0, {}}));
+            result.outParams.emplace_back(element, reader.readValue(xml, SoapValueForm{p.kind, p.type, 0, {}}));
             matched = true;
         }
         if (!matched)

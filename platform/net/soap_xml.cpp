@@ -37,10 +37,10 @@ bool isArrayKind(PropertyKind kind) {
     }
 }
 
-const TypeInfo* itemTypeOf(const SoapValueSpec& spec) {
-    if (spec.type && spec.type->kind == TypeKind::Array)
-        return static_cast<const ArrayInfo*>(spec.type)->itemType;
-    return spec.type;
+const TypeInfo* itemTypeOf(const SoapValueForm& form) {
+    if (form.type && form.type->kind == TypeKind::Array)
+        return static_cast<const ArrayInfo*>(form.type)->itemType;
+    return form.type;
 }
 
 PropertyKind itemKindOf(PropertyKind kind) {
@@ -137,8 +137,8 @@ void copyElement(QXmlStreamReader& xml, QXmlStreamWriter& out) {
 
 }  // namespace
 
-SoapValueSpec SoapValueSpec::of(const soap::PropertyInfo& property) {
-    return SoapValueSpec{property.kind, property.type, property.flags, {}};
+SoapValueForm SoapValueForm::of(const soap::PropertyInfo& property) {
+    return SoapValueForm{property.kind, property.type, property.flags, {}};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -172,11 +172,11 @@ void SoapXmlWriter::writeRecordContent(const Remotable& object, const QString& n
             continue;
         const soap::PropertyInfo& p = info.properties[i];
         const QString name = QString::fromUtf8(p.name);
-        SoapValueSpec spec = SoapValueSpec::of(p);
+        SoapValueForm form = SoapValueForm::of(p);
         if (entry && isArrayKind(p.kind))
-            spec.itemName = entry->arrayItemName(name);
+            form.itemName = entry->arrayItemName(name);
         const SoapValueRef ref{&object.valueAt(i), object.objectAt(i), &object.objectsAt(i)};
-        writeValue(p.flags & soap::flags::Unqualified ? QString() : ns, name, spec, ref);
+        writeValue(p.flags & soap::flags::Unqualified ? QString() : ns, name, form, ref);
     }
 }
 
@@ -186,12 +186,12 @@ void SoapXmlWriter::writeNil(const QString& ns, const QString& name) {
     xml_.writeEndElement();
 }
 
-QString SoapXmlWriter::itemNameOf(const SoapValueSpec& spec) const {
-    if (!spec.itemName.isEmpty())
-        return spec.itemName;
-    const TypeInfo* item = itemTypeOf(spec);
+QString SoapXmlWriter::itemNameOf(const SoapValueForm& form) const {
+    if (!form.itemName.isEmpty())
+        return form.itemName;
+    const TypeInfo* item = itemTypeOf(form);
     if (!item)
-        item = soap::builtinTypeOf(itemKindOf(spec.kind));
+        item = soap::builtinTypeOf(itemKindOf(form.kind));
     if (item) {
         if (const auto e = types_.entryOf(*item))
             return e->xmlName();
@@ -203,20 +203,20 @@ QString SoapXmlWriter::itemNameOf(const SoapValueSpec& spec) const {
     return QStringLiteral("item");
 }
 
-QString SoapXmlWriter::itemNamespaceOf(const SoapValueSpec& spec, const QString& fallback) const {
-    if (spec.type && spec.type->kind == TypeKind::Array) {
-        if (const auto e = types_.entryOf(*spec.type))
+QString SoapXmlWriter::itemNamespaceOf(const SoapValueForm& form, const QString& fallback) const {
+    if (form.type && form.type->kind == TypeKind::Array) {
+        if (const auto e = types_.entryOf(*form.type))
             return e->namespaceUri;
     }
-    if (const TypeInfo* item = itemTypeOf(spec); item && item->kind != TypeKind::Builtin) {
+    if (const TypeInfo* item = itemTypeOf(form); item && item->kind != TypeKind::Builtin) {
         if (const auto e = types_.entryOf(*item))
             return e->namespaceUri;
     }
     return fallback;
 }
 
-void SoapXmlWriter::writeScalarText(const SoapValueSpec& spec, const ScalarValue& value) {
-    switch (spec.kind) {
+void SoapXmlWriter::writeScalarText(const SoapValueForm& form, const ScalarValue& value) {
+    switch (form.kind) {
     case PropertyKind::String:
     case PropertyKind::WideString:
         xml_.writeCharacters(std::get<QString>(value));
@@ -238,7 +238,7 @@ void SoapXmlWriter::writeScalarText(const SoapValueSpec& spec, const ScalarValue
         xml_.writeCharacters(std::get<soap::XSDecimal>(value).toString());
         break;
     case PropertyKind::Enumeration:
-        xml_.writeCharacters(enumName(spec.type, std::get<qint32>(value)));
+        xml_.writeCharacters(enumName(form.type, std::get<qint32>(value)));
         break;
     case PropertyKind::ByteArray:
         xml_.writeCharacters(QString::fromLatin1(std::get<QByteArray>(value).toBase64()));
@@ -262,31 +262,31 @@ void SoapXmlWriter::writeScalarText(const SoapValueSpec& spec, const ScalarValue
     }
 }
 
-void SoapXmlWriter::writeItems(const SoapValueSpec& spec, const SoapValueRef& value,
+void SoapXmlWriter::writeItems(const SoapValueForm& form, const SoapValueRef& value,
                                const QString& ns, const QString& itemName) {
-    const SoapValueSpec itemSpec{itemKindOf(spec.kind), itemTypeOf(spec), soap::flags::Nillable, {}};
-    switch (spec.kind) {
+    const SoapValueForm itemForm{itemKindOf(form.kind), itemTypeOf(form), soap::flags::Nillable, {}};
+    switch (form.kind) {
     case PropertyKind::RecordArray:
         for (const Remotable* item : *value.objects)
-            writeValue(ns, itemName, itemSpec, SoapValueRef{nullptr, item, nullptr});
+            writeValue(ns, itemName, itemForm, SoapValueRef{nullptr, item, nullptr});
         break;
     case PropertyKind::IntArray:
     case PropertyKind::EnumArray:
         for (qint32 item : std::get<QList<qint32>>(*value.value)) {
             const ScalarValue v = item;
-            writeValue(ns, itemName, itemSpec, SoapValueRef{&v, nullptr, nullptr});
+            writeValue(ns, itemName, itemForm, SoapValueRef{&v, nullptr, nullptr});
         }
         break;
     case PropertyKind::StringArray:
         for (const QString& item : std::get<QStringList>(*value.value)) {
             const ScalarValue v = item;
-            writeValue(ns, itemName, itemSpec, SoapValueRef{&v, nullptr, nullptr});
+            writeValue(ns, itemName, itemForm, SoapValueRef{&v, nullptr, nullptr});
         }
         break;
     case PropertyKind::VariantArray:
         for (const QVariant& item : std::get<QVariantList>(*value.value)) {
             const ScalarValue v = item;
-            writeValue(ns, itemName, itemSpec, SoapValueRef{&v, nullptr, nullptr});
+            writeValue(ns, itemName, itemForm, SoapValueRef{&v, nullptr, nullptr});
         }
         break;
     default:
@@ -294,10 +294,10 @@ void SoapXmlWriter::writeItems(const SoapValueSpec& spec, const SoapValueRef& va
     }
 }
 
-void SoapXmlWriter::writeValue(const QString& ns, const QString& name, const SoapValueSpec& spec,
+void SoapXmlWriter::writeValue(const QString& ns, const QString& name, const SoapValueForm& form,
                                const SoapValueRef& value) {
-    const bool nillable = spec.flags & soap::flags::Nillable;
-    if (spec.kind == PropertyKind::Record) {
+    const bool nillable = form.flags & soap::flags::Nillable;
+    if (form.kind == PropertyKind::Record) {
         if (!value.object) {
             if (nillable)
                 writeNil(ns, name);
@@ -310,30 +310,30 @@ void SoapXmlWriter::writeValue(const QString& ns, const QString& name, const Soa
         xml_.writeEndElement();
         return;
     }
-    if (isArrayKind(spec.kind)) {
-        const QString itemName = itemNameOf(spec);
-        if (spec.flags & soap::flags::Unbounded) {
-            writeItems(SoapValueSpec{spec.kind, spec.type, 0, {}}, value, ns, name);
+    if (isArrayKind(form.kind)) {
+        const QString itemName = itemNameOf(form);
+        if (form.flags & soap::flags::Unbounded) {
+            writeItems(SoapValueForm{form.kind, form.type, 0, {}}, value, ns, name);
             return;
         }
         xml_.writeStartElement(ns, name);
-        writeItems(spec, value, itemNamespaceOf(spec, ns), itemName);
+        writeItems(form, value, itemNamespaceOf(form, ns), itemName);
         xml_.writeEndElement();
         return;
     }
 
     const ScalarValue& v = *value.value;
-    const bool isNull = (spec.kind == PropertyKind::DateTime && std::get<soap::XSDateTime>(v).isNull())
-        || (spec.kind == PropertyKind::Decimal && std::get<soap::XSDecimal>(v).isNull())
-        || (spec.kind == PropertyKind::Variant && std::get<QVariant>(v).isNull())
-        || (spec.kind == PropertyKind::XmlDocument && std::get<QDomDocument>(v).isNull());
+    const bool isNull = (form.kind == PropertyKind::DateTime && std::get<soap::XSDateTime>(v).isNull())
+        || (form.kind == PropertyKind::Decimal && std::get<soap::XSDecimal>(v).isNull())
+        || (form.kind == PropertyKind::Variant && std::get<QVariant>(v).isNull())
+        || (form.kind == PropertyKind::XmlDocument && std::get<QDomDocument>(v).isNull());
     if (isNull) {
         if (nillable)
             writeNil(ns, name);
         return;
     }
     xml_.writeStartElement(ns, name);
-    writeScalarText(spec, v);
+    writeScalarText(form, v);
     xml_.writeEndElement();
 }
 
@@ -342,8 +342,8 @@ void SoapXmlWriter::writeValue(const QString& ns, const QString& name, const Soa
 
 SoapXmlReader::SoapXmlReader(const soap::RemotableTypeRegistry& types) : types_(types) {}
 
-const ClassInfo& SoapXmlReader::classOf(const SoapValueSpec& spec) {
-    const TypeInfo* t = itemTypeOf(spec);
+const ClassInfo& SoapXmlReader::classOf(const SoapValueForm& form) {
+    const TypeInfo* t = itemTypeOf(form);
     if (!t || t->kind != TypeKind::Class)
         throw Error(QStringLiteral("Registro sem descrição de tipo"));
     return *static_cast<const ClassInfo*>(t);
@@ -377,12 +377,12 @@ void SoapXmlReader::readInto(QXmlStreamReader& xml, Remotable& object) {
             continue;
         }
         const soap::PropertyInfo& p = info.properties[index];
-        const SoapValueSpec spec = SoapValueSpec::of(p);
+        const SoapValueForm form = SoapValueForm::of(p);
 
         if ((p.flags & soap::flags::Unbounded) && isArrayKind(p.kind)) {
             // One element per item, without an enclosing element.
-            const SoapValueSpec itemSpec{itemKindOf(p.kind), itemTypeOf(spec), soap::flags::Nillable, {}};
-            SoapValue item = readValue(xml, itemSpec);
+            const SoapValueForm itemForm{itemKindOf(p.kind), itemTypeOf(form), soap::flags::Nillable, {}};
+            SoapValue item = readValue(xml, itemForm);
             if (p.kind == PropertyKind::RecordArray) {
                 QList<Remotable*> items = object.objectsAt(index);
                 items.append(item.object.get());
@@ -406,7 +406,7 @@ void SoapXmlReader::readInto(QXmlStreamReader& xml, Remotable& object) {
             continue;
         }
 
-        SoapValue v = readValue(xml, spec);
+        SoapValue v = readValue(xml, form);
         switch (p.kind) {
         case PropertyKind::Record:
             object.setObjectAt(index, v.object.get());
@@ -434,16 +434,16 @@ void SoapXmlReader::readInto(QXmlStreamReader& xml, Remotable& object) {
     }
 }
 
-ScalarValue SoapXmlReader::parseScalar(const SoapValueSpec& spec, const QString& text,
+ScalarValue SoapXmlReader::parseScalar(const SoapValueForm& form, const QString& text,
                                        const QString& where) const {
     const auto invalid = [&] {
         return Error(QStringLiteral("Valor inválido em %1: \"%2\"").arg(where, text));
     };
     bool ok = true;
-    const QString t = spec.kind == PropertyKind::String || spec.kind == PropertyKind::WideString
+    const QString t = form.kind == PropertyKind::String || form.kind == PropertyKind::WideString
         ? text
         : text.trimmed();
-    switch (spec.kind) {
+    switch (form.kind) {
     case PropertyKind::String:
     case PropertyKind::WideString:
         return t;
@@ -490,7 +490,7 @@ ScalarValue SoapXmlReader::parseScalar(const SoapValueSpec& spec, const QString&
         return *v;
     }
     case PropertyKind::Enumeration: {
-        const EnumInfo& e = enumOf(spec.type);
+        const EnumInfo& e = enumOf(form.type);
         const QByteArray utf8 = t.toUtf8();
         for (int i = 0; i < e.memberCount; ++i) {
             if (utf8 == e.members[i])
@@ -509,21 +509,21 @@ ScalarValue SoapXmlReader::parseScalar(const SoapValueSpec& spec, const QString&
     }
 }
 
-SoapValue SoapXmlReader::readValue(QXmlStreamReader& xml, const SoapValueSpec& spec) {
+SoapValue SoapXmlReader::readValue(QXmlStreamReader& xml, const SoapValueForm& form) {
     SoapValue out;
-    out.value = soap::defaultValueOf(spec.kind);
+    out.value = soap::defaultValueOf(form.kind);
     const QString where = xml.name().toString();
     if (isNilElement(xml)) {
         out.nil = true;
         xml.skipCurrentElement();
         return out;
     }
-    switch (spec.kind) {
+    switch (form.kind) {
     case PropertyKind::Record:
-        out.object = readObject(xml, classOf(spec));
+        out.object = readObject(xml, classOf(form));
         return out;
     case PropertyKind::RecordArray: {
-        const ClassInfo& item = classOf(spec);
+        const ClassInfo& item = classOf(form);
         while (xml.readNextStartElement())
             out.objects.push_back(readObject(xml, item));
         return out;
@@ -532,22 +532,22 @@ SoapValue SoapXmlReader::readValue(QXmlStreamReader& xml, const SoapValueSpec& s
     case PropertyKind::EnumArray:
     case PropertyKind::StringArray:
     case PropertyKind::VariantArray: {
-        const SoapValueSpec itemSpec{itemKindOf(spec.kind), itemTypeOf(spec), 0, {}};
+        const SoapValueForm itemForm{itemKindOf(form.kind), itemTypeOf(form), 0, {}};
         QList<qint32> ints;
         QStringList strings;
         QVariantList variants;
         while (xml.readNextStartElement()) {
-            SoapValue item = readValue(xml, itemSpec);
-            if (spec.kind == PropertyKind::StringArray)
+            SoapValue item = readValue(xml, itemForm);
+            if (form.kind == PropertyKind::StringArray)
                 strings.append(std::get<QString>(item.value));
-            else if (spec.kind == PropertyKind::VariantArray)
+            else if (form.kind == PropertyKind::VariantArray)
                 variants.append(std::get<QVariant>(item.value));
             else
                 ints.append(std::get<qint32>(item.value));
         }
-        if (spec.kind == PropertyKind::StringArray)
+        if (form.kind == PropertyKind::StringArray)
             out.value = strings;
-        else if (spec.kind == PropertyKind::VariantArray)
+        else if (form.kind == PropertyKind::VariantArray)
             out.value = variants;
         else
             out.value = ints;
@@ -560,7 +560,7 @@ SoapValue SoapXmlReader::readValue(QXmlStreamReader& xml, const SoapValueSpec& s
                                  .section(u':', -1);
         const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements);
         const auto typed = [&](PropertyKind k) {
-            return parseScalar(SoapValueSpec{k, nullptr, 0, {}}, text, where);
+            return parseScalar(SoapValueForm{k, nullptr, 0, {}}, text, where);
         };
         if (type == u"int")
             out.value = QVariant(std::get<qint32>(typed(PropertyKind::Int)));
@@ -592,7 +592,7 @@ SoapValue SoapXmlReader::readValue(QXmlStreamReader& xml, const SoapValueSpec& s
         return out;
     }
     default:
-        out.value = parseScalar(spec, xml.readElementText(QXmlStreamReader::SkipChildElements), where);
+        out.value = parseScalar(form, xml.readElementText(QXmlStreamReader::SkipChildElements), where);
         return out;
     }
 }

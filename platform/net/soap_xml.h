@@ -21,13 +21,13 @@ namespace platform::net {
 QString xmlSchemaInstanceNamespace();
 
 // How one value travels: as a property, a parameter or a result.
-struct SoapValueSpec {
+struct SoapValueForm {
     soap::PropertyKind kind = soap::PropertyKind::String;
     const soap::TypeInfo* type = nullptr;  // class, enumeration or array descriptor; builtins may be null
     quint8 flags = 0;
     QString itemName;  // arrays: the item element name; empty means the item type's XML name
 
-    static SoapValueSpec of(const soap::PropertyInfo& property);
+    static SoapValueForm of(const soap::PropertyInfo& property);
 };
 
 // A value to write; it points into the caller's data.
@@ -55,7 +55,7 @@ public:
     // The value as an element `name` of namespace `ns` (empty: unqualified); an unbounded array
     // as one such element per item. Throws platform::Error for a type with no registry entry or
     // an enumeration ordinal outside its members.
-    void writeValue(const QString& ns, const QString& name, const SoapValueSpec& spec,
+    void writeValue(const QString& ns, const QString& name, const SoapValueForm& form,
                     const SoapValueRef& value);
 
     // The registered namespace of a type; throws platform::Error when it has no entry.
@@ -64,11 +64,11 @@ public:
 private:
     void writeRecordContent(const soap::Remotable& object, const QString& ns);
     void writeNil(const QString& ns, const QString& name);
-    void writeScalarText(const SoapValueSpec& spec, const soap::ScalarValue& value);
-    void writeItems(const SoapValueSpec& spec, const SoapValueRef& value, const QString& ns,
+    void writeScalarText(const SoapValueForm& form, const soap::ScalarValue& value);
+    void writeItems(const SoapValueForm& form, const SoapValueRef& value, const QString& ns,
                     const QString& itemName);
-    QString itemNameOf(const SoapValueSpec& spec) const;
-    QString itemNamespaceOf(const SoapValueSpec& spec, const QString& fallback) const;
+    QString itemNameOf(const SoapValueForm& form) const;
+    QString itemNamespaceOf(const SoapValueForm& form, const QString& fallback) const;
 
     QXmlStreamWriter& xml_;
     const soap::RemotableTypeRegistry& types_;
@@ -84,14 +84,14 @@ public:
     std::unique_ptr<soap::Remotable> readObject(QXmlStreamReader& xml, const soap::ClassInfo& cls);
     // The same, with the class found by the element's namespace and name in the registry.
     std::unique_ptr<soap::Remotable> readObject(QXmlStreamReader& xml);
-    // Reads the element the reader stands on as a value of `spec`.
-    SoapValue readValue(QXmlStreamReader& xml, const SoapValueSpec& spec);
+    // Reads the element the reader stands on as a value of `form`.
+    SoapValue readValue(QXmlStreamReader& xml, const SoapValueForm& form);
 
 private:
     void readInto(QXmlStreamReader& xml, soap::Remotable& object);
-    soap::ScalarValue parseScalar(const SoapValueSpec& spec, const QString& text,
+    soap::ScalarValue parseScalar(const SoapValueForm& form, const QString& text,
                                   const QString& where) const;
-    static const soap::ClassInfo& classOf(const SoapValueSpec& spec);
+    static const soap::ClassInfo& classOf(const SoapValueForm& form);
 
     const soap::RemotableTypeRegistry& types_;
 };

@@ -205,6 +205,48 @@ TEST(SharedModel, RecordsOwnWhatTheyReleaseInTheDescribedOrder) {
         EXPECT_EQ(owned(*c), u"items: ; objects: ") << c->name;
 }
 
+TEST(SharedModel, EachContractRegistersWhatItsTypeListCounts) {
+    // Per contract and group: types (a record once, besides its element class), of them
+    // enumerations, and array item names, as the contracts' own type lists count them.
+    const char* const groups[] = {"Enumeracoes", "PessoasLocalidades", "FrotaValores",
+                                  "Carga", "NotasPedidos", "IntegracaoCarga"};
+    const struct {
+        ContratoSoap contract;
+        int types[std::size(groups)];
+        int enums, itemNames;
+    } figures[] = {
+        {ContratoCargas, {68, 17, 22, 30, 20, 5}, 66, 27},
+        {ContratoNFe, {52, 15, 19, 30, 30, 5}, 50, 27},
+        {ContratoCTe, {65, 15, 21, 22, 0, 1}, 62, 13},
+        {ContratoMDFe, {35, 14, 11, 20, 0, 0}, 32, 12},
+    };
+    for (const auto& f : figures) {
+        RemotableTypeRegistry r;
+        RegistraTiposComuns(f.contract, r);
+        int enums = 0, itemNames = 0;
+        for (size_t g = 0; g < std::size(groups); ++g) {
+            int types = 0;
+            for (const DescricaoTipo& t : grupo(groups[g]).tipos) {
+                const auto entry = r.entryOf(*t.tipo);
+                if (!entry)
+                    continue;
+                ++types;
+                enums += t.tipo->kind == TypeKind::Enumeration;
+                itemNames += static_cast<int>(entry->propertyNames.size());
+                if (t.classeElemento) {
+                    const auto element = r.entryOf(*t.classeElemento);
+                    EXPECT_TRUE(element && element->namespaceUri == entry->namespaceUri
+                                && element->xmlName() == entry->xmlName())
+                        << t.tipo->name;
+                }
+            }
+            EXPECT_EQ(types, f.types[g]) << groups[g] << " / contract " << int(f.contract);
+        }
+        EXPECT_EQ(enums, f.enums) << int(f.contract);
+        EXPECT_EQ(itemNames, f.itemNames) << int(f.contract);
+    }
+}
+
 TEST(SharedModel, OnlyTheNamedValuePropertiesAreNillable) {
     const std::map<QString, QStringList> expected = {
         {"PessoasLocalidades",

@@ -61,6 +61,72 @@ TEST(SoapXml, WritesOnlySpecifiedPropertiesWhateverTheirValue) {
     EXPECT_EQ(tree(xmlOf(cert)), u"Certificado(CertificadoAtivo=true DataInicio=2024-01-02T03:04:05-03:00)");
 }
 
+TEST(SoapXml, EveryRecordOfTheModelWritesExactlyThePropertiesSet) {
+    using platform::soap::ArrayInfo;
+    using platform::soap::ClassInfo;
+    using platform::soap::EnumInfo;
+    using K = platform::soap::PropertyKind;
+    const auto itemName = [](const platform::soap::PropertyInfo& p) {
+        const auto* item = static_cast<const ArrayInfo*>(p.type)->itemType;
+        return item->kind == platform::soap::TypeKind::Class
+            ? QString::fromUtf8(static_cast<const ClassInfo*>(item)->xmlName)
+            : QString::fromUtf8(item->name);
+    };
+    int records = 0;
+    for (const GrupoTipos& g : gruposModeloComum()) {
+        for (const DescricaoTipo& t : g.tipos) {
+            if (t.tipo->kind != platform::soap::TypeKind::Class)
+                continue;
+            ++records;
+            const auto& cls = *static_cast<const ClassInfo*>(t.tipo);
+            const QString xml = QString::fromUtf8(cls.xmlName);
+            const std::unique_ptr<Remotable> empty(cls.create());
+            for (int i = 0; i < cls.propertyCount; ++i)
+                EXPECT_FALSE(empty->isSpecified(i)) << cls.name << "." << cls.properties[i].name;
+            EXPECT_EQ(tree(xmlOf(*empty)), xml + u'=') << cls.name;
+
+            // Each property set alone to its empty, zero or false value is written, and alone.
+            for (int i = 0; i < cls.propertyCount; ++i) {
+                const platform::soap::PropertyInfo& p = cls.properties[i];
+                const QString name = QString::fromUtf8(p.name);
+                const std::unique_ptr<Remotable> o(cls.create());
+                QString written;
+                switch (p.kind) {
+                case K::String: o->setValueAt(i, QString()); written = name + u'='; break;
+                case K::Int: o->setValueAt(i, qint32(0)); written = name + QStringLiteral("=0"); break;
+                case K::Boolean: o->setValueAt(i, false); written = name + QStringLiteral("=false"); break;
+                case K::Decimal: o->setValueAt(i, XSDecimal::fromInteger(0)); written = name + QStringLiteral("=0"); break;
+                case K::DateTime:
+                    o->setValueAt(i, *XSDateTime::fromString(u"2024-01-31T00:00:00"));
+                    written = name + QStringLiteral("=2024-01-31T00:00:00");
+                    break;
+                case K::Enumeration:
+                    o->setValueAt(i, qint32(0));
+                    written = name + u'=' + QString::fromUtf8(static_cast<const EnumInfo*>(p.type)->members[0]);
+                    break;
+                case K::Record:
+                    o->setObjectAt(i, static_cast<const ClassInfo*>(p.type)->create());
+                    written = name + u'=';
+                    break;
+                case K::RecordArray: {
+                    const auto* item = static_cast<const ClassInfo*>(static_cast<const ArrayInfo*>(p.type)->itemType);
+                    o->setObjectsAt(i, {item->create()});
+                    written = name + u'(' + itemName(p) + QStringLiteral("=)");
+                    break;
+                }
+                case K::StringArray: o->setValueAt(i, QStringList{QString()}); written = name + u'(' + itemName(p) + QStringLiteral("=)"); break;
+                case K::IntArray: o->setValueAt(i, QList<qint32>{0}); written = name + u'(' + itemName(p) + QStringLiteral("=0)"); break;
+                default: ADD_FAILURE() << "kind not in the model: " << cls.name << "." << p.name; continue;
+                }
+                for (int j = 0; j < cls.propertyCount; ++j)
+                    EXPECT_EQ(o->isSpecified(j), j == i) << cls.name << "." << cls.properties[j].name;
+                EXPECT_EQ(tree(xmlOf(*o)), xml + u'(' + written + u')') << cls.name;
+            }
+        }
+    }
+    EXPECT_EQ(records, 93);
+}
+
 TEST(SoapXml, WritesElementsInDeclarationOrderWithTheirItemNames) {
     Embarcador::Carga::Motorista m;
     m.setTipoMotorista(Enum::TipoMotorista::Terceiro);
