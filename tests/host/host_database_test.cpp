@@ -35,8 +35,8 @@ TEST(HostDatabase, DemoDataHangsTogether) {
         {"SELECT COUNT(*) FROM TARVO_FIS.EMPRESA", 3},
         {"SELECT COUNT(*) FROM TARVO_VEN.PARAMETROS", 3},
         {"SELECT COUNT(*) FROM TARVO.CONFIG_TARVO", 1},
-        {"SELECT COUNT(*) FROM TARVO_VEN.PEDIDO", 15},
-        {"SELECT COUNT(*) FROM TARVO_VEN.ROMANEIO", 4},
+        {"SELECT COUNT(*) FROM TARVO_VEN.PEDIDO", 18},
+        {"SELECT COUNT(*) FROM TARVO_VEN.ROMANEIO", 5},
         {"SELECT COUNT(*) FROM TARVO_VEN.FRETE_CTRC", 8},
         {"SELECT COUNT(DISTINCT SITUACAO) FROM TARVO_VEN.FRETE_CTRC", 3},
         // Every loaded order has its invoice on the same loading list, and no other order has one.
@@ -164,18 +164,26 @@ TEST(HostDatabase, DeliveryMapJoinsReachEveryInvoice) {
           LEFT JOIN TARVO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = R.CODIGO_MOTORISTA
          WHERE TRUNC(R.DATA) BETWEEN :DATA_INICIAL AND :DATA_FINAL)"),
         {{QStringLiteral("DATA_INICIAL"), QDate(2024, 3, 4)}, {QStringLiteral("DATA_FINAL"), QDate(2024, 3, 7)}});
-    ASSERT_EQ(rows.rows.size(), 12);
+    ASSERT_EQ(rows.rows.size(), 15);
     int crossDocking = 0;
+    int semOrdemCarregamento = 0;
     for (const auto& r : rows.rows) {
-        for (int column = 0; column <= 14; ++column)
-            EXPECT_TRUE(r.value(column).isValid()) << rows.columns.value(column).name.toStdString() << " of invoice "
-                                                   << r.value(1).toLongLong();
+        // One order of the demo was loaded without a position in the loading order.
+        if (!r.value(13).isValid())
+            ++semOrdemCarregamento;
+        for (int column = 0; column <= 14; ++column) {
+            if (column != 13) {
+                EXPECT_TRUE(r.value(column).isValid()) << rows.columns.value(column).name.toStdString()
+                                                       << " of invoice " << r.value(1).toLongLong();
+            }
+        }
         if (r.value(14).toLongLong() == 1) {
             ++crossDocking;
             EXPECT_TRUE(r.value(15).isValid()) << "delivery order of invoice " << r.value(1).toLongLong();
         }
     }
     EXPECT_EQ(crossDocking, 3);
+    EXPECT_EQ(semOrdemCarregamento, 1);
 
     // The Lindamar payment kind: the titles of the freight invoice, "AV" when it has none.
     const auto tipo = [&](int numeroCtrc) {
