@@ -17,16 +17,13 @@ std::optional<XSDecimal> XSDecimal::fromString(QStringView text) {
     QString fraction;
     while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128)
         whole += text[i++];
-    bool point = false;
     if (i < text.size() && text[i] == u'.') {
-        point = true;
         ++i;
         while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128)
             fraction += text[i++];
     }
     if (i != text.size() || (whole.isEmpty() && fraction.isEmpty()))
         return std::nullopt;
-    Q_UNUSED(point);
 
     qsizetype lead = 0;
     while (lead < whole.size() - 1 && whole[lead] == u'0')

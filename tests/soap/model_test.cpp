@@ -205,6 +205,42 @@ TEST(SharedModel, RecordsOwnWhatTheyReleaseInTheDescribedOrder) {
         EXPECT_EQ(owned(*c), u"items: ; objects: ") << c->name;
 }
 
+TEST(SharedModel, ElementNamesStayAsTheServiceWritesThem) {
+    namespace E = Dov::Embarcador;
+    const struct {
+        const ClassInfo& type;
+        const char* name;
+        int index;  // -1: anywhere
+    } cases[] = {
+        {E::Frota::Equipamento::staticClassInfo(), "Renavan", -1},
+        {E::Frota::Veiculo::staticClassInfo(), "Renavam", -1},
+        {E::Frota::Veiculo::staticClassInfo(), "RNTC", 36},
+        {E::Escrituracao::RetornoIntegracaoPagamento::staticClassInfo(), "ProtolocoIntegracao", -1},
+        {E::Carga::Container::staticClassInfo(), "DencidadeProduto", -1},
+        {E::Carga::Motorista::staticClassInfo(), "tipoMotorista", 29},
+        {E::NFe::NotaFiscal::staticClassInfo(), "DataHoraCriacaoEmbrcador", -1},
+        {E::Pedido::Produto::staticClassInfo(), "MetroCubito", -1},
+        {E::Pedido::Produto::staticClassInfo(), "QtdPalet", -1},
+        {E::Pedido::Produto::staticClassInfo(), "CodigocEAN", 16},
+        {Dov::WebService::Carga::Pedido::staticClassInfo(), "ExecaoCap", -1},
+        {Dov::WebService::Carga::Protocolos::staticClassInfo(), "protocoloIntegracaoCarga", 4},
+        {Dov::WebService::Carga::Protocolos::staticClassInfo(), "protocoloIntegracaoPedido", 5},
+    };
+    for (const auto& c : cases) {
+        int at = -1;
+        for (int i = 0; i < c.type.propertyCount; ++i) {
+            if (qstrcmp(c.type.properties[i].name, c.name) == 0)
+                at = i;
+        }
+        EXPECT_GE(at, 0) << c.type.name << "." << c.name;
+        if (c.index >= 0) {
+            EXPECT_EQ(at, c.index) << c.type.name << "." << c.name;
+        }
+    }
+    EXPECT_EQ(E::Carga::Motorista::staticClassInfo().propertyCount, 30);  // tipoMotorista is the last
+    EXPECT_EQ(Dov::WebService::Carga::Protocolos::staticClassInfo().propertyCount, 6);
+}
+
 TEST(SharedModel, EachContractRegistersWhatItsTypeListCounts) {
     // Per contract and group: types (a record once, besides its element class), of them
     // enumerations, and array item names, as the contracts' own type lists count them.

@@ -196,6 +196,7 @@ TEST(SoapXml, QualifiesElementsByTheirTypesNamespaces) {
 
 TEST(SoapXml, EnumerationsTravelByTheirMemberNamesInUtf8) {
     EXPECT_EQ(static_cast<int>(Enum::TipoEmbarcacao::Psv), 55);
+    EXPECT_EQ(static_cast<int>(Enum::TipoContaBanco::Poupança), 2);
     EXPECT_STREQ(soapEnumInfo(Enum::TipoEmbarcacao{}).members[50], "LançamentoDeLinhas");
     EXPECT_STREQ(soapEnumInfo(Enum::TipoComponenteFrete{}).members[0], "TODOS");
 
