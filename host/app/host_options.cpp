@@ -13,7 +13,7 @@ const char* const kUsage =
     "                [--company N] [--session NOME=VALOR]...\n"
     "                [--init-demo | --sql \"COMANDO\" [--bind NOME=VALOR]... |\n"
     "                 --plugin ARQUIVO --call EXPORT [--modal] [--answers ARQUIVO] [--messages ARQUIVO]\n"
-    "                 [--dump-params ARQUIVO]]";
+    "                 [--dump-params ARQUIVO] [--ui-script ARQUIVO]]";
 
 [[noreturn]] void usage(const QString& problem) {
     throw platform::Error(problem + QLatin1Char('\n') + QLatin1String(kUsage));
@@ -91,6 +91,8 @@ HostOptions parseOptions(const QStringList& arguments) {
             options.messagesFile = value();
         } else if (arg == QLatin1String("--dump-params")) {
             options.dumpParamsFile = value();
+        } else if (arg == QLatin1String("--ui-script")) {
+            options.uiScriptFile = value();
         } else {
             usage(QStringLiteral("Opção desconhecida: %1").arg(arg));
         }
@@ -101,6 +103,8 @@ HostOptions parseOptions(const QStringList& arguments) {
         usage(QStringLiteral("Use só uma de --init-demo, --sql e --plugin."));
     if (options.plugin.isEmpty() != options.call.isEmpty())
         usage(QStringLiteral("--plugin e --call andam juntos."));
+    if (!options.uiScriptFile.isEmpty() && options.plugin.isEmpty())
+        usage(QStringLiteral("--ui-script só vale com --plugin e --call."));
     return options;
 }
 

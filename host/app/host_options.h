@@ -26,6 +26,7 @@ struct HostOptions {
     QString answersFile;
     QString messagesFile;
     QString dumpParamsFile;
+    QString uiScriptFile;     // commands run on the screens the export shows
 };
 
 // Throws platform::Error with the usage text when the arguments are wrong.

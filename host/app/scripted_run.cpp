@@ -4,15 +4,21 @@
 
 #include "core/error.h"
 #include "ui/scripted_dialogs.h"
+#include "ui/ui_script_driver.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTextStream>
 #include <QWidget>
 
+#include <optional>
+
 namespace host {
 
 namespace {
+
+constexpr int kExportFailed = 1;
+constexpr int kScriptFailed = 2;
 
 void writeLines(const QString& path, const QStringList& lines) {
     QFile file(path);
@@ -37,6 +43,16 @@ int runScripted(platform::db::Session& session, const HostOptions& options) {
     platform::ui::ScriptedDialogService dialogs;
     if (!options.answersFile.isEmpty())
         dialogs.loadAnswers(options.answersFile);
+    std::optional<platform::ui::UiScriptDriver> script;
+    if (!options.uiScriptFile.isEmpty()) {
+        try {
+            script.emplace(platform::ui::loadUiScript(options.uiScriptFile));
+        } catch (const platform::ui::UiScriptError& e) {
+            QTextStream(stderr) << e.message() << '\n';
+            return kScriptFailed;
+        }
+        script->install(dialogs);
+    }
     platform::ui::ScopedDialogs scope(dialogs);
 
     writeSessionRows(session, options.sessionRows.isEmpty() ? defaultSessionRows(session, options.company.value_or(1))
@@ -65,9 +81,19 @@ int runScripted(platform::db::Session& session, const HostOptions& options) {
     plugin.unload();
     if (!options.messagesFile.isEmpty())
         dialogs.writeLog(options.messagesFile);
+    // A script that stopped is the first cause; one that never ran because the export raised is not.
+    if (script && (script->failure() || failure.isEmpty())) {
+        try {
+            script->check();
+        } catch (const platform::ui::UiScriptError& e) {
+            QTextStream(stderr) << e.message() << '\n';
+            rc = kScriptFailed;
+        }
+    }
     if (!failure.isEmpty()) {
         QTextStream(stderr) << failure << '\n';
-        rc = 1;
+        if (rc == 0)
+            rc = kExportFailed;
     }
     return rc;
 }

@@ -8,7 +8,9 @@
 
 namespace host {
 
-// Returns the process exit code: 0, or 1 when an export raised (its message on standard error).
+// Returns the process exit code: 0; 1 when an export raised; 2 when the screen script (--ui-script)
+// is malformed, names something a window does not have, or found no window to run on. The
+// message goes to standard error.
 int runScripted(platform::db::Session& session, const HostOptions& options);
 
 }  // namespace host
