@@ -1,7 +1,10 @@
 #include "host/app/main_window.h"
 
+#include "host/freight_form/U_Fretes_CTRC.h"
+
 #include "core/error.h"
 #include "ui/dialogs.h"
+#include "ui/handler_guard.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,6 +40,9 @@ MainWindow::MainWindow(platform::db::Session& session, int company) : session_(s
         const Screen* s = &screen;
         menu->addAction(QString::fromUtf8(screen.caption), this, [this, s] { open(*s); });
     }
+    for (QAction* action : menuBar()->actions())
+        if (action->text() == QStringLiteral("&Expedição"))
+            action->menu()->addAction(QStringLiteral("&Conhecimentos de Frete (CTRC)"), this, [this] { openFreightForm(); });
     arquivo->addAction(QStringLiteral("&Sair"), this, &QWidget::close);
 }
 
@@ -63,13 +69,20 @@ PluginHost* MainWindow::pluginFor(const QString& fileName) {
 }
 
 void MainWindow::open(const Screen& screen) {
-    try {
+    platform::ui::runGuarded(this, [this, &screen] {
         pluginFor(QString::fromLatin1(screen.plugin))->callScreen(QString::fromLatin1(screen.exportName), true);
-    } catch (const platform::Error& e) {
-        platform::ui::dialogs().error(e.message());
-    } catch (const std::exception& e) {
-        platform::ui::dialogs().error(QString::fromUtf8(e.what()));
-    }
+    });
+}
+
+void MainWindow::openFreightForm() {
+    platform::ui::runGuarded(this, [this] {
+        TF_Fretes_CTRC form(session_, company_, this);
+        form.onImprimir = [this, &form](const QString& exportName) {
+            TF_Fretes_CTRC* variable = &form;  // the exports reach the form through the host's variable
+            pluginFor(QString::fromLatin1(kQuarnet2))->callPrint(exportName, &variable);
+        };
+        platform::ui::dialogs().showModal(form);
+    });
 }
 
 }  // namespace host

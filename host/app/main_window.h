@@ -24,6 +24,8 @@ private:
     };
     PluginHost* pluginFor(const QString& fileName);
     void open(const Screen& screen);
+    // The host's freight-document form; its print buttons call Quarnet_2's print exports.
+    void openFreightForm();
 
     platform::db::Session& session_;
     int company_;

@@ -15,7 +15,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSet>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -148,13 +151,19 @@ TDBGridFretes::TDBGridFretes(Query& dataset, QWidget* parent)
 TDBGridFretes::~TDBGridFretes() = default;
 
 void TDBGridFretes::selecaoMudou(const QItemSelection& selected, const QItemSelection& deselected) {
+    QSet<int> saem;
     for (const QModelIndex& index : deselected.indexes())
-        if (index.column() == 0)
-            linhas_.removeAll(index.row());
+        saem.insert(index.row());
+    if (!saem.isEmpty())
+        linhas_.removeIf([&saem](int linha) { return saem.contains(linha); });
+    QSet<int> marcadas(linhas_.cbegin(), linhas_.cend());
     QList<int> novas;
     for (const QModelIndex& index : selected.indexes())
-        if (index.column() == 0 && !linhas_.contains(index.row()) && !novas.contains(index.row()))
+        if (!marcadas.contains(index.row())) {
+            marcadas.insert(index.row());
             novas.append(index.row());
+        }
+    // Rows selected together (a range) join the list in the grid's order.
     std::sort(novas.begin(), novas.end());
     linhas_ += novas;
     selected_.clear();

@@ -112,7 +112,8 @@ void TextPagePrinter::print(int line, int column, const QString& text, Align ali
         throw Error(QStringLiteral("Passo de impressão inválido: %1 caracteres por polegada.").arg(pitch));
     while (pages_.size() <= current_)
         pages_.append(TextPage{});
-    pages_[current_].items.append(PlacedItem{line, column, align, pitch, text});
+    // A copy: a plug-in's literal must outlive the plug-in that placed it.
+    pages_[current_].items.append(PlacedItem{line, column, align, pitch, QString(text.unicode(), text.size())});
 }
 
 void TextPagePrinter::newPage() {

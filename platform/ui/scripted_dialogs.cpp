@@ -77,10 +77,17 @@ QString ScriptedDialogService::escaped(const QString& text) {
     return result;
 }
 
+QStringList ScriptedDialogService::logLines() const {
+    QStringList lines;
+    for (const Shown& s : shown_)
+        lines.append(s.kind + QLatin1Char('\t') + escaped(s.text));
+    return lines;
+}
+
 void ScriptedDialogService::writeLog(const QString& path) const {
     QByteArray data;
-    for (const Shown& s : shown_)
-        data += (s.kind + QLatin1Char('\t') + escaped(s.text) + QLatin1Char('\n')).toUtf8();
+    for (const QString& line : logLines())
+        data += (line + QLatin1Char('\n')).toUtf8();
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size() ||
         !file.flush())

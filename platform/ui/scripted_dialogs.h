@@ -50,6 +50,8 @@ public:
 
     // One line per event: kind, TAB, escaped text; LF line ends, UTF-8. Throws platform::Error.
     void writeLog(const QString& path) const;
+    // The lines writeLog writes, without their line ends.
+    QStringList logLines() const;
     // Backslash as \\, CR as \r, LF as \n, TAB as \t.
     static QString escaped(const QString& text);
 
