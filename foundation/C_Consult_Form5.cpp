@@ -1,38 +1,24 @@
 #include "C_Consult_Form5.h"
 
+#include "pesquisa_clausulas.h"
+
 #include "core/error.h"
 #include "db/identifiers.h"
 #include "db/query.h"
 #include "ui/handler_guard.h"
+#include "ui/query_grid_model.h"
 
 #include <QApplication>
 #include <QFrame>
+#include <QHeaderView>
 #include <QScopeGuard>
+#include <QTableView>
 #include <QToolButton>
-
-namespace {
-
-const QString kMarcaWhere = QStringLiteral("/* Clausula WHERE */");
-const QString kMarcaOrderBy = QStringLiteral("/* Clausula ORDER BY */");
-
-}  // namespace
 
 void ordenaPorColuna(platform::db::SqlLines& sql, const QString& fieldName) {
     if (!platform::db::isIdentifier(fieldName))
         throw platform::Error(QStringLiteral("Identificador inválido: %1").arg(fieldName));
-    int marca = -1;
-    for (int i = sql.count() - 1; i >= 1; --i) {
-        if (sql[i].contains(kMarcaOrderBy)) {
-            marca = i;
-            break;
-        }
-    }
-    if (marca >= 0)
-        sql.truncate(marca);
-    else
-        sql.add(kMarcaWhere);
-    sql.add(kMarcaOrderBy);
-    sql.add(QStringLiteral("ORDER BY ") + platform::db::quoteIdentifier(fieldName));
+    pesquisa::substituiOrdem(sql, platform::db::quoteIdentifier(fieldName));
 }
 
 TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent) {
@@ -58,6 +44,21 @@ void TF_Consult_Form5::CliqueTitulo(platform::db::Query& query, const QString& f
     const auto restaura = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     ordenaPorColuna(query.SQL(), fieldName);
     query.Open();
+}
+
+void TF_Consult_Form5::CliqueTitulo(platform::ui::QueryGridModel& modelo, int coluna) {
+    const QString campo = modelo.fieldName(coluna);
+    if (campo.isEmpty() || !modelo.query())
+        return;
+    // The grid must not read a query that changing the SQL has closed.
+    const auto recarrega = qScopeGuard([&modelo] { modelo.reload(); });
+    CliqueTitulo(*modelo.query(), campo);
+}
+
+void TF_Consult_Form5::ligaCliqueTitulo(QTableView& grade, platform::ui::QueryGridModel& modelo) {
+    grade.horizontalHeader()->setSectionsClickable(true);
+    connect(grade.horizontalHeader(), &QHeaderView::sectionClicked, this,
+            platform::ui::guarded(this, [this, modelo = &modelo](int coluna) { CliqueTitulo(*modelo, coluna); }));
 }
 
 void TF_Consult_Form5::B_LocalizaClick() {

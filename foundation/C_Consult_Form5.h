@@ -2,23 +2,25 @@
 // The consultation base: the search, details, print and chart buttons, and sorting a grid's query
 // by the title of the column clicked.
 //
-// A screen binds its grid's titles to CliqueTitulo and refreshes its model afterwards:
+// A screen binds the titles of a grid over a QueryGridModel to CliqueTitulo with one call:
 //
-//     connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this,
-//             platform::ui::guarded(this, [this](int coluna) {
-//                 CliqueTitulo(Q_Pedidos, modelo->nomeCampo(coluna));
-//                 modelo->recarrega();
-//             }));
+//     ligaCliqueTitulo(*grade, *modelo);
 //
 // B_Localiza is bound to the virtual B_LocalizaClick; a screen overrides it and calls the inherited
 // one first.
 
 #include "C_Form5.h"
 
+class QTableView;
+
 namespace platform::db {
 class Query;
 class SqlLines;
 }  // namespace platform::db
+
+namespace platform::ui {
+class QueryGridModel;
+}  // namespace platform::ui
 
 // Rewrites the SQL to sort by `fieldName`: drops the lines from the last "/* Clausula ORDER BY */"
 // (the first line is never taken for it) to the end, or, with no such line, appends
@@ -39,7 +41,12 @@ public:
 
     // Sorts `query` by its column `fieldName` (ascending) and opens it again, with the hourglass
     // showing meanwhile. A failing open raises, leaving the query closed with the new SQL.
-    virtual void CliqueTitulo(platform::db::Query& query, const QString& fieldName);
+    void CliqueTitulo(platform::db::Query& query, const QString& fieldName);
+    // The same for the query of `modelo`, by the field of its column `coluna` (the check column
+    // sorts nothing); the model is reloaded afterwards, also when the open failed.
+    void CliqueTitulo(platform::ui::QueryGridModel& modelo, int coluna);
+    // Binds the title clicks of `grade`, which shows `modelo`, to CliqueTitulo.
+    void ligaCliqueTitulo(QTableView& grade, platform::ui::QueryGridModel& modelo);
 
 protected:
     // Takes the focus off the focused editor, so that it posts its value.

@@ -4,6 +4,8 @@
 #include "C_Form5.h"
 
 #include "db/query.h"
+#include "ui/handler_guard.h"
+#include "ui/query_grid_model.h"
 
 #include <QAction>
 #include <QApplication>
@@ -251,6 +253,49 @@ TEST(Form5, TitleClickSortsAndReopensTheQuery) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(q.Active());
     EXPECT_EQ(q.SQL().lines().last(), QStringLiteral("ORDER BY \"NAO_EXISTE\""));
+}
+
+TEST(Form5, TitleClickOnAGridSortsAndReloadsIt) {
+    auto db = testsupport::demoSession();
+    platform::db::Query q(db.get());
+    q.SQL().setLines({"SELECT CODIGO_EMPRESA, TARVO.PKG_ERRO.MENSAGEM_ERRO(NOME_FANTASIA) NOME FROM TARVO_FIS.EMPRESA",
+                      kWhere, kOrderBy, "ORDER BY CODIGO_EMPRESA DESC"});
+    q.Open();
+    TF_Consult_Form5 tela;
+    QStringList erros;
+    platform::ui::ExceptionSink sink;
+    sink.install([&](const std::exception& e) { erros << platform::ui::messageOf(e); });
+    platform::ui::attachExceptionSink(&tela, &sink);
+    auto* grade = new QTableView(tela.areaCliente());
+    (new QVBoxLayout(tela.areaCliente()))->addWidget(grade);
+    platform::ui::QueryGridModel modelo;
+    modelo.setQuery(&q);
+    grade->setModel(&modelo);
+    tela.ligaCliqueTitulo(*grade, modelo);
+    tela.show();
+    QApplication::processEvents();
+
+    const auto clicaTitulo = [&](int coluna) {
+        QHeaderView* titulos = grade->horizontalHeader();
+        const int meio = titulos->sectionViewportPosition(coluna) + titulos->sectionSize(coluna) / 2;
+        QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {}, QPoint(meio, titulos->height() / 2));
+    };
+    clicaTitulo(0);
+    ASSERT_TRUE(erros.isEmpty()) << erros.join(u'|').toStdString();
+    ASSERT_EQ(modelo.rowCount(), 3);
+    for (int linha = 0; linha < 3; ++linha)
+        EXPECT_EQ(modelo.index(linha, 0).data().toString(), QString::number(linha + 1));
+    EXPECT_EQ(q.SQL().lines().last(), QStringLiteral("ORDER BY \"CODIGO_EMPRESA\""));
+
+    // The open fails: the error goes to the screen's handler and the grid lets go of the closed query.
+    db->routines().failWith(QStringLiteral("TARVO.PKG_ERRO.MENSAGEM_ERRO"), QStringLiteral("ORA-03113: fim de arquivo"));
+    clicaTitulo(1);
+    ASSERT_EQ(erros.size(), 1);
+    EXPECT_TRUE(erros[0].contains(QStringLiteral("ORA-03113"))) << erros[0].toStdString();
+    EXPECT_FALSE(q.Active());
+    EXPECT_EQ(modelo.rowCount(), 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(q.SQL().lines().last(), QStringLiteral("ORDER BY \"NOME\""));
 }
 
 }  // namespace
