@@ -13,7 +13,8 @@ const char* const kUsage =
     "                [--company N] [--session NOME=VALOR]...\n"
     "                [--init-demo | --sql \"COMANDO\" [--bind NOME=VALOR]... |\n"
     "                 --plugin ARQUIVO --call EXPORT [--modal] [--answers ARQUIVO] [--messages ARQUIVO]\n"
-    "                 [--dump-params ARQUIVO] [--ui-script ARQUIVO]]";
+    "                 [--dump-params ARQUIVO] [--ui-script ARQUIVO]\n"
+    "                 [--freight-select N,N,...] [--print-to ARQUIVO]]";
 
 [[noreturn]] void usage(const QString& problem) {
     throw platform::Error(problem + QLatin1Char('\n') + QLatin1String(kUsage));
@@ -26,6 +27,18 @@ std::optional<QDateTime> parseDateTime(const QString& text) {
             return t;
     }
     return std::nullopt;
+}
+
+// "N,N,...": freight document numbers.
+QList<qint64> freightNumbers(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^[1-9][0-9]{0,17}$"));
+    QList<qint64> numbers;
+    for (const QString& item : text.split(QLatin1Char(','))) {
+        if (!number.match(item.trimmed()).hasMatch())
+            usage(QStringLiteral("Número de conhecimento inválido em --freight-select: %1").arg(item));
+        numbers.append(item.trimmed().toLongLong());
+    }
+    return numbers;
 }
 
 }  // namespace
@@ -91,6 +104,10 @@ HostOptions parseOptions(const QStringList& arguments) {
             options.messagesFile = value();
         } else if (arg == QLatin1String("--dump-params")) {
             options.dumpParamsFile = value();
+        } else if (arg == QLatin1String("--freight-select")) {
+            options.freightSelect = freightNumbers(value());
+        } else if (arg == QLatin1String("--print-to")) {
+            options.printTo = value();
         } else if (arg == QLatin1String("--ui-script")) {
             options.uiScriptFile = value();
         } else {
@@ -103,6 +120,8 @@ HostOptions parseOptions(const QStringList& arguments) {
         usage(QStringLiteral("Use só uma de --init-demo, --sql e --plugin."));
     if (options.plugin.isEmpty() != options.call.isEmpty())
         usage(QStringLiteral("--plugin e --call andam juntos."));
+    if ((!options.freightSelect.isEmpty() || !options.printTo.isEmpty()) && !options.call.startsWith(QLatin1String("ex_")))
+        usage(QStringLiteral("--freight-select e --print-to só valem com um export de impressão (--call ex_...)."));
     if (!options.uiScriptFile.isEmpty() && options.plugin.isEmpty())
         usage(QStringLiteral("--ui-script só vale com --plugin e --call."));
     return options;

@@ -26,6 +26,10 @@ struct HostOptions {
     QString answersFile;
     QString messagesFile;
     QString dumpParamsFile;
+    // A print export (ex_...) gets the host's freight form with these documents selected (by
+    // NUMERO_CTRC, in this order); its pages go to printTo as text.
+    QList<qint64> freightSelect;
+    QString printTo;
     QString uiScriptFile;     // commands run on the screens the export shows
 };
 

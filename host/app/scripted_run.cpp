@@ -1,5 +1,6 @@
 #include "host/app/scripted_run.h"
 
+#include "host/app/scripted_freight_print.h"
 #include "host/plugin_host.h"
 
 #include "core/error.h"
@@ -60,13 +61,18 @@ int runScripted(platform::db::Session& session, const HostOptions& options) {
 
     int rc = 0;
     QString failure;
+    std::optional<ScriptedFreightPrint> freight;
     PluginHost plugin(session);
     plugin.load(options.plugin);
     try {
         plugin.dbSync();
         if (!options.dumpParamsFile.isEmpty())
             writeLines(options.dumpParamsFile, plugin.parameterDump());
-        if (options.call != QLatin1String("DBSync")) {
+        if (options.call.startsWith(QLatin1String("ex_"))) {
+            freight.emplace(session, options.company.value_or(1), dialogs);
+            freight->select(options.freightSelect);
+            freight->print(plugin, options.call, options.printTo);
+        } else if (options.call != QLatin1String("DBSync")) {
             if (!options.call.startsWith(QLatin1String("Ex_F_")))
                 throw platform::Error(QStringLiteral("Export desconhecido para o formulário programado: %1").arg(options.call));
             plugin.callScreen(options.call, options.modal);
@@ -80,7 +86,7 @@ int runScripted(platform::db::Session& session, const HostOptions& options) {
     plugin.libExit();
     plugin.unload();
     if (!options.messagesFile.isEmpty())
-        dialogs.writeLog(options.messagesFile);
+        writeLines(options.messagesFile, freight ? freight->messageLines(dialogs.logLines()) : dialogs.logLines());
     // A script that stopped is the first cause; one that never ran because the export raised is not.
     if (script && (script->failure() || failure.isEmpty())) {
         try {
