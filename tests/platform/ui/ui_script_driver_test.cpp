@@ -53,6 +53,9 @@ public:
 
         edtNome = new QLineEdit(tabGeral);
         edtNome->setObjectName(QStringLiteral("edtNome"));
+        edtCep = new QLineEdit(tabGeral);
+        edtCep->setObjectName(QStringLiteral("edtCep"));
+        edtCep->setInputMask(QStringLiteral("99999-999;_"));
         cmbEmpresa = new QComboBox(tabGeral);
         cmbEmpresa->setObjectName(QStringLiteral("cmbEmpresa"));
         cmbEmpresa->addItem(QStringLiteral("Matriz"), 1);
@@ -65,7 +68,7 @@ public:
         mmoObs = new QPlainTextEdit(tabGeral);
         mmoObs->setObjectName(QStringLiteral("mmoObs"));
         auto* geral = new QVBoxLayout(tabGeral);
-        for (QWidget* w : std::initializer_list<QWidget*>{edtNome, cmbEmpresa, chkAtivos, edtDataInicial, mmoObs})
+        for (QWidget* w : std::initializer_list<QWidget*>{edtNome, edtCep, cmbEmpresa, chkAtivos, edtDataInicial, mmoObs})
             geral->addWidget(w);
 
         grdPedidos = new QTableView(tabPedidos);
@@ -138,6 +141,7 @@ public:
     QueryGridModel modelo;
     QTabWidget* pgcPaginas;
     QLineEdit* edtNome;
+    QLineEdit* edtCep;
     QComboBox* cmbEmpresa;
     QCheckBox* chkAtivos;
     QDateEdit* edtDataInicial;
@@ -253,6 +257,7 @@ TEST_F(UiScriptDriverTest, InputsFireTheHandlersAPersonWould) {
     mostra();
     ASSERT_EQ(run(QStringLiteral(
                   "set edtNome \"Frigorífico Sul\"\n"
+                  "set edtCep 88034-100\n"
                   "set cmbEmpresa 3\n"
                   "set cmbEmpresa Matriz\n"
                   "set chkAtivos 1\n"
@@ -278,6 +283,7 @@ TEST_F(UiScriptDriverTest, InputsFireTheHandlersAPersonWould) {
                              "pgcPaginas.currentChanged 1",
                          }));
     EXPECT_EQ(tela->edtNome->text(), QStringLiteral("Frigorífico Sul"));
+    EXPECT_EQ(tela->edtCep->text(), QStringLiteral("88034-100"));
     EXPECT_EQ(tela->cmbEmpresa->currentText(), QStringLiteral("Matriz"));
     EXPECT_TRUE(tela->chkAtivos->isChecked());
     EXPECT_EQ(tela->pgcPaginas->currentIndex(), 1);
@@ -293,6 +299,7 @@ TEST_F(UiScriptDriverTest, DescribesTheNamedWidgetsActionsAndTabPages) {
                                          "pgcPaginas\tGeral\t1\t1\n"
                                          "tabGeral\tGeral\t1\t1\n"
                                          "edtNome\tabc\t1\t1\n"
+                                         "edtCep\t-\t1\t1\n"
                                          "cmbEmpresa\tMatriz\t1\t1\n"
                                          "chkAtivos\tAtivos\t1\t1\n"
                                          "edtDataInicial\t01/01/2024\t1\t1\n"
