@@ -8,12 +8,16 @@
 #include "ui/scripted_dialogs.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -388,6 +392,51 @@ TEST_F(FreightPrint, AFailingRuralPropertyQueryStillClosesTheJobAndReopensTheLis
         EXPECT_TRUE(form->DBGrid1->SelectedRows().isEmpty());
         EXPECT_FALSE(form->RDprint1.isOpen());
     }
+}
+
+// A person's way: the form's destination and preview, its two print buttons.
+TEST_F(FreightPrint, TheFormsButtonsPrintWithEitherLayout) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("fretes.pdf"));
+    auto button = [this](const char* caption) {
+        for (QPushButton* b : form->findChildren<QPushButton*>())
+            if (b->text() == QLatin1String(caption))
+                return b;
+        throw std::runtime_error(caption);
+    };
+    QComboBox* destino = nullptr;
+    for (QComboBox* combo : form->findChildren<QComboBox*>())
+        if (combo != form->DBLookupComboBox1)
+            destino = combo;
+    ASSERT_TRUE(destino);
+
+    button("Imprimir Lindamar")->click();  // no library behind the buttons
+    EXPECT_EQ(dialogs.texts(QStringLiteral("ERROR")),
+              QStringList{QStringLiteral("A biblioteca de impressão de fretes não está disponível.")});
+
+    form->onImprimir = [this](const QString& exportName) {
+        TF_Fretes_CTRC* variable = form.get();
+        plugin.callPrint(exportName, &variable);
+    };
+    dialogs.clearShown();
+    ASSERT_TRUE(form->SelecionaFrete(1502) && form->SelecionaFrete(1501));
+    button("Imprimir Lindamar")->click();  // to the printer, with a preview first
+    EXPECT_EQ(form->RDprint1.lines(), 36);
+    EXPECT_EQ(pages().size(), 2);
+    EXPECT_EQ(dialogs.logLines(), QStringList{QStringLiteral("SHOWN\tVisualização da impressão")});
+
+    dialogs.clearShown();
+    destino->setCurrentIndex(destino->findText(QStringLiteral("Arquivo PDF")));
+    dialogs.enqueue(pdf);
+    ASSERT_TRUE(form->SelecionaFrete(1503));
+    button("Imprimir Corvessa")->click();
+    EXPECT_EQ(form->RDprint1.lines(), 48);
+    EXPECT_EQ(dialogs.logLines(), QStringList({QStringLiteral("SAVE_FILE\tSalvar conhecimentos em PDF"),
+                                               QStringLiteral("OPEN_WITH\t") + pdf}));
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(file.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))), 1);
+    EXPECT_EQ(jobEvents, QStringList({"open", "close", "open", "close"}));
 }
 
 TEST(ScriptedHost, PrintsTheSelectedFreightDocuments) {
