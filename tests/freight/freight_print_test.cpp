@@ -48,7 +48,7 @@ struct FreightPrint : ::testing::Test {
     QStringList jobEvents;
 
     void SetUp() override {
-        // Document 123: only what the acceptance names, an invoice without receivable titles.
+        // Document 123: few fields filled, an invoice without receivable titles.
         db->execute(QStringLiteral(
             "INSERT INTO TARVO_VEN.FRETE_CTRC (SEQUENCIAL_CTRC, CODIGO_EMPRESA, NUMERO_CTRC, SERIE, DATA_EMISSAO, "
             "SITUACAO, ID_ENTIDADE_REMETENTE, ID_ENTIDADE_DESTINATARIO, QUEMPAGA, SEQUENCIAL_NOTA_SAIDA_FRETE, ALIQUOTA, "
@@ -105,7 +105,7 @@ struct FreightPrint : ::testing::Test {
     }
 };
 
-TEST_F(FreightPrint, LindamarPlacesTheAcceptanceItems) {
+TEST_F(FreightPrint, LindamarNumberDateMarkAndValues) {
     update(QStringLiteral("OBSERVACAO = '  A' || CHR(13) || 'B' || CHR(10) || CHR(10) || 'C  '"));
     print(kLindamar, {123});
     ASSERT_EQ(pages().size(), 1);
