@@ -174,4 +174,55 @@ TEST(NumEdit, FocusShowsThePlainNumberSelected) {
     EXPECT_FALSE(campo.numero->hasSelectedText());
 }
 
+// The dark pixels of a grabbed edit, its frame left out.
+QRect tinta(QWidget& campo) {
+    const QImage imagem = campo.grab().toImage();
+    QRect caixa;
+    for (int y = 3; y < imagem.height() - 3; ++y)
+        for (int x = 3; x < imagem.width() - 3; ++x)
+            if (qGray(imagem.pixel(x, y)) < 96)
+                caixa |= QRect(x, y, 1, 1);
+    return caixa;
+}
+
+TEST(NumEdit, PaintsTheFormattedValueWhenNotFocused) {
+    const struct {
+        Qt::Alignment alinhamento;
+        bool separador;
+        const char* comoLinha;  // what a plain line edit shows to paint the same
+    } casos[] = {
+        {Qt::AlignRight, true, "1.234,50"},
+        {Qt::AlignRight, false, "1234,50"},
+        {Qt::AlignLeft, true, "1.234,50"},
+        {Qt::AlignHCenter, true, "1.234,50"},
+    };
+    for (const auto& c : casos) {
+        TNumEdit numero;
+        numero.setAlignment(c.alinhamento);
+        numero.setShowSeparator(c.separador);
+        numero.setValue(1234.5);
+        numero.resize(160, 24);
+        QLineEdit linha(QString::fromLatin1(c.comoLinha));
+        linha.setAlignment(c.alinhamento | Qt::AlignVCenter);
+        linha.resize(numero.size());
+        // The same text in the same place, give or take the rounding of glyph positions.
+        const QRect pintado = tinta(numero);
+        const QRect esperado = tinta(linha);
+        const auto mensagem = [&] {
+            QString m;
+            QDebug(&m) << c.comoLinha << c.alinhamento << pintado << esperado;
+            return m.toStdString();
+        };
+        EXPECT_LE(std::abs(pintado.width() - esperado.width()), 1) << mensagem();
+        EXPECT_LE(std::abs(pintado.height() - esperado.height()), 1) << mensagem();
+        EXPECT_LE(std::abs(pintado.left() - esperado.left()), 2) << mensagem();
+    }
+
+    TNumEdit desabilitado;
+    desabilitado.setValue(1234.5);
+    desabilitado.resize(160, 24);
+    desabilitado.setEnabled(false);
+    EXPECT_TRUE(tinta(desabilitado).isEmpty()) << "grey text";
+}
+
 }  // namespace
