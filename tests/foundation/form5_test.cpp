@@ -199,6 +199,19 @@ TEST(Form5, ComponentsCarryTheirNamesAndCaptions) {
     EXPECT_EQ(simples.windowTitle(), QStringLiteral("<Inserir um Título>"));
 }
 
+TEST(Form5, LocalizarPostsTheFocusedEditor) {
+    TF_Consult_Form5 tela;
+    auto* edit = new QLineEdit(tela.areaCliente());
+    (new QVBoxLayout(tela.areaCliente()))->addWidget(edit);
+    mostraAtiva(tela);
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("12"));
+    QSignalSpy terminou(edit, &QLineEdit::editingFinished);
+    QTest::mouseClick(tela.B_Localiza, Qt::LeftButton);
+    EXPECT_EQ(terminou.count(), 1);
+    EXPECT_FALSE(edit->hasFocus());
+}
+
 TEST(Form5, TitleClickRewritesOnlyTheOrderLines) {
     const struct {
         const char* caso;
