@@ -99,6 +99,7 @@ QFrame* TF_Global_Form5::adicionaDivisor(const QString& nome) {
 }
 
 void TF_Global_Form5::adicionaNaToolBar(QWidget* item) {
+    itensToolBar_->removeWidget(item);   // an item already on the bar moves to its end
     item->setParent(ToolBar1);
     // The stretch stays last, so the items keep to the left.
     itensToolBar_->insertWidget(itensToolBar_->count() - 1, item, 0, Qt::AlignVCenter);

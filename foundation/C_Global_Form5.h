@@ -41,7 +41,8 @@ public:
     QToolButton* adicionaBotao(const QString& nome, const QString& caption, const QString& hint);
     // Appends a divider between groups of buttons.
     QFrame* adicionaDivisor(const QString& nome);
-    // Appends any widget to the tool bar (after the buttons already there).
+    // Appends any widget to the tool bar (after the buttons already there); one already on the bar
+    // moves to its end.
     void adicionaNaToolBar(QWidget* item);
 
     // Gives `botao` the tool bar buttons' look (size, flat, navy bold, glyph above caption).

@@ -5,6 +5,7 @@
 #include "U_RelatorioExportar.h"
 
 #include "db/query.h"
+#include "office/open_with_application.h"
 #include "office/workbook_writer.h"
 #include "report/page_renderer.h"
 #include "report/report_printing.h"
@@ -60,7 +61,100 @@ QString texto(const char* item, int idioma) {
     return {};
 }
 
+// Spanish captions of the message dialogs; the other languages keep the platform's own.
+platform::ui::MessageCaptions legendasEspanhol() {
+    platform::ui::MessageCaptions c;
+    c.titles = {
+        {MessageKind::Warning, QStringLiteral("Advertencia")},
+        {MessageKind::Error, QStringLiteral("Error")},
+        {MessageKind::Information, QStringLiteral("Información")},
+        {MessageKind::Confirmation, QStringLiteral("Confirmar")},
+    };
+    c.buttons = {
+        {Button::Yes, QStringLiteral("&Sí")},
+        {Button::No, QStringLiteral("&No")},
+        {Button::Ok, QStringLiteral("OK")},
+        {Button::Cancel, QStringLiteral("Cancelar")},
+        {Button::Abort, QStringLiteral("&Abortar")},
+        {Button::Retry, QStringLiteral("&Reintente")},
+        {Button::Ignore, QStringLiteral("&Pasar por alto")},
+        {Button::All, QStringLiteral("&Todo")},
+        {Button::NoToAll, QStringLiteral("N&o a todo")},
+        {Button::YesToAll, QStringLiteral("Sí &a todo")},
+    };
+    return c;
+}
+
 const QString kSucesso = QStringLiteral("Relatório exportado com sucesso");
+
+// Excel's default column width, in characters.
+constexpr double kLarguraPadrao = 8.43;
+
+// A text that reads as a number of the library ("1234,5", "-3"). A code with leading zeros ("007")
+// stays text, and so does a text with thousands separators.
+std::optional<double> numeroDoTexto(const QString& texto) {
+    const QString t = texto.trimmed();
+    const qsizetype inicio = t.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (t.size() > inicio + 1 && t[inicio] == QLatin1Char('0') && t[inicio + 1].isDigit())
+        return std::nullopt;
+    if (t.contains(QLatin1Char('.')))
+        return std::nullopt;
+    bool ok = false;
+    const double valor = platform::text::parseNumber(t, &ok);
+    if (!ok)
+        return std::nullopt;
+    return valor;
+}
+
+// One cell of exportar_excel: by the field's type; a text field by what its text reads as.
+// Returns the text the column's width is measured by.
+QString escreveCelula(platform::office::Sheet& planilha, int linha, int coluna, const platform::db::Field& campo) {
+    if (campo.IsNull()) {
+        planilha.writeBlank(linha, coluna);
+        return {};
+    }
+    const QString texto = campo.AsString();
+    switch (campo.DataType()) {
+    case FieldType::Integer:
+        planilha.writeInteger(linha, coluna, campo.AsInteger());
+        break;
+    case FieldType::Float:
+        planilha.writeNumber(linha, coluna, campo.AsFloat());
+        break;
+    case FieldType::Date:
+    case FieldType::DateTime:
+        planilha.writeDateTime(linha, coluna, campo.AsDateTime());
+        break;
+    case FieldType::String:
+    case FieldType::Blob:
+        if (const auto numero = numeroDoTexto(texto))
+            planilha.writeNumber(linha, coluna, *numero);
+        else if (const auto data = platform::text::strToDateTime(texto))
+            planilha.writeDateTime(linha, coluna, *data);
+        else
+            planilha.writeText(linha, coluna, texto);
+        break;
+    }
+    return texto;
+}
+
+// One cell of exportar_excel2: floats and integers as numbers, dates as date-times, the rest as
+// its display text.
+void escreveCelulaTipada(platform::office::Sheet& planilha, int linha, int coluna, const platform::db::Field& campo) {
+    if (campo.IsNull()) {
+        planilha.writeBlank(linha, coluna);
+        return;
+    }
+    switch (campo.DataType()) {
+    case FieldType::Float: planilha.writeNumber(linha, coluna, campo.AsFloat()); return;
+    case FieldType::Integer: planilha.writeInteger(linha, coluna, campo.AsInteger()); return;
+    case FieldType::Date:
+    case FieldType::DateTime: planilha.writeDateTime(linha, coluna, campo.AsDateTime()); return;
+    case FieldType::String:
+    case FieldType::Blob: break;
+    }
+    planilha.writeText(linha, coluna, campo.AsString());
+}
 
 }  // namespace
 
@@ -104,6 +198,10 @@ void TF_Print_Form5::traduz(int idioma) {
     B_Imprime->setToolTip(texto("hint B_Imprime", idioma));
     B_Envia->setToolTip(texto("hint B_Envia", idioma));
     B_Sair->setToolTip(texto("hint B_Sair", idioma));
+    if (idioma == 2)
+        platform::ui::setMessageCaptions(legendasEspanhol());
+    else
+        platform::ui::setMessageCaptions(std::nullopt);
 }
 
 void TF_Print_Form5::B_VisualizaClick(QObject*) {}
@@ -153,15 +251,65 @@ bool TF_Print_Form5::podeSobrescrever(const QString& arquivo) {
                {Button::Yes, Button::No}) == Button::Yes;
 }
 
-QString TF_Print_Form5::arquivoPlanilha(const QString& Arquivo) {
-    if (Arquivo.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
-        return Arquivo + QLatin1Char('x');
-    return Arquivo;
+void TF_Print_Form5::exportar_excel(platform::db::Query& Q_Registro, const QString& Arquivo,
+                                    int NumeroTotalColunas) {
+    const QString arquivo = platform::office::xlsxPathFor(Arquivo);
+    if (!podeSobrescrever(arquivo))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restaura = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+
+    platform::office::WorkbookWriter livro(arquivo);
+    platform::office::Sheet& planilha = livro.addSheet(QStringLiteral("Plan1"));
+    const int colunas = NumeroTotalColunas == 0 ? Q_Registro.FieldCount()
+                                                : std::min(NumeroTotalColunas, Q_Registro.FieldCount());
+    QList<double> larguras(colunas, kLarguraPadrao);
+    auto alarga = [&](int coluna, const QString& texto, int folga) {
+        if (larguras[coluna] < double(texto.size()))
+            larguras[coluna] = double(texto.size() + folga);
+    };
+    for (int c = 0; c < colunas; ++c) {
+        const QString titulo = Q_Registro.Fields(c).FieldName();
+        planilha.writeText(0, c, titulo);
+        alarga(c, titulo, 3);
+    }
+    int linha = 1;
+    for (Q_Registro.First(); !Q_Registro.Eof(); Q_Registro.Next(), ++linha)
+        for (int c = 0; c < colunas; ++c)
+            alarga(c, escreveCelula(planilha, linha, c, Q_Registro.Fields(c)), 5);
+    for (int c = 0; c < colunas; ++c)
+        planilha.setColumnWidth(c, larguras[c]);
+    livro.save();
+    platform::ui::dialogs().information(kSucesso);
 }
 
-void TF_Print_Form5::exportar_excel(platform::db::Query&, const QString&, int) {}
-
-void TF_Print_Form5::exportar_excel2(platform::db::Query&, const QString&) {}
+void TF_Print_Form5::exportar_excel2(platform::db::Query& Q_Registro, const QString& Arquivo) {
+    const QString arquivo = platform::office::xlsxPathFor(Arquivo);
+    try {
+        platform::office::WorkbookWriter XLS(arquivo);
+        platform::office::Sheet& planilha = XLS.addSheet(QStringLiteral("Relatório"));
+        const int colunas = Q_Registro.FieldCount();
+        for (int c = 0; c < colunas; ++c)
+            planilha.writeText(0, c, Q_Registro.Fields(c).FieldName());
+        int linha = 1;
+        for (Q_Registro.First(); !Q_Registro.Eof(); Q_Registro.Next(), ++linha)
+            for (int c = 0; c < colunas; ++c)
+                escreveCelulaTipada(planilha, linha, c, Q_Registro.Fields(c));
+        XLS.save();
+    } catch (const std::exception&) {
+        platform::ui::dialogs().information(QStringLiteral(
+            "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice."));
+        return;
+    }
+    QString pergunta = QStringLiteral("Exportação concluída! \r\n");
+    if (arquivo != Arquivo)
+        pergunta += QStringLiteral("Arquivo gravado: %1\r\n").arg(arquivo);
+    pergunta += QStringLiteral("Deseja visualizar a planilha?");
+    const Button resposta = platform::ui::dialogs().captionedMessage(
+        MessageKind::Confirmation, QStringLiteral(".:: Processo Concluído ::."), pergunta, {Button::Yes, Button::No});
+    if (resposta == Button::Yes)
+        AbrePlanilha(arquivo);
+}
 
 void TF_Print_Form5::exportar_pdf(platform::report::Report& Relatorio, const QString& Arquivo) {
     if (!podeSobrescrever(Arquivo))
@@ -179,4 +327,4 @@ void TF_Print_Form5::exportar_relatorio(platform::db::Query* Q_Registro, platfor
     platform::ui::dialogs().showModal(F_RelatorioExportar);
 }
 
-void TF_Print_Form5::AbrePlanilha(const QString&) {}
+void TF_Print_Form5::AbrePlanilha(const QString& Arquivo) { platform::office::openSpreadsheet(Arquivo); }

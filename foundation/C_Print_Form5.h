@@ -68,6 +68,8 @@ public:
     // dialog was cancelled.
     bool Imprime(platform::report::Report& Report);
 
+    // The workbook exports write xlsx: a name ending in ".xls" is written as ".xlsx".
+    //
     // Exports the first NumeroTotalColunas fields (0: all) of Q_Registro to the workbook `Arquivo`,
     // a cell by the field's type ("Relatório exportado com sucesso" at the end). An existing file is
     // replaced only when the user says so; failures reach the caller.
@@ -84,9 +86,6 @@ public:
 
     // Applies the texts of the language (1 Portuguese, 2 Spanish, 3 English; others: Portuguese).
     void traduz(int idioma);
-
-    // The file written for `Arquivo`: a name ending in ".xls" is written as ".xlsx".
-    static QString arquivoPlanilha(const QString& Arquivo);
 
 protected:
     // The descendants' handlers of the two buttons; both empty here.

@@ -80,7 +80,4 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-
-private:
-    platform::report::Document documento_;
 };

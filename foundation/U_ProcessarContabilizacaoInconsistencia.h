@@ -4,6 +4,8 @@
 #include "C_Form5.h"
 
 #include "db/query.h"
+#include "report/data_source.h"
+#include "report/report.h"
 
 class QLabel;
 class QTableView;
@@ -18,6 +20,7 @@ public:
     // characters of DESCRICAO_ERRO; opened on creation.
     platform::db::Query Q_Inconsistencia;
 
+    QToolButton* B_Imprime = nullptr;  // "&Imprime": the list on A4
     QTableView* cxGrid1 = nullptr;
     QLabel* cxGrid1Total = nullptr;  // footer under Empresa: "Total:" and the count of rows
 
@@ -25,10 +28,21 @@ public:
     QString sEmpresaContabil;
     QString sPeriodoContabil;
 
+    // The list on A4, over Q_Inconsistencia.
+    platform::report::Report Relatorio;
+    platform::report::Element* pplbEmpresa = nullptr;
+    platform::report::Element* pplbPeriodo = nullptr;
+
 protected:
     void FormShow() override;
+    // Prints Relatorio (print dialog first).
+    virtual void B_ImprimeClick();
+    void RelatorioBeforePrint();
 
 private:
+    void montaRelatorio();
+
     class Modelo;
     Modelo* modelo_ = nullptr;
+    platform::report::QueryDataSource dadosRelatorio_;
 };

@@ -2,6 +2,7 @@
 
 #include "C_Print_Form5.h"
 
+#include "core/error.h"
 #include "ui/dialogs.h"
 #include "ui/handler_guard.h"
 
@@ -42,11 +43,32 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(p
 
 TF_RelatorioExportar::~TF_RelatorioExportar() = default;
 
-void TF_RelatorioExportar::b_arquivoClick() {}
+void TF_RelatorioExportar::b_arquivoClick() {
+    if (const auto escolhido = platform::ui::dialogs().saveFileName({.defaultExtension = QStringLiteral("xlsx")}))
+        caminho->setText(*escolhido);
+}
 
 void TF_RelatorioExportar::FormShow() {
     TF_Consult_Form5::FormShow();
     cxComboFormaExportar->setCurrentIndex(0);
 }
 
-void TF_RelatorioExportar::B_LocalizaClick() { TF_Consult_Form5::B_LocalizaClick(); }
+void TF_RelatorioExportar::B_LocalizaClick() {
+    TF_Consult_Form5::B_LocalizaClick();
+    const QString arquivo = caminho->text();
+    if (arquivo.trimmed().isEmpty()) {
+        platform::ui::dialogs().information(
+            QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"));
+        caminho->setFocus();
+        return;
+    }
+    if (cxComboFormaExportar->currentText() == QLatin1String("PDF")) {
+        if (!ppRelatorio)
+            throw platform::Error(QStringLiteral("Não há relatório para exportar."));
+        F_Print_Form5->exportar_pdf(*ppRelatorio, arquivo + QStringLiteral(".pdf"));
+    } else if (cxComboFormaExportar->currentText() == QLatin1String("Excel")) {
+        if (!Q_Registro)
+            throw platform::Error(QStringLiteral("Não há dados para exportar."));
+        F_Print_Form5->exportar_excel2(*Q_Registro, arquivo);
+    }
+}

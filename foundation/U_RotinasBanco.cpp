@@ -6,6 +6,11 @@
 #include "db/identifiers.h"
 #include "db/query.h"
 #include "db/value.h"
+#include "office/grid_export.h"
+#include "office/workbook_writer.h"
+#include "ui/dialogs.h"
+
+#include <QFileInfo>
 
 using platform::db::Query;
 using platform::db::requireIdentifier;
@@ -180,4 +185,41 @@ QString SubstituiTexto(const QString& Texto, const QString& Procura, const QStri
     }
     resultado += QStringView(Texto).mid(inicio);
     return resultado;
+}
+
+void SelecionaArquivoExportacao(QString& Arquivo) {
+    const auto escolhido = platform::ui::dialogs().saveFileName({
+        .title = QStringLiteral("Exportar dados do grid"),
+        .filter = QStringLiteral("Excel XLSX (*.xlsx)|*.XLSX|Excel XLS (*.xls)|*.XLS"),
+        .defaultExtension = QStringLiteral("Null"),
+    });
+    if (!escolhido) {
+        Arquivo.clear();
+        return;
+    }
+    Arquivo = *escolhido;
+    // The file that will be replaced is the one written, also when an ".xls" name becomes ".xlsx".
+    if (QFileInfo::exists(Arquivo) || QFileInfo::exists(platform::office::xlsxPathFor(Arquivo))) {
+        const auto resposta = platform::ui::dialogs().message(platform::ui::MessageKind::Confirmation,
+                                                              QStringLiteral("Arquivo já existe. Deseja substituí-lo?"),
+                                                              {platform::ui::Button::Yes, platform::ui::Button::No});
+        if (resposta != platform::ui::Button::Yes)
+            Arquivo.clear();
+    }
+}
+
+void ExportaGridExcel(QTableView& Grid) {
+    QString Arquivo;
+    SelecionaArquivoExportacao(Arquivo);
+    if (Arquivo.isEmpty())
+        return;
+    const QString extensao = QFileInfo(Arquivo).suffix().toUpper();
+    if (extensao != QLatin1String("XLS") && extensao != QLatin1String("XLSX"))
+        throw platform::Error(QStringLiteral("Extensão de arquivo não suportada!"));
+    const QString gravado = platform::office::xlsxPathFor(Arquivo);
+    platform::office::exportGridToWorkbook(Grid, gravado);
+    QString mensagem = QStringLiteral("Exportação do grid concluída.");
+    if (gravado != Arquivo)
+        mensagem += QStringLiteral("\r\nArquivo gravado: %1").arg(gravado);
+    platform::ui::dialogs().information(mensagem);
 }

@@ -29,3 +29,12 @@ QVariant ConsultaValor(const QString& Tabela, const QString& Campo, const QStrin
 QVariant ValorConfiguracao(const QString& Coluna);
 double ProximoSequencial(const QString& Sequencia);
 QString SubstituiTexto(const QString& Texto, const QString& Procura, const QString& Substituto);
+
+class QTableView;
+
+// The save dialog of the grid export: the chosen file, or an empty text when the user cancelled
+// or would not replace an existing file.
+void SelecionaArquivoExportacao(QString& Arquivo);
+// Exports the grid to the workbook the user picks (".xlsx", or ".xls", written as ".xlsx").
+// Throws "Extensão de arquivo não suportada!" for any other extension.
+void ExportaGridExcel(QTableView& Grid);

@@ -17,6 +17,12 @@
 
 namespace platform::office {
 
+QString xlsxPathFor(const QString& path) {
+    if (path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
+        return path + QLatin1Char('x');
+    return path;
+}
+
 struct WorkbookWriter::Impl {
     lxw_workbook* book = nullptr;
     QString tempPath;

@@ -17,6 +17,10 @@ namespace platform::office {
 
 class WorkbookWriter;
 
+// The file an xlsx export writes for `path`: a name ending in ".xls" (any letter case) gets ".xlsx",
+// since the content is xlsx; any other name stays as it is.
+TARVO_PLATFORM_EXPORT QString xlsxPathFor(const QString& path);
+
 struct TARVO_PLATFORM_EXPORT CellFormat {
     bool bold = false;
     QString numberFormat{};   // Excel's own codes: "#,##0.00", "dd/mm/yyyy"

@@ -23,6 +23,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcDialogs, "tarvo.ui.dialogs", QtInfoMsg)
 
 DialogService* current = nullptr;  // nullptr: the real service
+std::optional<MessageCaptions> captionsInUse;
 
 struct ButtonNames {
     Button button;
@@ -87,6 +88,43 @@ QString captionFor(MessageKind kind) {
 }
 
 QWidget* dialogParent() { return QApplication::activeWindow(); }
+
+Button showMessageBox(MessageKind kind, const QString& caption, const QString& text, QList<Button> buttons,
+                      std::optional<Button> defaultButton) {
+    if (buttons.isEmpty())
+        buttons = {Button::Ok};
+    qCDebug(lcDialogs) << "message" << static_cast<int>(kind) << text;
+
+    QMessageBox box(iconFor(kind), caption, text, QMessageBox::NoButton, dialogParent());
+    box.setTextFormat(Qt::PlainText);  // texts like "<Todas>" are not markup
+    std::vector<std::pair<QAbstractButton*, Button>> shown;
+    for (const Button button : std::as_const(buttons)) {
+        if (std::any_of(shown.begin(), shown.end(), [button](const auto& s) { return s.second == button; }))
+            continue;
+        QPushButton* widget = nullptr;
+        if (const auto standard = standardButton(button)) {
+            widget = box.addButton(*standard);
+            widget->setText(shownButtonText(button));
+        } else {
+            widget = box.addButton(shownButtonText(button), QMessageBox::AcceptRole);
+        }
+        if (defaultButton == button)
+            box.setDefaultButton(widget);
+        shown.emplace_back(widget, button);
+    }
+
+    box.exec();
+
+    for (const QAbstractButton* clicked : {box.clickedButton(), box.escapeButton()})
+        for (const auto& [widget, button] : shown)
+            if (widget == clicked)
+                return button;
+    // Closed without a button and none answers Escape.
+    for (const Button fallback : {Button::Cancel, Button::No, Button::Close, Button::Abort})
+        if (buttons.contains(fallback))
+            return fallback;
+    return buttons.first();
+}
 
 void prepare(QFileDialog& dialog, const FileDialogOptions& options) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -158,6 +196,20 @@ std::optional<Button> buttonNamed(const QString& name) {
     return std::nullopt;
 }
 
+void setMessageCaptions(std::optional<MessageCaptions> captions) { captionsInUse = std::move(captions); }
+
+QString shownButtonText(Button button) {
+    if (captionsInUse && captionsInUse->buttons.contains(button))
+        return captionsInUse->buttons.value(button);
+    return buttonText(button);
+}
+
+QString shownTitle(MessageKind kind) {
+    if (captionsInUse && captionsInUse->titles.contains(kind))
+        return captionsInUse->titles.value(kind);
+    return captionFor(kind);
+}
+
 // --- DialogService ---
 
 DialogService::~DialogService() = default;
@@ -172,43 +224,21 @@ bool DialogService::confirm(const QString& text) {
     return message(MessageKind::Confirmation, text, {Button::Yes, Button::No}) == Button::Yes;
 }
 
+Button DialogService::captionedMessage(MessageKind kind, const QString&, const QString& text, QList<Button> buttons,
+                                       std::optional<Button> defaultButton) {
+    return message(kind, text, std::move(buttons), defaultButton);
+}
+
 // --- WidgetDialogService ---
 
 Button WidgetDialogService::message(MessageKind kind, const QString& text, QList<Button> buttons,
                                     std::optional<Button> defaultButton) {
-    if (buttons.isEmpty())
-        buttons = {Button::Ok};
-    qCDebug(lcDialogs) << "message" << static_cast<int>(kind) << text;
+    return showMessageBox(kind, shownTitle(kind), text, std::move(buttons), defaultButton);
+}
 
-    QMessageBox box(iconFor(kind), captionFor(kind), text, QMessageBox::NoButton, dialogParent());
-    box.setTextFormat(Qt::PlainText);  // texts like "<Todas>" are not markup
-    std::vector<std::pair<QAbstractButton*, Button>> shown;
-    for (const Button button : std::as_const(buttons)) {
-        if (std::any_of(shown.begin(), shown.end(), [button](const auto& s) { return s.second == button; }))
-            continue;
-        QPushButton* widget = nullptr;
-        if (const auto standard = standardButton(button)) {
-            widget = box.addButton(*standard);
-            widget->setText(buttonText(button));
-        } else {
-            widget = box.addButton(buttonText(button), QMessageBox::AcceptRole);
-        }
-        if (defaultButton == button)
-            box.setDefaultButton(widget);
-        shown.emplace_back(widget, button);
-    }
-
-    box.exec();
-
-    for (const QAbstractButton* clicked : {box.clickedButton(), box.escapeButton()})
-        for (const auto& [widget, button] : shown)
-            if (widget == clicked)
-                return button;
-    // Closed without a button and none answers Escape.
-    for (const Button fallback : {Button::Cancel, Button::No, Button::Close, Button::Abort})
-        if (buttons.contains(fallback))
-            return fallback;
-    return buttons.first();
+Button WidgetDialogService::captionedMessage(MessageKind kind, const QString& caption, const QString& text,
+                                             QList<Button> buttons, std::optional<Button> defaultButton) {
+    return showMessageBox(kind, caption, text, std::move(buttons), defaultButton);
 }
 
 std::optional<QString> WidgetDialogService::openFileName(const FileDialogOptions& options) {

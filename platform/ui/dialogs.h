@@ -4,6 +4,7 @@
 
 #include "core/error.h"
 
+#include <QMap>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -40,6 +41,18 @@ TARVO_PLATFORM_EXPORT QString buttonText(Button button);
 // The button named by `name`, case-insensitive: its English name ("Yes", "NoToAll") or its caption.
 TARVO_PLATFORM_EXPORT std::optional<Button> buttonNamed(const QString& name);
 
+// Titles and button captions the message boxes show in place of the platform's own, where given
+// (a translated form sets those of its language).
+struct MessageCaptions {
+    QMap<MessageKind, QString> titles{};
+    QMap<Button, QString> buttons{};
+};
+// Process-wide; nullopt restores the platform's captions.
+TARVO_PLATFORM_EXPORT void setMessageCaptions(std::optional<MessageCaptions> captions);
+// What a message box shows: the set caption, else the platform's (buttonText, the kind's title).
+TARVO_PLATFORM_EXPORT QString shownButtonText(Button button);
+TARVO_PLATFORM_EXPORT QString shownTitle(MessageKind kind);
+
 class TARVO_PLATFORM_EXPORT DialogService {
 public:
     DialogService() = default;
@@ -56,6 +69,11 @@ public:
     void error(const QString& text);
     // Yes/No; true on Yes.
     bool confirm(const QString& text);
+
+    // A message whose box carries `caption` as its title; a service that shows no title takes it
+    // as message().
+    virtual Button captionedMessage(MessageKind kind, const QString& caption, const QString& text,
+                                    QList<Button> buttons = {Button::Ok}, std::optional<Button> defaultButton = {});
 
     // The chosen path, or nothing when cancelled.
     virtual std::optional<QString> openFileName(const FileDialogOptions& options) = 0;
@@ -75,6 +93,8 @@ class TARVO_PLATFORM_EXPORT WidgetDialogService : public DialogService {
 public:
     Button message(MessageKind kind, const QString& text, QList<Button> buttons = {Button::Ok},
                    std::optional<Button> defaultButton = {}) override;
+    Button captionedMessage(MessageKind kind, const QString& caption, const QString& text,
+                            QList<Button> buttons = {Button::Ok}, std::optional<Button> defaultButton = {}) override;
     std::optional<QString> openFileName(const FileDialogOptions& options) override;
     std::optional<QString> saveFileName(const FileDialogOptions& options) override;
     std::optional<QString> directory(const QString& title, const QString& initialDir = {}) override;

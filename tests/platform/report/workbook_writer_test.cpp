@@ -1,11 +1,10 @@
+#include "support/xlsx_reader.h"
+
 #include "office/workbook_writer.h"
 
 #include <QFile>
-#include <QMap>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 using platform::office::CellFormat;
@@ -13,45 +12,8 @@ using platform::office::WorkbookWriter;
 
 namespace {
 
-QByteArray unzipEntry(const QString& zip, const QString& entry) {
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, entry});
-    unzip.waitForFinished();
-    return unzip.readAllStandardOutput();
-}
-
-struct Cell {
-    QString type;    // "s" shared string, "n" number (also dates)
-    QString value;   // the string itself for "s"
-    int style = 0;
-};
-
-// The cells of one sheet, by reference ("A1").
-QMap<QString, Cell> readSheet(const QString& path, int sheet) {
-    QStringList strings;
-    QXmlStreamReader ss(unzipEntry(path, "xl/sharedStrings.xml"));
-    while (!ss.atEnd())
-        if (ss.readNext() == QXmlStreamReader::StartElement && ss.name() == u"t")
-            strings << ss.readElementText();
-    QMap<QString, Cell> cells;
-    QXmlStreamReader xml(unzipEntry(path, QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet)));
-    QString ref;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (xml.name() == u"c") {
-            ref = xml.attributes().value("r").toString();
-            cells[ref] = {xml.attributes().hasAttribute("t") ? xml.attributes().value("t").toString() : "n", {},
-                          xml.attributes().value("s").toInt()};
-        } else if (xml.name() == u"v") {
-            Cell& c = cells[ref];
-            c.value = xml.readElementText();
-            if (c.type == "s")
-                c.value = strings.value(c.value.toInt());
-        }
-    }
-    return cells;
-}
+using testsupport::readSheet;
+using testsupport::unzipEntry;
 
 class WorkbookWriterTest : public ::testing::Test {
 protected:
