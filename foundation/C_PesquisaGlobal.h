@@ -5,6 +5,14 @@
 // Three dialogs on one core: TF_PesquisaGlobal5 (search by column and operator, accepts a single
 // hit at once, optional order field), TF_PesquisaGlobal2 (the same without either) and
 // TF_PesquisaGlobal (the caller's SQL carries the :WordSearch pattern itself).
+//
+// A screen uses the library's shared instances (library_frame.h):
+//
+//     const QVariant codigo = F_PesquisaGlobal5->Open(kClientes, 1, 2, 3, pgWordSearch, "NOME");
+//     if (!codigo.isNull())   // Null: cancelled
+//         ...
+//
+// Failures of the statement raise to the caller.
 
 #include "db/query.h"
 #include "pesquisa_clausulas.h"

@@ -5,6 +5,11 @@
 // The caller fills parametrosPesquisa and calls Open. For several marks the caller's SQL gives a
 // numeric SEL column (0 or 1) first: it seeds the mark column, whose marks then live only in the
 // grid and are never written anywhere.
+//
+//     F_PesquisaGlobal5Report->parametrosPesquisa.Sql = "SELECT 0 SEL, CODIGO, NOME FROM ...";
+//     F_PesquisaGlobal5Report->parametrosPesquisa.utilizaMultiplasSelecao = true;
+//     if (const auto codigos = F_PesquisaGlobal5Report->Open())   // none: cancelled or failed
+//         ...
 
 #include "C_PesquisaGlobal.h"
 
