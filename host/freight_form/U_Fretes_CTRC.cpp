@@ -157,15 +157,16 @@ void TDBGridFretes::selecaoMudou(const QItemSelection& selected, const QItemSele
     if (!saem.isEmpty())
         linhas_.removeIf([&saem](int linha) { return saem.contains(linha); });
     QSet<int> marcadas(linhas_.cbegin(), linhas_.cend());
-    QList<int> novas;
+    bool entrou = false;
     for (const QModelIndex& index : selected.indexes())
         if (!marcadas.contains(index.row())) {
             marcadas.insert(index.row());
-            novas.append(index.row());
+            linhas_.append(index.row());
+            entrou = true;
         }
-    // Rows selected together (a range) join the list in the grid's order.
-    std::sort(novas.begin(), novas.end());
-    linhas_ += novas;
+    // The selection list keeps the grid's order, whatever order the rows were selected in.
+    if (entrou)
+        std::sort(linhas_.begin(), linhas_.end());
     selected_.clear();
     const quint64 geracao = dataset_.GetBookmark().generation;
     for (int linha : std::as_const(linhas_))

@@ -27,8 +27,7 @@ class Session;
 }
 
 // The freight grid over Q_Fretes, several rows selectable at once. Its selection list holds the
-// selected rows as bookmarks into Q_Fretes, in the order they were selected; reopening Q_Fretes
-// empties it.
+// selected rows as bookmarks into Q_Fretes, in the grid's order; reopening Q_Fretes empties it.
 class TDBGridFretes : public QTableView {
 public:
     TDBGridFretes(platform::db::Query& dataset, QWidget* parent);
@@ -37,7 +36,7 @@ public:
     const QList<platform::db::Query::Bookmark>& SelectedRows() const { return selected_; }
 
     // Host side.
-    // Adds the row to the selection (at the end of the list) or takes it out.
+    // Adds the row to the selection or takes it out.
     void SelecionaLinha(int row, bool selecionada = true);
     void LimpaSelecao();
     // The dataset was closed or reopened: shows its rows again, with nothing selected.
@@ -49,7 +48,7 @@ private:
 
     platform::db::Query& dataset_;
     Modelo* modelo_;
-    QList<int> linhas_;  // selected rows, in the order selected
+    QList<int> linhas_;  // selected rows, in the grid's order
     QList<platform::db::Query::Bookmark> selected_;
 };
 

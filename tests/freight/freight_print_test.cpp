@@ -340,7 +340,7 @@ TEST_F(FreightPrint, RuralPropertiesAndTheRecipientsFallbacks) {
     }
 }
 
-TEST_F(FreightPrint, OnePagePerSelectedDocumentInTheSelectionsOrder) {
+TEST_F(FreightPrint, OnePagePerSelectedDocumentInTheGridsOrder) {
     print(kLindamar, {1503, 123, 1501});
     ASSERT_EQ(pages().size(), 3);
     QStringList numbers;
@@ -348,7 +348,7 @@ TEST_F(FreightPrint, OnePagePerSelectedDocumentInTheSelectionsOrder) {
         for (const PlacedItem& item : pages()[page].items)
             if (item.line == 3 && item.column == 120)
                 numbers.append(item.text);
-    EXPECT_EQ(numbers, QStringList({"001503", "000123", "001501"}));
+    EXPECT_EQ(numbers, QStringList({"001501", "000123", "001503"}));
     EXPECT_EQ(jobEvents, QStringList({"open", "close"}));
     EXPECT_TRUE(form->DBGrid1->SelectedRows().isEmpty());  // the list was reopened
     EXPECT_EQ(form->RDprint1.text().count(QLatin1Char('\f')), 2);
@@ -380,7 +380,7 @@ TEST_F(FreightPrint, AFailingRuralPropertyQueryStillClosesTheJobAndReopensTheLis
         const int listed = form->Q_Fretes.RecordCount();
         form->cbCancelados->setChecked(true);
         try {
-            print(exportName, {1501, 123, 1502});
+            print(exportName, {1503, 123, 1501});
             ADD_FAILURE() << exportName.toStdString() << " did not raise";
         } catch (const platform::Error& e) {
             EXPECT_TRUE(e.message().contains(QLatin1String("PROPRIEDADE_INEXISTENTE"))) << e.message().toStdString();
@@ -460,9 +460,9 @@ TEST(ScriptedHost, PrintsTheSelectedFreightDocuments) {
                     QStringLiteral("--messages"), messages});
     };
 
-    auto [rc, err] = print(kLindamar, QStringLiteral("1503,1501"));
+    auto [rc, err] = print(kLindamar, QStringLiteral("1503,1501"));  // printed in the grid's order
     ASSERT_EQ(rc, 0) << err.toStdString();
-    QFile golden(QStringLiteral(TEST_FIXTURES_DIR "/freight/lindamar_1503_1501.txt"));
+    QFile golden(QStringLiteral(TEST_FIXTURES_DIR "/freight/lindamar_1501_1503.txt"));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
     EXPECT_EQ(read(pages), QString::fromUtf8(golden.readAll()));
     EXPECT_EQ(read(messages), QStringLiteral("JOB OPEN\nJOB CLOSE\n"));

@@ -49,7 +49,7 @@ TEST(FreightForm, ListsTheDocumentsOfTheFormsFilters) {
     }
 }
 
-TEST(FreightForm, TheGridKeepsItsSelectionInTheOrderRowsWereSelected) {
+TEST(FreightForm, TheGridKeepsItsSelectionInTheGridsOrder) {
     auto db = testsupport::demoSession();
     TF_Fretes_CTRC form(*db, 1);
     form.DefineFiltros(1, true, true, true, QDate(2024, 3, 1), QDate(2024, 3, 31));
@@ -59,13 +59,13 @@ TEST(FreightForm, TheGridKeepsItsSelectionInTheOrderRowsWereSelected) {
     form.DBGrid1->SelecionaLinha(3);
     form.DBGrid1->SelecionaLinha(0);
     form.DBGrid1->SelecionaLinha(4);
-    EXPECT_EQ(selectedRows(form), QList<int>({3, 0, 4}));
+    EXPECT_EQ(selectedRows(form), QList<int>({0, 3, 4}));
     form.DBGrid1->SelecionaLinha(0, false);
     form.DBGrid1->SelecionaLinha(1);
-    EXPECT_EQ(selectedRows(form), QList<int>({3, 4, 1}));
+    EXPECT_EQ(selectedRows(form), QList<int>({1, 3, 4}));
     EXPECT_TRUE(form.SelecionaFrete(1503));  // row 2
     EXPECT_FALSE(form.SelecionaFrete(801));  // another company's
-    EXPECT_EQ(selectedRows(form), QList<int>({3, 4, 1, 2}));
+    EXPECT_EQ(selectedRows(form), QList<int>({1, 2, 3, 4}));
 
     for (const auto& bookmark : form.DBGrid1->SelectedRows())
         EXPECT_TRUE(form.Q_Fretes.BookmarkValid(bookmark));
