@@ -1,3 +1,5 @@
+#include "support/pdf_pages.h"
+
 #include "C_Print_Form5.h"
 #include "NumEdit.h"
 #include "U_Preview.h"
@@ -12,7 +14,6 @@
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,12 +24,7 @@ namespace {
 
 using platform::report::ReportViewer;
 
-int paginasDoPdf(const QString& caminho) {
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    return int(QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))));
-}
+using testsupport::pdfPageCount;
 
 // Five pages: one group a page.
 struct CincoPaginas {
@@ -184,8 +180,8 @@ TEST_F(PreviewTest, PrintsThroughThePrintDialogAndExportsPdf) {
     EXPECT_EQ(dialogos.texts(QStringLiteral("SHOWN")).size(), 2);
     EXPECT_EQ(minimo, 1);
     EXPECT_EQ(maximo, 5);
-    EXPECT_EQ(paginasDoPdf(impresso), 2) << "the page range chosen";
-    EXPECT_EQ(paginasDoPdf(exportado), 5);
+    EXPECT_EQ(pdfPageCount(impresso), 2) << "the page range chosen";
+    EXPECT_EQ(pdfPageCount(exportado), 5);
 }
 
 TEST_F(PreviewTest, CancelledPrintDialogPrintsNothing) {

@@ -1,9 +1,13 @@
+#include "support/pdf_pages.h"
+
 #include "core/clock.h"
 #include "db/query.h"
 #include "db/session.h"
+#include "report/page_renderer.h"
 #include "report/report.h"
 
 #include <QBuffer>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace platform::report;
@@ -88,6 +92,11 @@ TEST(ReportLayout, TwoGroupLevelsWithSumsPageNumbersAndNewPagePerGroup) {
     // The page footer sits on the bottom margin.
     const PageItem& pagina = doc.pages[0].items[doc.pages[0].items.size() - 4];
     EXPECT_NEAR(pagina.rect.top(), 297 - 10 - 6, kEps);
+
+    // The PDF holds the same pages.
+    QTemporaryDir dir;
+    writePdf(doc, dir.filePath("mapa.pdf"));
+    EXPECT_EQ(testsupport::pdfPageCount(dir.filePath("mapa.pdf")), 2);
 }
 
 TEST(ReportLayout, StretchingMemoPushesWhatFollows) {

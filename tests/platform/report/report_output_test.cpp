@@ -1,11 +1,11 @@
+#include "support/pdf_pages.h"
+
 #include "report/page_renderer.h"
 #include "report/report.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPainter>
 #include <QPrinter>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -15,13 +15,7 @@ using namespace platform::report;
 
 namespace {
 
-int pdfPageCount(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QString pdf = QString::fromLatin1(f.readAll());
-    return int(pdf.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))));
-}
+using testsupport::pdfPageCount;
 
 // 2,000 rows in groups of 50, a sum per group, a running page number.
 struct BigReport {
