@@ -189,7 +189,13 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : TF_Single_Form5(parent) {
 TF_Print_Form5::~TF_Print_Form5() = default;
 
 void TF_Print_Form5::traduz(int idioma) {
-    setWindowTitle(texto("caption", idioma));
+    // A report screen's own caption is its own; only the base's caption is translated here.
+    const QString titulo = windowTitle();
+    for (const int i : {1, 2, 3})
+        if (titulo.isEmpty() || titulo == QStringLiteral("<Inserir um Título>") || titulo == texto("caption", i)) {
+            setWindowTitle(texto("caption", idioma));
+            break;
+        }
     B_Visualiza->setText(texto("B_Visualiza", idioma));
     B_Imprime->setText(texto("B_Imprime", idioma));
     B_Envia->setText(texto("B_Envia", idioma));

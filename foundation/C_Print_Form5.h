@@ -25,15 +25,14 @@
 //     // One handler for both buttons:
 //     void TF_RMinhaLista::B_ImprimeClick(QObject* Sender) { B_VisualizaClick(Sender); }
 //
-// The form's texts follow the data module's language dispatcher (Portuguese, Spanish, English).
+// The form's texts follow the data module's language dispatcher (Portuguese, Spanish, English); a
+// screen's own caption stays as the screen set it.
 
 #include "C_Form5.h"
 
 #include "report/report.h"
 
 #include <QString>
-
-class QPrinter;
 
 namespace platform::db {
 class Query;

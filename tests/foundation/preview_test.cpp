@@ -65,6 +65,8 @@ TEST_F(PreviewTest, PageNumberZoomAndKeys) {
         QString status3;
         int aposCtrlEnd = 0;
         int aposCtrlHome = 0;
+        bool zoomComFoco = false;
+        bool numeroComFoco = false;
         int rolagemAposPageDown = -1;
         int aposPageDownNoFim = 0;
         int rolagemNaNovaPagina = -1;
@@ -97,6 +99,10 @@ TEST_F(PreviewTest, PageNumberZoomAndKeys) {
         v.aposCtrlEnd = p->ppViewer1->currentPage();
         tecla(p->NumEdit1, Qt::Key_Home, Qt::ControlModifier);
         v.aposCtrlHome = p->ppViewer1->currentPage();
+        tecla(p->NumEdit1, Qt::Key_Z, Qt::ControlModifier);
+        v.zoomComFoco = p->AdrockComboBox1->hasFocus();
+        tecla(p->AdrockComboBox1, Qt::Key_G, Qt::ControlModifier);
+        v.numeroComFoco = p->NumEdit1->hasFocus();
 
         // Normal size: the page is taller than the view, so Page Down scrolls first.
         p->AdrockComboBox1->setCurrentIndex(2);
@@ -141,6 +147,8 @@ TEST_F(PreviewTest, PageNumberZoomAndKeys) {
     EXPECT_EQ(v.status3, QString::fromUtf8("Página 3 de 5"));
     EXPECT_EQ(v.aposCtrlEnd, 5);
     EXPECT_EQ(v.aposCtrlHome, 1);
+    EXPECT_TRUE(v.zoomComFoco) << "Ctrl+Z, also from the page number";
+    EXPECT_TRUE(v.numeroComFoco) << "Ctrl+G";
     EXPECT_EQ(v.rolagemAposPageDown, 200) << "ten steps of 20 pixels";
     EXPECT_EQ(v.aposPageDownNoFim, 2);
     EXPECT_EQ(v.rolagemNaNovaPagina, 0) << "the next page shows its top";

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -92,8 +93,12 @@ TEST(PrintForm5, ToolBarAndTextsFollowTheLanguage) {
             {1, "Relatorio", "&Visualiza", "&Imprime", "&Envia", "&Sair", "Exibir o relatório em vídeo",
              "Imprimir o relatório", "Enviar E-mail", "Fechar a janela"},
         };
+        TelaRelatorio mapa;
+        mapa.setWindowTitle(QStringLiteral("Mapa de Entregas"));
         for (const auto& i : idiomas) {
             DataModule_Library->siLangDispatcher_Main.setActiveLanguage(i.idioma);
+            EXPECT_EQ(mapa.windowTitle(), "Mapa de Entregas") << "a screen's own caption stays";
+            EXPECT_EQ(mapa.B_Sair->text(), QString::fromUtf8(i.sair));
             SCOPED_TRACE(i.idioma);
             EXPECT_EQ(form.windowTitle(), QString::fromUtf8(i.caption));
             EXPECT_EQ(form.B_Visualiza->text(), QString::fromUtf8(i.visualiza));
@@ -116,6 +121,21 @@ TEST(PrintForm5, ToolBarAndTextsFollowTheLanguage) {
         }
     }
     LibExitBiblioteca();
+}
+
+TEST(PrintForm5, ExportDialogPicksThePathInTheSaveDialog) {
+    platform::ui::ScriptedDialogService dialogos({QStringLiteral("/tmp/relatorio")});
+    platform::ui::ScopedDialogs emUso(dialogos);
+    TF_RelatorioExportar exportar;
+    EXPECT_EQ(exportar.B_Localiza->text(), "&Salvar");
+    EXPECT_EQ(exportar.B_Localiza->toolTip(), "Salvar");
+    EXPECT_TRUE(exportar.b_detalhe->isHidden());
+    EXPECT_TRUE(exportar.b_imprime->isHidden());
+    exportar.b_arquivo->click();
+    EXPECT_EQ(exportar.caminho->text(), "/tmp/relatorio.xlsx") << "the dialog's default extension";
+    dialogos.enqueue(QStringLiteral("<cancel>"));
+    exportar.b_arquivo->click();
+    EXPECT_EQ(exportar.caminho->text(), "/tmp/relatorio.xlsx") << "a cancelled dialog changes nothing";
 }
 
 TEST(PrintForm5, ASecondClickWhileTheHandlerRunsIsIgnored) {
