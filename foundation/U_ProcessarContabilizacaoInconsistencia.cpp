@@ -7,7 +7,8 @@
 #include "text/format.h"
 #include "ui/handler_guard.h"
 
-#include <QAbstractTableModel>
+#include "ui/query_grid_model.h"
+
 #include <QDateTime>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,74 +23,17 @@ constexpr auto kInconsistencias = R"(
       FROM TARVO_FIS.INCONSISTENCIA_CONTABILIZACAO I
      ORDER BY I.DATA, I.ESPECIE)";
 
+// The grid's columns, in this order; the query's other fields are not shown.
 struct Coluna {
     const char* campo;
-    QString titulo;
+    const char* titulo;
 };
-
-const QList<Coluna>& colunas() {
-    static const QList<Coluna> lista = {
-        {"CODIGO_EMPRESA", QStringLiteral("Empresa")}, {"DATA", QStringLiteral("Data")},
-        {"CHAVE", QStringLiteral("Chave")},            {"ESPECIE", QStringLiteral("Espécie")},
-        {"DOCUMENTO", QStringLiteral("Documento")},    {"DESCRICAO", QStringLiteral("Descrição")},
-    };
-    return lista;
-}
-
-QString exibe(const QVariant& valor) {
-    if (!valor.isValid())
-        return {};
-    switch (valor.typeId()) {
-    case QMetaType::QDateTime:
-        return platform::text::dateTimeToStr(valor.toDateTime());
-    case QMetaType::Double:
-        return platform::text::formatFloatPlain(valor.toDouble());
-    default:
-        return valor.toString();
-    }
-}
+constexpr Coluna kColunas[] = {
+    {"CODIGO_EMPRESA", "Empresa"}, {"DATA", "Data"},           {"CHAVE", "Chave"},
+    {"ESPECIE", "Espécie"},        {"DOCUMENTO", "Documento"}, {"DESCRICAO", "Descrição"},
+};
 
 }  // namespace
-
-// The grid's rows: the query's rows as they were when the form was last shown.
-class TF_ProcessarContabilizacaoInconsistencia::Modelo : public QAbstractTableModel {
-public:
-    Modelo(platform::db::Query& query, QObject* parent) : QAbstractTableModel(parent), query_(query) {}
-
-    void recarrega() {
-        beginResetModel();
-        indices_.clear();
-        if (query_.Active())
-            for (const Coluna& c : colunas())
-                indices_ << query_.FieldIndex(QString::fromLatin1(c.campo));
-        endResetModel();
-    }
-
-    int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() || indices_.isEmpty() ? 0 : query_.RecordCount();
-    }
-    int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : static_cast<int>(colunas().size());
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole || !index.isValid() || indices_.value(index.column(), -1) < 0)
-            return {};
-        return exibe(query_.value(index.row(), indices_[index.column()]));
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation != Qt::Horizontal || section < 0 || section >= colunas().size())
-            return QAbstractTableModel::headerData(section, orientation, role);
-        if (role == Qt::DisplayRole)
-            return colunas()[section].titulo;
-        if (role == Qt::TextAlignmentRole)
-            return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
-        return {};
-    }
-
-private:
-    platform::db::Query& query_;
-    QList<int> indices_;
-};
 
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* parent)
     : TF_Single_Form5(parent),
@@ -110,8 +54,12 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cxGrid1->horizontalHeader()->setStretchLastSection(true);
+    cxGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     cxGrid1->verticalHeader()->hide();
-    modelo_ = new Modelo(Q_Inconsistencia, this);
+    modelo_ = new platform::ui::QueryGridModel(this);
+    for (const Coluna& c : kColunas)
+        modelo_->setCaption(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo));
+    modelo_->setQuery(&Q_Inconsistencia);
     cxGrid1->setModel(modelo_);
 
     cxGrid1Total = new QLabel(areaCliente());
@@ -198,7 +146,12 @@ TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsisten
 
 void TF_ProcessarContabilizacaoInconsistencia::FormShow() {
     TF_Single_Form5::FormShow();
-    modelo_->recarrega();
+    QStringList mostrados;
+    for (const Coluna& c : kColunas)
+        mostrados << QString::fromLatin1(c.campo);
+    for (const platform::db::Column& campo : Q_Inconsistencia.columns())
+        modelo_->setHidden(campo.name, !mostrados.contains(campo.name, Qt::CaseInsensitive));
+    modelo_->reload();
     cxGrid1->resizeColumnsToContents();
     const int linhas = Q_Inconsistencia.Active() ? Q_Inconsistencia.RecordCount() : 0;
     cxGrid1Total->setText(platform::text::formatFloat(QStringLiteral("Total:,0"), linhas));

@@ -10,6 +10,10 @@
 class QLabel;
 class QTableView;
 
+namespace platform::ui {
+class QueryGridModel;
+}  // namespace platform::ui
+
 class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5 {
     Q_OBJECT
 public:
@@ -42,7 +46,6 @@ protected:
 private:
     void montaRelatorio();
 
-    class Modelo;
-    Modelo* modelo_ = nullptr;
+    platform::ui::QueryGridModel* modelo_ = nullptr;
     platform::report::QueryDataSource dadosRelatorio_;
 };

@@ -115,12 +115,16 @@ TEST_F(ErroFixture, OnlineAccountingListsTheRecordedInconsistencies) {
     pendentes(2);
     int linhasNaGrade = -1;
     QString rodape;
-    QString titulo;
+    QStringList titulos;
+    QStringList primeiraLinha;
     qsizetype zeradasAntes = -1;
     dialogos.setOnShown([&](QWidget& janela) {
         auto* grade = janela.findChild<QTableView*>(QStringLiteral("cxGrid1"));
         linhasNaGrade = grade->model()->rowCount();
-        titulo = grade->model()->headerData(3, Qt::Horizontal).toString();
+        for (int coluna = 0; coluna < grade->model()->columnCount(); ++coluna) {
+            titulos << grade->model()->headerData(coluna, Qt::Horizontal).toString();
+            primeiraLinha << grade->model()->index(0, coluna).data().toString();
+        }
         rodape = janela.findChild<QLabel*>(QStringLiteral("cxGrid1Total"))->text();
         zeradasAntes = db->routines().calls(kZera).size();
     });
@@ -130,7 +134,9 @@ TEST_F(ErroFixture, OnlineAccountingListsTheRecordedInconsistencies) {
     EXPECT_EQ(db->routines().calls(kGrava).size(), 1);
     EXPECT_EQ(linhasNaGrade, 2);
     EXPECT_EQ(rodape, QStringLiteral("Total:2"));
-    EXPECT_EQ(titulo, QStringLiteral("Espécie"));
+    EXPECT_EQ(titulos, (QStringList{"Empresa", "Data", "Chave", QStringLiteral("Espécie"), "Documento",
+                                    QStringLiteral("Descrição")}));
+    EXPECT_EQ(primeiraLinha, (QStringList{"1", "05/03/2024", "K1", "NFS", "123", "Conta sem contrapartida"}));
     EXPECT_EQ(zeradasAntes, 0) << "the reset runs after the list closes";
     EXPECT_EQ(db->routines().calls(kZera).size(), 1);
     EXPECT_EQ(linhas("TARVO_FIS.INCONSISTENCIA_CONTABILIZACAO"), 0);
