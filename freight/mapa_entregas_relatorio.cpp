@@ -93,10 +93,10 @@ void RelatorioMapaEntregas::descreveRomaneio(Group& romaneio) {
     Band& b = romaneio.header;
     b.height = 19;
     rotuloECampo(b, 0, 1, 18, 20, QStringLiteral("Romaneio:"), QStringLiteral("SEQUENCIAL_ROMANEIO")).bold();
-    rotuloECampo(b, 40, 1, 15, 85, QStringLiteral("Veículo:"), QStringLiteral("DESCRICAO_VEICULO"));
-    rotuloECampo(b, 142, 1, 12, kLargura - 154, QStringLiteral("Placa:"), QStringLiteral("PLACA_VEICULO"));
+    rotuloECampo(b, 40, 1, 15, 97, QStringLiteral("Veículo:"), QStringLiteral("DESCRICAO_VEICULO"));
+    rotuloECampo(b, 153, 1, 12, kLargura - 165, QStringLiteral("Placa:"), QStringLiteral("PLACA_VEICULO"));
     rotuloECampo(b, 0, 6, 18, 120, QStringLiteral("Motorista:"), QStringLiteral("MOTORISTA"));
-    rotuloECampo(b, 142, 6, 12, kLargura - 154, QStringLiteral("Data:"), QStringLiteral("DATA_SAIDA"));
+    rotuloECampo(b, 153, 6, 12, kLargura - 165, QStringLiteral("Data:"), QStringLiteral("DATA_SAIDA"));
     rotuloECampo(b, 0, 11, 35, 25, QStringLiteral("Peso Bruto Romaneio:"), QStringLiteral("TOTAL_PESO_BRUTO"), kPeso)
         .align(kDireita).named(QStringLiteral("ppdbtPesoBrutoRomaneio"));
     rotuloECampo(b, 66, 11, 26, 25, QStringLiteral("Valor Romaneio:"), QStringLiteral("VALOR_TOTAL_ROMANEIO"),
