@@ -286,7 +286,8 @@ void TF_Print_Form5::exportar_excel(platform::db::Query& Q_Registro, const QStri
     for (int c = 0; c < colunas; ++c)
         planilha.setColumnWidth(c, larguras[c]);
     livro.save();
-    platform::ui::dialogs().information(kSucesso);
+    platform::ui::dialogs().information(arquivo == Arquivo ? kSucesso
+                                                           : kSucesso + QStringLiteral("\r\nArquivo gravado: ") + arquivo);
 }
 
 void TF_Print_Form5::exportar_excel2(platform::db::Query& Q_Registro, const QString& Arquivo) {

@@ -257,7 +257,8 @@ TEST_F(ExportaFixture, ExcelTwoTurnsEveryFailureIntoItsMessage) {
 
 TEST_F(ExportaFixture, ExcelWritesByFieldTypeAndReadsTextFields) {
     form.exportar_excel(consulta, arquivo("c.xls"), 0);
-    EXPECT_EQ(dialogos.texts(QStringLiteral("INFORMATION")), QStringList{kSucesso});
+    EXPECT_EQ(dialogos.texts(QStringLiteral("INFORMATION")),
+              QStringList{kSucesso + "\r\nArquivo gravado: " + arquivo("c.xlsx")});
     ASSERT_TRUE(QFile::exists(arquivo("c.xlsx")));
     const auto celulas = testsupport::readSheet(arquivo("c.xlsx"), 1);
     const struct {
