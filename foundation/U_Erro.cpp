@@ -49,8 +49,7 @@ QString traducao(const QString& mensagem) {
         platform::db::Query q(&DataBase(), QString::fromLatin1(kTraducao));
         q.setParam(QStringLiteral("1"), mensagem);
         q.Open();
-        const QString traduzida = q.FieldByName(QStringLiteral("mensagem")).AsString();
-        return traduzida.isEmpty() ? mensagem : traduzida;
+        return q.FieldByName(QStringLiteral("mensagem")).AsString();
     } catch (...) {
         return mensagem;
     }
