@@ -1,5 +1,6 @@
 // The delivery map laid out on the demo database, without its screen.
 #include "support/host_fixture.h"
+#include "support/pdf_pages.h"
 
 #include "mapa_entregas_consultas.h"
 #include "mapa_entregas_relatorio.h"
@@ -10,7 +11,6 @@
 #include "platform/text/printers.h"
 #include "report/page_renderer.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -156,12 +156,7 @@ TEST_F(RelatorioMapa, WritesAPdf) {
     QTemporaryDir dir;
     const QString arquivo = dir.filePath(QStringLiteral("mapa.pdf"));
     writePdf(doc, arquivo);
-    QFile pdf(arquivo);
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    const QByteArray bytes = pdf.readAll();
-    EXPECT_TRUE(bytes.startsWith("%PDF"));
-    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "),
-              doc.pages.size());
+    EXPECT_EQ(testsupport::pdfPageCount(arquivo), doc.pages.size());
 }
 
 }  // namespace
