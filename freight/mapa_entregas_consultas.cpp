@@ -23,8 +23,8 @@ constexpr auto kValidaRomaneio = R"(
      WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO
        AND TRUNC(DATA) BETWEEN :DATA_INICIAL AND :DATA_FINAL)";
 
-// One row per outgoing invoice of each loading list; rows of one list, and of one invoice within
-// it, arrive together (list, delivery order, invoice). Delivery order: the planned one on a
+// One row per outgoing invoice of each loading list of the companies the user may work with; rows
+// of one list, and of one invoice within it, arrive together (list, delivery order, invoice). Delivery order: the planned one on a
 // cross-docking list, else the invoices numbered by loading order descending (the last loaded is
 // delivered first; Oracle puts a missing loading order first).
 constexpr auto kRelatorio = R"(
@@ -100,6 +100,7 @@ constexpr auto kRelatorio = R"(
                           WHERE TIPO_TELEFONE IN ('PR', 'CO')
                           GROUP BY ID_ENTIDADE) TE ON TE.ID_ENTIDADE = ENT.ID_ENTIDADE
              WHERE (NVL(:CODIGO_EMPRESA, 0) = 0 OR R.CODIGO_EMPRESA = :CODIGO_EMPRESA)
+               AND TARVO.PERMISSAO_EMPRESA(R.CODIGO_EMPRESA) = 1
                AND TRUNC(R.DATA) BETWEEN :DATA_INICIAL AND :DATA_FINAL
                AND (:TODOS_ROMANEIOS = 1
                     OR (:TODOS_ROMANEIOS = 0
@@ -228,7 +229,8 @@ SELECT V.SEQUENCIAL_ROMANEIO "Código",
        SUBSTR(V.OBSERVACOES, 1, 30) "Observação",
        V.CODIGO_EMPRESA "Empresa"
   FROM TARVO_VEN.ROMANEIO V
- WHERE %1TRUNC(V.DATA) BETWEEN TO_DATE('%2', 'DD/MM/YYYY') AND TO_DATE('%3', 'DD/MM/YYYY')
+ WHERE %1TARVO.PERMISSAO_EMPRESA(V.CODIGO_EMPRESA) = 1
+   AND TRUNC(V.DATA) BETWEEN TO_DATE('%2', 'DD/MM/YYYY') AND TO_DATE('%3', 'DD/MM/YYYY')
    AND EXISTS (SELECT 1 FROM tarvo_mat.nota_saida N WHERE N.sequencial_romaneio = V.SEQUENCIAL_ROMANEIO))";
 
 QString linhasItens(const char* condicao) {

@@ -34,8 +34,8 @@ private:
 // initial one (focus on the final date); information messages.
 void VerificaPeriodo(const QDate& DataInicial, const QDate& DataFinal, const QString& semDatas);
 
-// The SQL of the loading-list lookup: the lists of the company (none or 0: every company) and of
-// the period that have outgoing invoices.
+// The SQL of the loading-list lookup: the lists of the company (none or 0: every company the user
+// may work with) and of the period that have outgoing invoices.
 QString SqlPesquisaRomaneio(const QVariant& Empresa, const QDate& DataInicial, const QDate& DataFinal);
 
 class MapaEntregasConsultas {
@@ -60,7 +60,7 @@ public:
     // number) is refused with "Romaneio (<line>) não cadastrado no periodo!".
     int PreparaRomaneios(const QString& Memo, const QDate& DataInicial, const QDate& DataFinal);
 
-    // Empresa: the company's code, or null for every company.
+    // Empresa: the company's code, or null for every company the user may work with.
     void AbreRelatorio(const QVariant& Empresa, const QDate& DataInicial, const QDate& DataFinal, int TodosRomaneios);
     void AbreItens(const QVariant& SequencialNotaSaida);
     void AbreResumos(const QVariant& SequencialRomaneio);

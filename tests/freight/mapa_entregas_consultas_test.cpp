@@ -173,6 +173,12 @@ TEST_F(MapaEntregas, ReportRowsByCompanyAndChosenLoadingLists) {
     }
     consultas.AbreRelatorio(2, k04, k07, 1);
     EXPECT_EQ(romaneios(), QStringList({"903|2 - FRIGORÍFICO BOA VISTA LTDA - FILIAL CAMPO GRANDE"}));
+    // Only the companies the user may work with, whichever way they are asked for.
+    db->execute(QStringLiteral("DELETE FROM TARVO.USUARIO_EMPRESA WHERE CODIGO_EMPRESA = 2"));
+    consultas.AbreRelatorio({}, k05, k07, 1);
+    EXPECT_EQ(romaneios(), QStringList({"902|<Todas>", "904|<Todas>", "905|<Todas>"}));
+    consultas.AbreRelatorio(2, k04, k07, 1);
+    EXPECT_TRUE(romaneios().isEmpty());
 
     // A chosen list restricts the run; P_ROMANEIO still reads "<Todos>".
     ASSERT_EQ(consultas.PreparaRomaneios(QStringLiteral("905\n901"), k04, k05), 0);
@@ -242,6 +248,8 @@ TEST_F(MapaEntregas, LookupOfLoadingListsWithInvoices) {
     EXPECT_EQ(codigos(1, k05, k05), QStringList({"902|ROTA BRASÍLIA E RIO VERDE - CR|1", "905|ROTA ANÁPOLIS / GOIÂNIA - SEGU|1"}));
     EXPECT_EQ(codigos(QVariant(), k05, k07).size(), 4);
     EXPECT_EQ(codigos(0, k07, k07), QStringList({"904|ROTA TRIÂNGULO MINEIRO|3"}));
+    db->execute(QStringLiteral("DELETE FROM TARVO.USUARIO_EMPRESA WHERE CODIGO_EMPRESA = 3"));
+    EXPECT_TRUE(codigos(0, k07, k07).isEmpty());
     EXPECT_TRUE(SqlPesquisaRomaneio(1, k04, k05).startsWith(QStringLiteral("/*PRG # 8658*/")));
 }
 

@@ -1,5 +1,6 @@
 // The delivery-map screen, offscreen, with the scripted dialog service.
 #include "support/host_fixture.h"
+#include "support/pdf_pages.h"
 
 #include "C_PesquisaGlobal.h"
 #include "U_RMapaEntregas.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -187,6 +189,19 @@ TEST_F(TelaMapa, NoCompanyMeansEveryCompany) {
             romaneios << q.FieldByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).AsString();
     EXPECT_EQ(romaneios, QStringList({"903", "904"}));
     EXPECT_EQ(q.FieldByName(QStringLiteral("P_EMPRESA")).AsString(), QStringLiteral("<Todas>"));
+}
+
+TEST_F(TelaMapa, ExportsThroughTheReportBase) {
+    abre();
+    periodo("05/03/2024", "05/03/2024");
+    tela->B_Visualiza->click();
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("mapa.pdf"));
+    dialogs.clearShown();
+    tela->exportar_pdf(tela->ppRelatorio, arquivo);
+    EXPECT_EQ(dialogs.shown(), QList<Shown>({{"INFORMATION", "Relatório exportado com sucesso"}}));
+    // 902 and 905, each on a page of its own, then the summaries of 905.
+    EXPECT_EQ(testsupport::pdfPageCount(arquivo), 3);
 }
 
 }  // namespace
