@@ -200,8 +200,8 @@ TEST_F(TelaMapa, ExportsThroughTheReportBase) {
     dialogs.clearShown();
     tela->exportar_pdf(tela->ppRelatorio, arquivo);
     EXPECT_EQ(dialogs.shown(), QList<Shown>({{"INFORMATION", "Relatório exportado com sucesso"}}));
-    // 902 and 905, each on a page of its own, then the summaries of 905.
-    EXPECT_EQ(testsupport::pdfPageCount(arquivo), 3);
+    // 902 and 905, each on its pages and its summaries kept whole on the next one.
+    EXPECT_EQ(testsupport::pdfPageCount(arquivo), 4);
 }
 
 }  // namespace
