@@ -24,9 +24,9 @@ constexpr auto kValidaRomaneio = R"(
        AND TRUNC(DATA) BETWEEN :DATA_INICIAL AND :DATA_FINAL)";
 
 // One row per outgoing invoice of each loading list of the companies the user may work with; rows
-// of one list, and of one invoice within it, arrive together (list, delivery order, invoice). Delivery order: the planned one on a
-// cross-docking list, else the invoices numbered by loading order descending (the last loaded is
-// delivered first; Oracle puts a missing loading order first).
+// of one list, and of one invoice within it, arrive together (list, delivery order, invoice).
+// Delivery order: the planned one on a cross-docking list, else the invoices numbered by loading
+// order descending (the last loaded is delivered first; Oracle puts a missing loading order first).
 constexpr auto kRelatorio = R"(
     SELECT *
       FROM (SELECT TRIM(USER) USUARIO,
