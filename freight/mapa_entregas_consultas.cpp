@@ -23,8 +23,22 @@ constexpr auto kValidaRomaneio = R"(
      WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO
        AND TRUNC(DATA) BETWEEN :DATA_INICIAL AND :DATA_FINAL)";
 
-// One row per outgoing invoice of each loading list of the companies the user may work with; rows
-// of one list, and of one invoice within it, arrive together (list, delivery order, invoice).
+// The loading lists of a run (alias R): of the company (none or 0: every company the user may work
+// with), of the period, and only the chosen ones unless every list of the period was asked for.
+constexpr auto kFiltroRomaneios = R"((NVL(:CODIGO_EMPRESA, 0) = 0 OR R.CODIGO_EMPRESA = :CODIGO_EMPRESA)
+               AND TARVO.PERMISSAO_EMPRESA(R.CODIGO_EMPRESA) = 1
+               AND TRUNC(R.DATA) BETWEEN :DATA_INICIAL AND :DATA_FINAL
+               AND (:TODOS_ROMANEIOS = 1
+                    OR (:TODOS_ROMANEIOS = 0
+                        AND R.SEQUENCIAL_ROMANEIO IN (SELECT NUMERO FROM TARVO.CLAUSULA_IN WHERE CHAVE = 1))))";
+
+constexpr auto kUmRomaneio = "R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO";
+
+// The loading lists that `%1` selects.
+constexpr auto kRomaneios = "SELECT R.SEQUENCIAL_ROMANEIO FROM TARVO_VEN.ROMANEIO R WHERE %1";
+
+// One row per outgoing invoice of each loading list of the run; rows of one list, and of one
+// invoice within it, arrive together (list, delivery order, invoice).
 // Delivery order: the planned one on a cross-docking list, else the invoices numbered by loading
 // order descending (the last loaded is delivered first; Oracle puts a missing loading order first).
 constexpr auto kRelatorio = R"(
@@ -99,12 +113,7 @@ constexpr auto kRelatorio = R"(
                            FROM TARVO_VEN.ENTIDADE_TELEFONE
                           WHERE TIPO_TELEFONE IN ('PR', 'CO')
                           GROUP BY ID_ENTIDADE) TE ON TE.ID_ENTIDADE = ENT.ID_ENTIDADE
-             WHERE (NVL(:CODIGO_EMPRESA, 0) = 0 OR R.CODIGO_EMPRESA = :CODIGO_EMPRESA)
-               AND TARVO.PERMISSAO_EMPRESA(R.CODIGO_EMPRESA) = 1
-               AND TRUNC(R.DATA) BETWEEN :DATA_INICIAL AND :DATA_FINAL
-               AND (:TODOS_ROMANEIOS = 1
-                    OR (:TODOS_ROMANEIOS = 0
-                        AND R.SEQUENCIAL_ROMANEIO IN (SELECT NUMERO FROM TARVO.CLAUSULA_IN WHERE CHAVE = 1))))
+             WHERE %1)
      ORDER BY SEQUENCIAL_ROMANEIO, TO_NUMBER(SEQUENCAL_ENTREGA), SEQUENCIAL_NOTA_SAIDA)";
 
 // The invoice items of the invoices that `%1` selects (a condition on NOTA_SAIDA N), one row per
@@ -116,7 +125,9 @@ constexpr auto kRelatorio = R"(
 // - an item whose product is marked ROMANEIO_COMPOSICAO: each batch of another product that is no
 //   component of a component of the item's product, under its own product.
 constexpr auto kLinhasItens = R"(
-    SELECT N.SEQUENCIAL_NOTA_SAIDA,
+    SELECT N.SEQUENCIAL_ROMANEIO,
+           N.SEQUENCIAL_NOTA_SAIDA,
+           I.SEQUENCIAL_ITEM_SAIDA,
            PI.CODIGO_PRODUTO CODIGO_ITEM,
            B.CODIGO_PRODUTO CODIGO_DECOMPOSICAO,
            NVL(B.SEQUENCIAL_PRODUTO, I.SEQUENCIAL_PRODUTO) SEQUENCIAL_PRODUTO,
@@ -170,18 +181,22 @@ constexpr auto kLinhasItens = R"(
             AND B.SEQUENCIAL_PRODUTO_ITEM = I.SEQUENCIAL_PRODUTO
      WHERE %1)";
 
-// Unit price (4 decimals) times weight (3 decimals) is exact to 7 decimals; rounding there drops
-// the binary residue of an engine that multiplies in floating point.
+// Each invoice's items together, in the order they print. Unit price (4 decimals) times weight
+// (3 decimals) is exact to 7 decimals; rounding there drops the binary residue of an engine that
+// multiplies in floating point.
 constexpr auto kItens = R"(
-    SELECT X.CODIGO_PRODUTO, X.DESCRICAO, X.QUANTIDADE, X.PESO, X.VALOR_UNITARIO,
+    SELECT X.SEQUENCIAL_NOTA_SAIDA, X.CODIGO_PRODUTO, X.DESCRICAO, X.QUANTIDADE, X.PESO, X.VALOR_UNITARIO,
            ROUND(X.VALOR_UNITARIO * X.PESO, 7) VALOR_TOTAL
       FROM (%1) X
-     ORDER BY X.CODIGO_ITEM, X.CODIGO_DECOMPOSICAO)";
+     ORDER BY X.SEQUENCIAL_NOTA_SAIDA, X.CODIGO_ITEM, X.CODIGO_DECOMPOSICAO, X.SEQUENCIAL_ITEM_SAIDA)";
 
-// The item rows of a loading list by product line. Both summaries carry the loading list, so the
-// report can keep each of them on one page.
+constexpr auto kUmaNota = "N.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA";
+constexpr auto kNotasDosRomaneios = "N.SEQUENCIAL_ROMANEIO IN (%1)";
+
+// The item rows of the loading lists that `%1` selects (over NOTA_SAIDA N), by list and product
+// line. Both summaries carry the loading list, so the report can keep each of them on one page.
 constexpr auto kResumoLinha = R"(
-    SELECT :SEQUENCIAL_ROMANEIO SEQUENCIAL_ROMANEIO,
+    SELECT X.SEQUENCIAL_ROMANEIO,
            LI.SEQUENCIAL_LINHA || ' - ' || LI.DESCRICAO DESCRICAO_LINHA,
            SUM(X.QUANTIDADE) QUANTIDADE,
            SUM(X.PESO) PESO,
@@ -189,14 +204,10 @@ constexpr auto kResumoLinha = R"(
       FROM (%1) X
       JOIN TARVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = X.SEQUENCIAL_PRODUTO
       JOIN TARVO_VEN.LINHA LI ON LI.SEQUENCIAL_LINHA = PR.SEQUENCIAL_LINHA
-     GROUP BY LI.SEQUENCIAL_LINHA, LI.DESCRICAO
-     ORDER BY LI.SEQUENCIAL_LINHA)";
+     GROUP BY X.SEQUENCIAL_ROMANEIO, LI.SEQUENCIAL_LINHA, LI.DESCRICAO
+     ORDER BY X.SEQUENCIAL_ROMANEIO, LI.SEQUENCIAL_LINHA)";
 
-constexpr auto kUmaNota = "N.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA";
-constexpr auto kNotasDoRomaneio = "N.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO";
-
-// The invoice items (of products with a product line) of the orders of one loading list, by the
-// orders' collection kind; then their total, and the total of the orders that have receivable titles.
+// The invoice items (of products with a product line) of the orders of the loading lists `%1`.
 constexpr auto kItensCobranca = R"(
       FROM TARVO_VEN.PEDIDO P
       JOIN TARVO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA
@@ -204,25 +215,33 @@ constexpr auto kItensCobranca = R"(
       JOIN TARVO_VEN.ITEM_SAIDA_PRODUTO I ON I.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA
       JOIN TARVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO
       JOIN TARVO_VEN.LINHA LI ON LI.SEQUENCIAL_LINHA = PR.SEQUENCIAL_LINHA
-     WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO)";
+     WHERE P.SEQUENCIAL_ROMANEIO IN (%1))";
 
+// Per loading list of `%2`, the items `%1` by the orders' collection kind; then their total, and
+// the total of the orders that have receivable titles. Every list has both totals, empty ones too.
 constexpr auto kResumoCobranca = R"(
-    SELECT :SEQUENCIAL_ROMANEIO SEQUENCIAL_ROMANEIO, EC.TIPO TIPO, EC.DESCRICAO DESCRICAO,
+    SELECT P.SEQUENCIAL_ROMANEIO SEQUENCIAL_ROMANEIO, EC.TIPO TIPO, EC.DESCRICAO DESCRICAO,
            SUM(I.QUANTIDADE) QUANTIDADE, SUM(I.PESO) PESO, SUM(ROUND(I.VALOR_UNITARIO * I.PESO, 7)) VALOR
     %1
-     GROUP BY EC.TIPO, EC.DESCRICAO
+     GROUP BY P.SEQUENCIAL_ROMANEIO, EC.TIPO, EC.DESCRICAO
     UNION ALL
-    SELECT :SEQUENCIAL_ROMANEIO, '..', 'TOTAL GERAL ROMANEIO',
-           SUM(I.QUANTIDADE), SUM(I.PESO), SUM(ROUND(I.VALOR_UNITARIO * I.PESO, 7))
-    %1
+    SELECT RL.SEQUENCIAL_ROMANEIO, '..', 'TOTAL GERAL ROMANEIO', T.QUANTIDADE, T.PESO, T.VALOR
+      FROM (%2) RL
+      LEFT JOIN (SELECT P.SEQUENCIAL_ROMANEIO,
+                        SUM(I.QUANTIDADE) QUANTIDADE, SUM(I.PESO) PESO, SUM(ROUND(I.VALOR_UNITARIO * I.PESO, 7)) VALOR
+                 %1
+                  GROUP BY P.SEQUENCIAL_ROMANEIO) T ON T.SEQUENCIAL_ROMANEIO = RL.SEQUENCIAL_ROMANEIO
     UNION ALL
-    SELECT :SEQUENCIAL_ROMANEIO, '..', 'TOTAL FINANCEIRO ROMANEIO',
-           SUM(I.QUANTIDADE), SUM(I.PESO), SUM(ROUND(I.VALOR_UNITARIO * I.PESO, 7))
-    %1
-       AND EXISTS (SELECT 1
-                     FROM TARVO_FIN.RELACIONAMENTO_TITULO_RECEBER RT
-                    WHERE RT.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)
-     ORDER BY DESCRICAO)";
+    SELECT RL.SEQUENCIAL_ROMANEIO, '..', 'TOTAL FINANCEIRO ROMANEIO', T.QUANTIDADE, T.PESO, T.VALOR
+      FROM (%2) RL
+      LEFT JOIN (SELECT P.SEQUENCIAL_ROMANEIO,
+                        SUM(I.QUANTIDADE) QUANTIDADE, SUM(I.PESO) PESO, SUM(ROUND(I.VALOR_UNITARIO * I.PESO, 7)) VALOR
+                 %1
+                    AND EXISTS (SELECT 1
+                                  FROM TARVO_FIN.RELACIONAMENTO_TITULO_RECEBER RT
+                                 WHERE RT.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)
+                  GROUP BY P.SEQUENCIAL_ROMANEIO) T ON T.SEQUENCIAL_ROMANEIO = RL.SEQUENCIAL_ROMANEIO
+     ORDER BY SEQUENCIAL_ROMANEIO, DESCRICAO)";
 
 constexpr auto kPesquisaRomaneio = R"(/*PRG # 8658*/
 SELECT V.SEQUENCIAL_ROMANEIO "Código",
@@ -233,8 +252,27 @@ SELECT V.SEQUENCIAL_ROMANEIO "Código",
    AND TRUNC(V.DATA) BETWEEN TO_DATE('%2', 'DD/MM/YYYY') AND TO_DATE('%3', 'DD/MM/YYYY')
    AND EXISTS (SELECT 1 FROM tarvo_mat.nota_saida N WHERE N.sequencial_romaneio = V.SEQUENCIAL_ROMANEIO))";
 
-QString linhasItens(const char* condicao) {
-    return QString::fromUtf8(kLinhasItens).arg(QLatin1String(condicao));
+QString linhasItens(const QString& condicao) { return QString::fromUtf8(kLinhasItens).arg(condicao); }
+
+QString sqlRelatorio() { return QString::fromUtf8(kRelatorio).arg(QString::fromUtf8(kFiltroRomaneios)); }
+
+QString sqlItens(const QString& notas) { return QString::fromUtf8(kItens).arg(linhasItens(notas)); }
+
+// The SQL of the loading lists that `condicao` (over ROMANEIO R) selects, and of the detail
+// queries over them.
+QString romaneios(const char* condicao) { return QString::fromUtf8(kRomaneios).arg(QString::fromUtf8(condicao)); }
+
+QString notasDosRomaneios(const char* condicao) { return QString::fromUtf8(kNotasDosRomaneios).arg(romaneios(condicao)); }
+
+QString sqlItensDosRomaneios(const char* condicao) { return sqlItens(notasDosRomaneios(condicao)); }
+
+QString sqlResumoLinha(const char* condicao) {
+    return QString::fromUtf8(kResumoLinha).arg(linhasItens(notasDosRomaneios(condicao)));
+}
+
+QString sqlResumoCobranca(const char* condicao) {
+    const QString listas = romaneios(condicao);
+    return QString::fromUtf8(kResumoCobranca).arg(QString::fromUtf8(kItensCobranca).arg(listas), listas);
 }
 
 // A company code of the screen; 0 or none means every company.
@@ -244,12 +282,6 @@ qint64 codigoEmpresa(const QVariant& empresa) {
     bool ok = false;
     const qint64 codigo = empresa.toLongLong(&ok);
     return ok ? codigo : 0;
-}
-
-void abre(Query& q) {
-    q.setSession(&DataBase());
-    q.Close();
-    q.Open();
 }
 
 }  // namespace
@@ -280,10 +312,21 @@ QString SqlPesquisaRomaneio(const QVariant& Empresa, const QDate& DataInicial, c
 MapaEntregasConsultas::MapaEntregasConsultas() {
     Q_Empresa.SQL().setText(QString::fromUtf8(kEmpresas));
     Q_ValidaRomaneio.SQL().setText(QString::fromUtf8(kValidaRomaneio));
-    Q_Relatorio.SQL().setText(QString::fromUtf8(kRelatorio));
-    Q_Itens.SQL().setText(QString::fromUtf8(kItens).arg(linhasItens(kUmaNota)));
-    Q_ResumoLinha.SQL().setText(QString::fromUtf8(kResumoLinha).arg(linhasItens(kNotasDoRomaneio)));
-    Q_ResumoCobranca.SQL().setText(QString::fromUtf8(kResumoCobranca).arg(QString::fromUtf8(kItensCobranca)));
+    Q_Relatorio.SQL().setText(sqlRelatorio());
+}
+
+void MapaEntregasConsultas::abre(Query& q) {
+    q.setSession(&DataBase());
+    q.Close();
+    if (AoAbrir)
+        AoAbrir(q);
+    q.Open();
+}
+
+void MapaEntregasConsultas::abre(Query& q, const QString& sql) {
+    if (q.SQL().text() != sql)
+        q.SQL().setText(sql);
+    abre(q);
 }
 
 void MapaEntregasConsultas::AbreEmpresas() { abre(Q_Empresa); }
@@ -315,21 +358,26 @@ int MapaEntregasConsultas::PreparaRomaneios(const QString& Memo, const QDate& Da
 void MapaEntregasConsultas::AbreRelatorio(const QVariant& Empresa, const QDate& DataInicial, const QDate& DataFinal,
                                           int TodosRomaneios) {
     const qint64 empresa = codigoEmpresa(Empresa);
-    Q_Relatorio.setParam(QStringLiteral("CODIGO_EMPRESA"), empresa == 0 ? QVariant() : QVariant(empresa));
-    Q_Relatorio.setParam(QStringLiteral("DATA_INICIAL"), DataInicial);
-    Q_Relatorio.setParam(QStringLiteral("DATA_FINAL"), DataFinal);
-    Q_Relatorio.setParam(QStringLiteral("TODOS_ROMANEIOS"), TodosRomaneios);
+    for (Query* q : {&Q_Relatorio, &Q_Itens, &Q_ResumoLinha, &Q_ResumoCobranca}) {
+        q->setParam(QStringLiteral("CODIGO_EMPRESA"), empresa == 0 ? QVariant() : QVariant(empresa));
+        q->setParam(QStringLiteral("DATA_INICIAL"), DataInicial);
+        q->setParam(QStringLiteral("DATA_FINAL"), DataFinal);
+        q->setParam(QStringLiteral("TODOS_ROMANEIOS"), TodosRomaneios);
+    }
     abre(Q_Relatorio);
+    abre(Q_Itens, sqlItensDosRomaneios(kFiltroRomaneios));
+    abre(Q_ResumoLinha, sqlResumoLinha(kFiltroRomaneios));
+    abre(Q_ResumoCobranca, sqlResumoCobranca(kFiltroRomaneios));
 }
 
 void MapaEntregasConsultas::AbreItens(const QVariant& SequencialNotaSaida) {
     Q_Itens.setParam(QStringLiteral("SEQUENCIAL_NOTA_SAIDA"), SequencialNotaSaida);
-    abre(Q_Itens);
+    abre(Q_Itens, sqlItens(QString::fromUtf8(kUmaNota)));
 }
 
 void MapaEntregasConsultas::AbreResumos(const QVariant& SequencialRomaneio) {
     Q_ResumoLinha.setParam(QStringLiteral("SEQUENCIAL_ROMANEIO"), SequencialRomaneio);
     Q_ResumoCobranca.setParam(QStringLiteral("SEQUENCIAL_ROMANEIO"), SequencialRomaneio);
-    abre(Q_ResumoLinha);
-    abre(Q_ResumoCobranca);
+    abre(Q_ResumoLinha, sqlResumoLinha(kUmRomaneio));
+    abre(Q_ResumoCobranca, sqlResumoCobranca(kUmRomaneio));
 }

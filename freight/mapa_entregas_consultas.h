@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 // The IN-list key of the loading lists chosen on the delivery map.
 constexpr int kChaveRomaneios = 1;
@@ -47,9 +48,14 @@ public:
     platform::db::Query Q_Empresa;         // CODIGO_EMPRESA, RAZAO_SOCIAL ("01 - NAME")
     platform::db::Query Q_ValidaRomaneio;  // a loading list of the period
     platform::db::Query Q_Relatorio;       // one row per outgoing invoice of each loading list
-    platform::db::Query Q_Itens;           // the items of one invoice, compositions broken down
-    platform::db::Query Q_ResumoLinha;     // the items of a loading list by product line
-    platform::db::Query Q_ResumoCobranca;  // the items of a loading list by collection kind, and totals
+    // The detail queries hold the rows of every loading list of the report, or of the one invoice /
+    // loading list asked for; their rows come by invoice / loading list.
+    platform::db::Query Q_Itens;           // invoice items, compositions broken down
+    platform::db::Query Q_ResumoLinha;     // the items of each loading list by product line
+    platform::db::Query Q_ResumoCobranca;  // the items of each loading list by collection kind, and totals
+
+    // Called with each query just before it opens.
+    std::function<void(const platform::db::Query&)> AoAbrir;
 
     // The companies the user may work with.
     void AbreEmpresas();
@@ -60,8 +66,14 @@ public:
     // number) is refused with "Romaneio (<line>) não cadastrado no periodo!".
     int PreparaRomaneios(const QString& Memo, const QDate& DataInicial, const QDate& DataFinal);
 
+    // The report's rows and, in one opening each, the detail queries over all its loading lists.
     // Empresa: the company's code, or null for every company the user may work with.
     void AbreRelatorio(const QVariant& Empresa, const QDate& DataInicial, const QDate& DataFinal, int TodosRomaneios);
+    // The detail queries over one invoice / one loading list.
     void AbreItens(const QVariant& SequencialNotaSaida);
     void AbreResumos(const QVariant& SequencialRomaneio);
+
+private:
+    void abre(platform::db::Query& q);
+    void abre(platform::db::Query& q, const QString& sql);
 };

@@ -58,11 +58,13 @@ void somasNumericas(Band& banda, double y, const Colunas& c, const QString& valo
 
 RelatorioMapaEntregas::RelatorioMapaEntregas(platform::report::Report& ppRelatorio, MapaEntregasConsultas& consultas)
     : relatorio_(ppRelatorio),
-      consultas_(consultas),
       dadosRelatorio_(consultas.Q_Relatorio),
       dadosItens_(consultas.Q_Itens),
       dadosResumoLinha_(consultas.Q_ResumoLinha),
-      dadosResumoCobranca_(consultas.Q_ResumoCobranca) {
+      dadosResumoCobranca_(consultas.Q_ResumoCobranca),
+      itensDaNota_(dadosItens_, QStringLiteral("SEQUENCIAL_NOTA_SAIDA")),
+      resumoLinhaDoRomaneio_(dadosResumoLinha_, QStringLiteral("SEQUENCIAL_ROMANEIO")),
+      resumoCobrancaDoRomaneio_(dadosResumoCobranca_, QStringLiteral("SEQUENCIAL_ROMANEIO")) {
     relatorio_.data = &dadosRelatorio_;
     relatorio_.beforePrint = [this](const PrintContext&) { ppRelatorioBeforePrint(); };
     descreveCabecalho();
@@ -144,7 +146,7 @@ void RelatorioMapaEntregas::descreveItens() {
     b.height = 12;
     constexpr double x = 17;
     constexpr double largura = kLargura - x;
-    SubReport& itens = b.subReport({x, 0, largura, 9}, &dadosItens_);
+    SubReport& itens = b.subReport({x, 0, largura, 9}, &itensDaNota_);
     const Colunas c{105, 130, 155, 25};
     itens.title.height = 6;
     itens.title.label({0, 0, 20, kLinha}, QStringLiteral("Código")).bold();
@@ -167,7 +169,7 @@ void RelatorioMapaEntregas::descreveResumos(Group& romaneio) {
     b.beforePrint = [this](const PrintContext& contexto) { ppGroupFooterBand2BeforePrint(contexto); };
 
     // Each summary is a group of its loading list, kept on one page.
-    SubReport& linhas = b.subReport({0, 3, kLargura, 10}, &dadosResumoLinha_);
+    SubReport& linhas = b.subReport({0, 3, kLargura, 10}, &resumoLinhaDoRomaneio_);
     Group& linhasRomaneio = linhas.addGroup(QStringLiteral("SEQUENCIAL_ROMANEIO"));
     linhasRomaneio.keepTogether = true;
     const Colunas c{100, 132, 164, 30};
@@ -186,7 +188,7 @@ void RelatorioMapaEntregas::descreveResumos(Group& romaneio) {
     totalLinhas.label({0, 1, 100, kLinha}, QStringLiteral("TOTAL")).bold();
     somasNumericas(totalLinhas, 1, c, QStringLiteral("VALOR_TOTAL"));
 
-    SubReport& cobranca = b.subReport({0, 16, 120, 10}, &dadosResumoCobranca_);
+    SubReport& cobranca = b.subReport({0, 16, 120, 10}, &resumoCobrancaDoRomaneio_);
     Group& cobrancaRomaneio = cobranca.addGroup(QStringLiteral("SEQUENCIAL_ROMANEIO"));
     cobrancaRomaneio.keepTogether = true;
     Band& titulosCobranca = cobrancaRomaneio.header;
@@ -233,6 +235,9 @@ void RelatorioMapaEntregas::ExibeOrdemEntrega(bool exibe) {
 }
 
 void RelatorioMapaEntregas::ppRelatorioBeforePrint() {
+    itensDaNota_.index();
+    resumoLinhaDoRomaneio_.index();
+    resumoCobrancaDoRomaneio_.index();
     if (logoCarregado_)
         return;
     if (const auto logo = LogotipoEmpresa())
@@ -241,9 +246,11 @@ void RelatorioMapaEntregas::ppRelatorioBeforePrint() {
 }
 
 void RelatorioMapaEntregas::ppGroupHeaderBand1BeforePrint(const PrintContext& contexto) {
-    consultas_.AbreItens(contexto.value(QStringLiteral("SEQUENCIAL_NOTA_SAIDA")));
+    itensDaNota_.setKey(contexto.value(QStringLiteral("SEQUENCIAL_NOTA_SAIDA")));
 }
 
 void RelatorioMapaEntregas::ppGroupFooterBand2BeforePrint(const PrintContext& contexto) {
-    consultas_.AbreResumos(contexto.value(QStringLiteral("SEQUENCIAL_ROMANEIO")));
+    const QVariant romaneio = contexto.value(QStringLiteral("SEQUENCIAL_ROMANEIO"));
+    resumoLinhaDoRomaneio_.setKey(romaneio);
+    resumoCobrancaDoRomaneio_.setKey(romaneio);
 }

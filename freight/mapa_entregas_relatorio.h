@@ -19,7 +19,8 @@ public:
     void ExibeOrdemEntrega(bool exibe);
 
     // The report's events.
-    // Once per form: the current company's logo (none leaves the image empty).
+    // Per print: the rows of the detail queries indexed by invoice and by loading list; once per
+    // form: the current company's logo (none leaves the image empty).
     void ppRelatorioBeforePrint();
     // Per invoice: its items.
     void ppGroupHeaderBand1BeforePrint(const platform::report::PrintContext& contexto);
@@ -39,10 +40,12 @@ private:
     void descreveRodape();
 
     platform::report::Report& relatorio_;
-    MapaEntregasConsultas& consultas_;
     platform::report::QueryDataSource dadosRelatorio_;
     platform::report::QueryDataSource dadosItens_;
     platform::report::QueryDataSource dadosResumoLinha_;
     platform::report::QueryDataSource dadosResumoCobranca_;
+    platform::report::KeyRangeDataSource itensDaNota_;
+    platform::report::KeyRangeDataSource resumoLinhaDoRomaneio_;
+    platform::report::KeyRangeDataSource resumoCobrancaDoRomaneio_;
     bool logoCarregado_ = false;
 };

@@ -58,4 +58,51 @@ void QueryDataSource::setCurrentRow(int row) {
         query_.MoveTo(row);
 }
 
+KeyRangeDataSource::KeyRangeDataSource(DataSource& source, const QString& keyField)
+    : source_(source), keyField_(keyField) {}
+
+void KeyRangeDataSource::index() {
+    ranges_.clear();
+    nullRange_ = {};
+    current_ = {};
+    Range* last = nullptr;
+    QVariant lastKey;
+    const int rows = source_.rowCount();
+    for (int row = 0; row < rows; ++row) {
+        const QVariant key = source_.value(row, keyField_);
+        if (last && key.isNull() == lastKey.isNull() && key.toString() == lastKey.toString()) {
+            ++last->count;
+            continue;
+        }
+        last = key.isNull() ? &nullRange_ : &ranges_[key.toString()];
+        if (last->count > 0) {
+            ranges_.clear();
+            nullRange_ = {};
+            throw Error(QStringLiteral("Os registros não estão agrupados por %1.").arg(keyField_));
+        }
+        *last = Range{row, 1};
+        lastKey = key;
+    }
+}
+
+void KeyRangeDataSource::setKey(const QVariant& key) {
+    current_ = key.isNull() ? nullRange_ : ranges_.value(key.toString());
+}
+
+int KeyRangeDataSource::rowCount() const { return current_.count; }
+
+int KeyRangeDataSource::sourceRow(int row) const {
+    return row >= 0 && row < current_.count ? current_.first + row : -1;
+}
+
+QVariant KeyRangeDataSource::value(int row, const QString& field) const {
+    // Outside the view the source answers for its row -1: nothing, or the unknown field's error.
+    return source_.value(sourceRow(row), field);
+}
+
+void KeyRangeDataSource::setCurrentRow(int row) {
+    if (const int r = sourceRow(row); r >= 0)
+        source_.setCurrentRow(r);
+}
+
 }  // namespace platform::report

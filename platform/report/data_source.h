@@ -60,4 +60,36 @@ private:
     db::Query& query_;
 };
 
+// The rows of another source whose key field equals a chosen value: a detail's rows for the
+// current master row, all read by one opening of the source. The source holds the rows of a key
+// together; index() reads every key once and must run again whenever the source's rows change.
+// Keys compare by their text (905 and "905" are one key); a null key is a key of its own.
+class TARVO_PLATFORM_EXPORT KeyRangeDataSource : public DataSource {
+public:
+    KeyRangeDataSource(DataSource& source, const QString& keyField);
+
+    // Throws when the rows of a key are not together in the source. Shows no rows afterwards.
+    void index();
+    // Shows the rows of `key`; none when the source has none (or was not indexed).
+    void setKey(const QVariant& key);
+
+    int rowCount() const override;
+    QVariant value(int row, const QString& field) const override;
+    void setCurrentRow(int row) override;
+
+private:
+    struct Range {
+        int first = 0;
+        int count = 0;
+    };
+    // The source's row of a row of this view; -1 outside it.
+    int sourceRow(int row) const;
+
+    DataSource& source_;
+    QString keyField_;
+    QHash<QString, Range> ranges_;   // key text -> rows
+    Range nullRange_;
+    Range current_;
+};
+
 }  // namespace platform::report

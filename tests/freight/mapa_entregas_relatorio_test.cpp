@@ -11,6 +11,7 @@
 #include "platform/text/printers.h"
 #include "report/page_renderer.h"
 
+#include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -130,6 +131,41 @@ TEST_F(RelatorioMapa, ItemsSummariesSignaturesAndFooter) {
     EXPECT_TRUE(pagina2.contains(QStringLiteral("CARLOS EDUARDO DA SILVA")));
     EXPECT_TRUE(pagina2.contains(QStringLiteral("Conferente")));
     EXPECT_EQ(pagina2.count(QStringLiteral("/")), 2);
+}
+
+TEST_F(RelatorioMapa, EachDetailQueryOpensOnceAndGivesEachInvoiceAndListItsOwnRows) {
+    QMap<const platform::db::Query*, int> aberturas;
+    consultas.AoAbrir = [&](const platform::db::Query& q) { ++aberturas[&q]; };
+    const Document doc = mapa(QString());   // 901, 902 and 905: ten invoices
+    ppRelatorio.layout();                   // printed again from the same rows
+    consultas.AoAbrir = nullptr;
+    const QMap<const platform::db::Query*, int> umaVez{
+        {&consultas.Q_Relatorio, 1}, {&consultas.Q_Itens, 1}, {&consultas.Q_ResumoLinha, 1}, {&consultas.Q_ResumoCobranca, 1}};
+    EXPECT_EQ(aberturas, umaVez);
+
+    // What the queries of one invoice and of one loading list give, in the report's order.
+    QStringList codigos, linhas, cobrancas;
+    QList<qint64> romaneios;
+    platform::db::Query& r = consultas.Q_Relatorio;
+    for (r.First(); !r.Eof(); r.Next()) {
+        consultas.AbreItens(r.FieldByName(QStringLiteral("SEQUENCIAL_NOTA_SAIDA")).Value());
+        for (consultas.Q_Itens.First(); !consultas.Q_Itens.Eof(); consultas.Q_Itens.Next())
+            codigos << consultas.Q_Itens.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsString();
+        const qint64 romaneio = r.FieldByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).AsInteger();
+        if (romaneios.contains(romaneio))
+            continue;
+        romaneios << romaneio;
+        consultas.AbreResumos(romaneio);
+        for (consultas.Q_ResumoLinha.First(); !consultas.Q_ResumoLinha.Eof(); consultas.Q_ResumoLinha.Next())
+            linhas << consultas.Q_ResumoLinha.FieldByName(QStringLiteral("DESCRICAO_LINHA")).AsString();
+        for (consultas.Q_ResumoCobranca.First(); !consultas.Q_ResumoCobranca.Eof(); consultas.Q_ResumoCobranca.Next())
+            cobrancas << consultas.Q_ResumoCobranca.FieldByName(QStringLiteral("DESCRICAO")).AsString();
+    }
+    ASSERT_EQ(romaneios, QList<qint64>({901, 902, 905}));
+    EXPECT_EQ(somenteTextos(doc, QStringLiteral("ppdbtCodigo")), codigos);
+    EXPECT_EQ(somenteTextos(doc, QStringLiteral("ppdbtLinha")), linhas);
+    EXPECT_EQ(somenteTextos(doc, QStringLiteral("ppdbtCobranca")), cobrancas);
+    EXPECT_EQ(cobrancas.count(QStringLiteral("TOTAL GERAL ROMANEIO")), 3);
 }
 
 TEST_F(RelatorioMapa, LogoLoadedOnceWhenTheReportFirstPrints) {
