@@ -24,19 +24,6 @@ QString xmlSchemaInstanceNamespace() {
 
 namespace {
 
-bool isArrayKind(PropertyKind kind) {
-    switch (kind) {
-    case PropertyKind::RecordArray:
-    case PropertyKind::IntArray:
-    case PropertyKind::StringArray:
-    case PropertyKind::VariantArray:
-    case PropertyKind::EnumArray:
-        return true;
-    default:
-        return false;
-    }
-}
-
 const TypeInfo* itemTypeOf(const SoapValueForm& form) {
     if (form.type && form.type->kind == TypeKind::Array)
         return static_cast<const ArrayInfo*>(form.type)->itemType;
@@ -173,7 +160,7 @@ void SoapXmlWriter::writeRecordContent(const Remotable& object, const QString& n
         const soap::PropertyInfo& p = info.properties[i];
         const QString name = QString::fromUtf8(p.name);
         SoapValueForm form = SoapValueForm::of(p);
-        if (entry && isArrayKind(p.kind))
+        if (entry && soap::isItemArray(p.kind))
             form.itemName = entry->arrayItemName(name);
         const SoapValueRef ref{&object.valueAt(i), object.objectAt(i), &object.objectsAt(i)};
         writeValue(p.flags & soap::flags::Unqualified ? QString() : ns, name, form, ref);
@@ -310,7 +297,7 @@ void SoapXmlWriter::writeValue(const QString& ns, const QString& name, const Soa
         xml_.writeEndElement();
         return;
     }
-    if (isArrayKind(form.kind)) {
+    if (soap::isItemArray(form.kind)) {
         const QString itemName = itemNameOf(form);
         if (form.flags & soap::flags::Unbounded) {
             writeItems(SoapValueForm{form.kind, form.type, 0, {}}, value, ns, name);
@@ -379,7 +366,7 @@ void SoapXmlReader::readInto(QXmlStreamReader& xml, Remotable& object) {
         const soap::PropertyInfo& p = info.properties[index];
         const SoapValueForm form = SoapValueForm::of(p);
 
-        if ((p.flags & soap::flags::Unbounded) && isArrayKind(p.kind)) {
+        if ((p.flags & soap::flags::Unbounded) && soap::isItemArray(p.kind)) {
             // One element per item, without an enclosing element.
             const SoapValueForm itemForm{itemKindOf(p.kind), itemTypeOf(form), soap::flags::Nillable, {}};
             SoapValue item = readValue(xml, itemForm);

@@ -17,6 +17,19 @@ const TypeInfo Variant{TypeKind::Builtin, "Variant"};
 const TypeInfo XmlDocument{TypeKind::Builtin, "IXMLDocument"};
 }  // namespace builtin
 
+bool isItemArray(PropertyKind kind) {
+    switch (kind) {
+    case PropertyKind::RecordArray:
+    case PropertyKind::IntArray:
+    case PropertyKind::StringArray:
+    case PropertyKind::VariantArray:
+    case PropertyKind::EnumArray:
+        return true;
+    default:
+        return false;
+    }
+}
+
 const TypeInfo* builtinTypeOf(PropertyKind kind) {
     switch (kind) {
     case PropertyKind::String: return &builtin::String;

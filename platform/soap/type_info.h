@@ -33,6 +33,10 @@ enum class PropertyKind : quint8 {
     ByteArray,     // unsigned bytes, base64 on the wire
 };
 
+// An array whose items travel as elements, one per item: RecordArray, IntArray, StringArray,
+// VariantArray, EnumArray. A byte array is not one: it travels as one base64 text.
+bool isItemArray(PropertyKind kind);
+
 // Property flags as the wire reads them.
 namespace flags {
 inline constexpr quint8 Optional = 1;

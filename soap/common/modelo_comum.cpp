@@ -5,27 +5,12 @@
 using platform::soap::ArrayInfo;
 using platform::soap::ClassInfo;
 using platform::soap::EnumInfo;
-using platform::soap::PropertyKind;
 using platform::soap::TypeKind;
 
 namespace {
 
 QString texto(const char* s) {
     return s ? QString::fromUtf8(s) : QString();
-}
-
-bool ehArray(PropertyKind kind) {
-    switch (kind) {
-    case PropertyKind::RecordArray:
-    case PropertyKind::IntArray:
-    case PropertyKind::StringArray:
-    case PropertyKind::VariantArray:
-    case PropertyKind::EnumArray:
-    case PropertyKind::ByteArray:
-        return true;
-    default:
-        return false;
-    }
 }
 
 }  // namespace
@@ -58,7 +43,7 @@ void RegistraTipo(const DescricaoTipo& tipo, platform::soap::RemotableTypeRegist
     registro.RegisterXSClass(classe, ns, texto(tipo.nomeInterno), texto(tipo.nomeExterno));
     for (int i = 0; i < classe.propertyCount; ++i) {
         const platform::soap::PropertyInfo& p = classe.properties[i];
-        if (ehArray(p.kind) && p.kind != PropertyKind::ByteArray)
+        if (platform::soap::isItemArray(p.kind))
             registro.RegisterExternalPropName(classe, texto(p.name),
                                               platform::soap::arrayItemNameAttribute(nomeItemArray(p)));
     }
