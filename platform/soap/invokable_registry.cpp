@@ -2,20 +2,26 @@
 
 namespace platform::soap {
 
-const ParamEntry* MethodEntry::param(const QString& paramName) const {
-    for (const ParamEntry& p : params) {
-        if (p.name.compare(paramName, Qt::CaseInsensitive) == 0)
-            return &p;
+namespace {
+
+// The entry named `name` without regard to case, or null.
+template <class List>
+auto namedEntry(List& entries, const QString& name) -> decltype(&*entries.begin()) {
+    for (auto& e : entries) {
+        if (e.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &e;
     }
     return nullptr;
 }
 
+}  // namespace
+
+const ParamEntry* MethodEntry::param(const QString& paramName) const {
+    return namedEntry(params, paramName);
+}
+
 const MethodEntry* InterfaceEntry::method(const QString& methodName) const {
-    for (const MethodEntry& m : methods) {
-        if (m.name.compare(methodName, Qt::CaseInsensitive) == 0)
-            return &m;
-    }
-    return nullptr;
+    return namedEntry(methods, methodName);
 }
 
 QString InterfaceEntry::soapActionFor(const QString& operation) const {
@@ -32,10 +38,8 @@ InterfaceEntry* InvokableRegistry::entryFor(const InterfaceInfo& iface) {
 }
 
 MethodEntry& InvokableRegistry::methodFor(InterfaceEntry& entry, const QString& method) {
-    for (MethodEntry& m : entry.methods) {
-        if (m.name.compare(method, Qt::CaseInsensitive) == 0)
-            return m;
-    }
+    if (MethodEntry* m = namedEntry(entry.methods, method))
+        return *m;
     entry.methods.append(MethodEntry{method, {}, {}, 0, {}});
     return entry.methods.back();
 }
@@ -99,13 +103,7 @@ void InvokableRegistry::RegisterParamInfo(const InterfaceInfo& iface, const QStr
     if (!e)
         return;
     MethodEntry& m = methodFor(*e, method);
-    ParamEntry* p = nullptr;
-    for (ParamEntry& candidate : m.params) {
-        if (candidate.name.compare(param, Qt::CaseInsensitive) == 0) {
-            p = &candidate;
-            break;
-        }
-    }
+    ParamEntry* p = namedEntry(m.params, param);
     if (!p) {
         m.params.append(ParamEntry{param, {}, {}, 0});
         p = &m.params.back();
