@@ -150,9 +150,7 @@ SoapHttpRequest SoapClient::request(const QString& operation,
                 form.flags = pe->flags;
                 form.itemName = soap::attributeValue(pe->attributeText, QStringLiteral("ArrayItemName"));
             }
-            const bool objectKind = p.kind == soap::PropertyKind::Record
-                || p.kind == soap::PropertyKind::RecordArray;
-            if (!objectKind && !soap::valueFitsKind(arg.value, p.kind))
+            if (!soap::valueFitsKind(arg.value, p.kind))
                 throw Error(QStringLiteral("Argumento %1 de %2 com tipo errado").arg(paramName, name));
             const QString elementName = pe && !pe->externalName.isEmpty() ? pe->externalName : paramName;
             writer.writeValue(document ? entry_.namespaceUri : QString(), elementName, form,

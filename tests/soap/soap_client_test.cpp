@@ -97,6 +97,7 @@ TEST(SoapClient, SendsADocumentStyleRequest) {
     EXPECT_THROW(client.request(QStringLiteral("Contar"), {QStringLiteral("x")}), platform::Error);
     EXPECT_THROW(client.request(QStringLiteral("Contar"), {QStringLiteral("x"), QStringLiteral("y")}), platform::Error);
     EXPECT_THROW(client.request(QStringLiteral("Inexistente"), {}), platform::Error);
+    EXPECT_THROW(client.request(QStringLiteral("ConfirmarRecebimento"), {QStringLiteral("x")}), platform::Error);
 }
 
 TEST(SoapClient, CallsAnOperationAndReadsItsEnvelope) {
