@@ -1,6 +1,7 @@
 // Freight documents printed through the host's freight form by libQuarnet_2.so, loaded as the host loads it.
 #include "platform/text/printers.h"
 #include "support/host_fixture.h"
+#include "support/host_program.h"
 
 #include "host/freight_form/U_Fretes_CTRC.h"
 #include "host/plugin_host.h"
@@ -10,7 +11,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -440,36 +440,27 @@ TEST_F(FreightPrint, TheFormsButtonsPrintWithEitherLayout) {
 }
 
 TEST(ScriptedHost, PrintsTheSelectedFreightDocuments) {
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("demo.db"));
-    auto run = [&](const QStringList& args) {
-        QProcess p;
-        p.start(QStringLiteral(TARVO_HOST_BIN), QStringList{QStringLiteral("--db"), file} + args);
-        p.waitForFinished(60000);
-        return std::make_pair(p.exitCode(), QString::fromUtf8(p.readAllStandardError()));
-    };
-    auto read = [](const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<ausente>");
-    };
-    ASSERT_EQ(run({QStringLiteral("--init-demo")}).first, 0);
-    const QString pages = dir.filePath(QStringLiteral("fretes.txt")), messages = dir.filePath(QStringLiteral("m.txt"));
+    const testsupport::HostFolder dir;
+    auto read = [&](const char* name) { return dir.read(name).value_or(QStringLiteral("<ausente>")); };
+    ASSERT_EQ(dir.initDemo().code, 0);
+    const QString pages = dir.path("fretes.txt"), messages = dir.path("m.txt");
     auto print = [&](const QString& exportName, const QString& numbers) {
-        return run({QStringLiteral("--plugin"), QStringLiteral(QUARNET2_LIBRARY), QStringLiteral("--call"), exportName,
+        const auto r = dir.run({QStringLiteral("--plugin"), QStringLiteral(QUARNET2_LIBRARY), QStringLiteral("--call"), exportName,
                     QStringLiteral("--freight-select"), numbers, QStringLiteral("--print-to"), pages,
                     QStringLiteral("--messages"), messages});
+        return std::make_pair(r.code, r.err);
     };
 
     auto [rc, err] = print(kLindamar, QStringLiteral("1503,1501"));  // printed in the grid's order
     ASSERT_EQ(rc, 0) << err.toStdString();
     QFile golden(QStringLiteral(TEST_FIXTURES_DIR "/freight/lindamar_1501_1503.txt"));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
-    EXPECT_EQ(read(pages), QString::fromUtf8(golden.readAll()));
-    EXPECT_EQ(read(messages), QStringLiteral("JOB OPEN\nJOB CLOSE\n"));
+    EXPECT_EQ(read("fretes.txt"), QString::fromUtf8(golden.readAll()));
+    EXPECT_EQ(read("m.txt"), QStringLiteral("JOB OPEN\nJOB CLOSE\n"));
 
     std::tie(rc, err) = print(kCorvessa, QStringLiteral("1502"));
     ASSERT_EQ(rc, 0) << err.toStdString();
-    const QString corvessa = read(pages);
+    const QString corvessa = read("fretes.txt");
     EXPECT_EQ(corvessa.count(QLatin1Char('\n')), 48);
     EXPECT_FALSE(corvessa.contains(QLatin1Char('\f')));
     EXPECT_TRUE(corvessa.split(QLatin1Char('\n'))[7].startsWith(QString(82, QLatin1Char(' ')) + QStringLiteral("04     03     2024")));
@@ -480,11 +471,11 @@ TEST(ScriptedHost, PrintsTheSelectedFreightDocuments) {
     EXPECT_EQ(rc, 1);
     EXPECT_EQ(err, QStringLiteral("Conhecimento de frete 801 não encontrado na lista da empresa.\n"));
     EXPECT_FALSE(QFile::exists(pages));
-    EXPECT_EQ(read(messages), QString());
+    EXPECT_EQ(read("m.txt"), QString());
 
-    EXPECT_EQ(run({QStringLiteral("--plugin"), QStringLiteral(QUARNET2_LIBRARY), QStringLiteral("--call"),
-                   QStringLiteral("Ex_F_RMapaEntregas"), QStringLiteral("--freight-select"), QStringLiteral("1501")})
-                  .first,
+    EXPECT_EQ(dir.run({QStringLiteral("--plugin"), QStringLiteral(QUARNET2_LIBRARY), QStringLiteral("--call"),
+                       QStringLiteral("Ex_F_RMapaEntregas"), QStringLiteral("--freight-select"), QStringLiteral("1501")})
+                  .code,
               1);
 }
 

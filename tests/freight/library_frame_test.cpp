@@ -1,5 +1,6 @@
 // libQuarnet_2.so loaded the way the host loads it.
 #include "support/host_fixture.h"
+#include "support/host_program.h"
 
 #include "host/plugin_host.h"
 #include "platform/text/printers.h"
@@ -9,7 +10,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -114,17 +114,10 @@ TEST(TwoCopies, KeepTheirOwnLibraryObjects) {
 }
 
 TEST(ScriptedHost, RunsAnExportAndLogsWhatWasShown) {
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("demo.db"));
-    auto run = [&](const QStringList& args) {
-        QProcess p;
-        p.start(QStringLiteral(TARVO_HOST_BIN), QStringList{QStringLiteral("--db"), file} + args);
-        p.waitForFinished(60000);
-        return std::make_pair(p.exitCode(), QString::fromUtf8(p.readAllStandardError()));
-    };
-    ASSERT_EQ(run({QStringLiteral("--init-demo")}).first, 0);
-    const QString messages = dir.filePath(QStringLiteral("m.txt")), params = dir.filePath(QStringLiteral("p.txt"));
-    const auto [rc, err] = run({QStringLiteral("--session"), QStringLiteral("*BDE*SERVER NAME=srv1"), QStringLiteral("--session"),
+    const testsupport::HostFolder dir;
+    ASSERT_EQ(dir.initDemo().code, 0);
+    const QString messages = dir.path("m.txt"), params = dir.path("p.txt");
+    const auto [rc, out, err] = dir.run({QStringLiteral("--session"), QStringLiteral("*BDE*SERVER NAME=srv1"), QStringLiteral("--session"),
                                 QStringLiteral("*BDE*LANGUAGE=3"), QStringLiteral("--clock-offset"), QStringLiteral("0.2"),
                                 QStringLiteral("--plugin"), QStringLiteral(QUARNET2_LIBRARY), QStringLiteral("--call"),
                                 QStringLiteral("Ex_F_RMapaEntregas"), QStringLiteral("--modal"), QStringLiteral("--messages"),
@@ -135,9 +128,9 @@ TEST(ScriptedHost, RunsAnExportAndLogsWhatWasShown) {
     EXPECT_EQ(QString::fromUtf8(m.readAll()),
               QStringLiteral("WARNING\tData/hora do servidor é muito diferente do computador local.\n"));
     EXPECT_EQ(QString::fromUtf8(p.readAll()), QStringLiteral("SERVER NAME=srv1\nLANGUAGE=3\nLANGUAGE_INDEX=3\n"));
-    EXPECT_EQ(run({QStringLiteral("--session"), QStringLiteral("*BDE*PASSWORD=x"), QStringLiteral("--plugin"),
-                   QStringLiteral(QUARNET2_LIBRARY), QStringLiteral("--call"), QStringLiteral("DBSync")})
-                  .first,
+    EXPECT_EQ(dir.run({QStringLiteral("--session"), QStringLiteral("*BDE*PASSWORD=x"), QStringLiteral("--plugin"),
+                       QStringLiteral(QUARNET2_LIBRARY), QStringLiteral("--call"), QStringLiteral("DBSync")})
+                  .code,
               1);
 }
 

@@ -1,53 +1,37 @@
 // The delivery map run by a screen script through tarvo-host on the demo database, exported to PDF
 // from its preview and read back as a person reads it (poppler's pdftotext and pdfimages).
+#include "support/host_program.h"
 #include "support/pdf_pages.h"
 
 #include "platform/text/printers.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Execucao {
-    int codigo;
-    QString erros;
-};
+using testsupport::HostRun;
 
 class MapaEntregasHost : public ::testing::Test {
 protected:
-    QTemporaryDir dir;
+    testsupport::HostFolder dir;
 
-    void SetUp() override { ASSERT_EQ(host({QStringLiteral("--init-demo")}).codigo, 0); }
+    void SetUp() override { ASSERT_EQ(dir.initDemo().code, 0); }
 
-    QString caminho(const char* nome) const { return dir.filePath(QString::fromUtf8(nome)); }
+    QString caminho(const char* nome) const { return dir.path(nome); }
 
-    Execucao host(const QStringList& argumentos) const {
-        QProcess p;
-        p.start(QStringLiteral(TARVO_HOST_BIN), QStringList{QStringLiteral("--db"), caminho("demo.db")} + argumentos);
-        p.waitForFinished(120000);
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+    HostRun mapa(const QString& roteiro) const {
+        if (!dir.write("roteiro.txt", roteiro))
+            return {-1, {}, QStringLiteral("roteiro.txt não gravado")};
+        return dir.run({QStringLiteral("--fixed-clock"), QStringLiteral("05/03/2024 08:00:00"), QStringLiteral("--company"),
+                        QStringLiteral("1"), QStringLiteral("--plugin"), QStringLiteral(QUARNET2_LIBRARY),
+                        QStringLiteral("--call"), QStringLiteral("Ex_F_RMapaEntregas"), QStringLiteral("--modal"),
+                        QStringLiteral("--ui-script"), caminho("roteiro.txt"), QStringLiteral("--messages"),
+                        caminho("mensagens.txt")});
     }
 
-    Execucao mapa(const QString& roteiro) const {
-        QFile arquivo(caminho("roteiro.txt"));
-        if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return {-1, arquivo.errorString()};
-        arquivo.write(roteiro.toUtf8());
-        arquivo.close();
-        return host({QStringLiteral("--fixed-clock"), QStringLiteral("05/03/2024 08:00:00"), QStringLiteral("--company"),
-                     QStringLiteral("1"), QStringLiteral("--plugin"), QStringLiteral(QUARNET2_LIBRARY),
-                     QStringLiteral("--call"), QStringLiteral("Ex_F_RMapaEntregas"), QStringLiteral("--modal"),
-                     QStringLiteral("--ui-script"), caminho("roteiro.txt"), QStringLiteral("--messages"),
-                     caminho("mensagens.txt")});
-    }
-
-    QString mensagens() const {
-        QFile f(caminho("mensagens.txt"));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
+    QString mensagens() const { return dir.read("mensagens.txt").value_or(QString()); }
 };
 
 // The output of a poppler tool on `pdf`.
@@ -61,7 +45,7 @@ QString poppler(const QString& ferramenta, const QStringList& argumentos) {
 
 TEST_F(MapaEntregasHost, AScriptPreviewsTheDemoMapAndExportsAReadablePdf) {
     const QString pdf = caminho("mapa.pdf");
-    const Execucao r = mapa(QStringLiteral("set cmbEmpresa 1\n"
+    const HostRun r = mapa(QStringLiteral("set cmbEmpresa 1\n"
                                            "set edtDataInicial 04/03/2024\n"
                                            "set edtDataFinal 05/03/2024\n"
                                            "set cbOrdemEntrega 1\n"
@@ -70,7 +54,7 @@ TEST_F(MapaEntregasHost, AScriptPreviewsTheDemoMapAndExportsAReadablePdf) {
                                            "end\n"
                                            "click B_Visualiza\n")
                                 .arg(pdf));
-    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(mensagens(), QStringLiteral("SHOWN\tMapa de Entregas\nSHOWN\tVisualização\n"));
     // Loading lists 901, 902 and 905: each opens a page and its summaries take one more.
     ASSERT_EQ(testsupport::pdfPageCount(pdf), 6);
@@ -112,11 +96,11 @@ TEST_F(MapaEntregasHost, AScriptPreviewsTheDemoMapAndExportsAReadablePdf) {
 }
 
 TEST_F(MapaEntregasHost, AnUnknownLoadingListStopsBeforeThePreview) {
-    const Execucao r = mapa(QStringLiteral("set edtDataInicial 04/03/2024\n"
+    const HostRun r = mapa(QStringLiteral("set edtDataInicial 04/03/2024\n"
                                            "set edtDataFinal 05/03/2024\n"
                                            "set edtRomaneio \"9999\"\n"
                                            "click B_Visualiza\n"));
-    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(mensagens(), QStringLiteral("SHOWN\tMapa de Entregas\nERROR\tRomaneio (9999) não cadastrado no periodo!\n"));
 }
 

@@ -1,61 +1,42 @@
 // tarvo-host --ui-script on the library's delivery-map screen.
+#include "support/host_program.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct HostRun {
-    int code;
-    QString err;
-};
+using testsupport::HostRun;
 
 class UiScriptHost : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir = new QTemporaryDir;
-        ASSERT_EQ(host({QStringLiteral("--init-demo")}).code, 0);
+        dir = new testsupport::HostFolder;
+        ASSERT_EQ(dir->initDemo().code, 0);
     }
     static void TearDownTestSuite() {
         delete dir;
         dir = nullptr;
     }
 
-    static HostRun host(const QStringList& args) {
-        QProcess p;
-        p.start(QStringLiteral(TARVO_HOST_BIN), QStringList{QStringLiteral("--db"), path("demo.db")} + args);
-        p.waitForFinished(60000);
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
-    }
-
     // Runs the delivery-map export with `script` as the screen script.
     static HostRun mapaEntregas(const QString& script, const QStringList& extra = {}) {
-        QFile file(path("roteiro.txt"));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return {-1, file.errorString()};
-        file.write(script.toUtf8());
-        file.close();
-        return host(QStringList{QStringLiteral("--plugin"), QStringLiteral(QUARNET2_LIBRARY), QStringLiteral("--call"),
-                                QStringLiteral("Ex_F_RMapaEntregas"), QStringLiteral("--ui-script"), path("roteiro.txt"),
-                                QStringLiteral("--messages"), path("mensagens.txt")} +
-                    extra);
+        if (!dir->write("roteiro.txt", script))
+            return {-1, {}, QStringLiteral("roteiro.txt não gravado")};
+        return dir->run(QStringList{QStringLiteral("--plugin"), QStringLiteral(QUARNET2_LIBRARY), QStringLiteral("--call"),
+                                    QStringLiteral("Ex_F_RMapaEntregas"), QStringLiteral("--ui-script"),
+                                    path("roteiro.txt"), QStringLiteral("--messages"), path("mensagens.txt")} +
+                        extra);
     }
 
-    static QString path(const char* name) { return dir->filePath(QString::fromUtf8(name)); }
+    static QString path(const char* name) { return dir->path(name); }
+    static std::optional<QString> read(const char* name) { return dir->read(name); }
 
-    static std::optional<QString> read(const char* name) {
-        QFile f(path(name));
-        if (!f.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        return QString::fromUtf8(f.readAll());
-    }
-
-    static QTemporaryDir* dir;
+    static testsupport::HostFolder* dir;
 };
 
-QTemporaryDir* UiScriptHost::dir = nullptr;
+testsupport::HostFolder* UiScriptHost::dir = nullptr;
 
 TEST_F(UiScriptHost, DescribesTheDeliveryMapModalOrNot) {
     for (const bool modal : {true, false}) {
@@ -105,7 +86,7 @@ TEST_F(UiScriptHost, AScriptThatFailsStopsTheRunWithExitCodeTwo) {
         EXPECT_FALSE(read("depois.txt")) << "a command after the failure ran: " << c.script.toStdString();
         EXPECT_EQ(bool(read("antes.txt")), c.ranBefore) << c.script.toStdString();
     }
-    EXPECT_EQ(host({QStringLiteral("--ui-script"), path("roteiro.txt")}).code, 1);
+    EXPECT_EQ(dir->run({QStringLiteral("--ui-script"), path("roteiro.txt")}).code, 1);
 }
 
 }  // namespace

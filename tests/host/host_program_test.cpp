@@ -1,28 +1,18 @@
 // tarvo-host's non-interactive forms, run as a person or a script would run them.
-#include <QProcess>
-#include <QTemporaryDir>
+#include "support/host_program.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-struct HostRun {
-    int code;
-    QString out;
-    QString err;
-};
-
-HostRun host(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(TARVO_HOST_BIN), args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
+using testsupport::HostRun;
+using testsupport::runHost;
 
 TEST(HostProgram, SqlAnswersAsOracleWould) {
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("demo.db"));
-    ASSERT_EQ(host({QStringLiteral("--db"), db, QStringLiteral("--init-demo")}).code, 0);
-    EXPECT_EQ(host({QStringLiteral("--db"), db, QStringLiteral("--init-demo")}).code, 1);
+    ASSERT_EQ(runHost({QStringLiteral("--db"), db, QStringLiteral("--init-demo")}).code, 0);
+    EXPECT_EQ(runHost({QStringLiteral("--db"), db, QStringLiteral("--init-demo")}).code, 1);
 
     const QString clock = QStringLiteral("05/03/2024 10:00:00");
     const struct {
@@ -44,12 +34,12 @@ TEST(HostProgram, SqlAnswersAsOracleWould) {
          "EMPRESA\n3\n"},
     };
     for (const auto& c : cases) {
-        const HostRun r = host(QStringList{QStringLiteral("--db"), db} + c.extra +
+        const HostRun r = runHost(QStringList{QStringLiteral("--db"), db} + c.extra +
                            QStringList{QStringLiteral("--sql"), QString::fromUtf8(c.sql)});
         EXPECT_EQ(r.code, 0) << c.sql << r.err.toStdString();
         EXPECT_EQ(r.out, QString::fromUtf8(c.out)) << c.sql;
     }
-    const HostRun bad = host({QStringLiteral("--db"), db, QStringLiteral("--sql"),
+    const HostRun bad = runHost({QStringLiteral("--db"), db, QStringLiteral("--sql"),
                           QStringLiteral("select TARVO_VEN.SEQ_INEXISTENTE.NEXTVAL from dual")});
     EXPECT_EQ(bad.code, 1);
     EXPECT_TRUE(bad.err.contains(QLatin1String("TARVO_VEN.SEQ_INEXISTENTE"))) << bad.err.toStdString();
