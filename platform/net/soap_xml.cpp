@@ -9,7 +9,6 @@
 
 namespace platform::net {
 
-using soap::ArrayInfo;
 using soap::ClassInfo;
 using soap::EnumInfo;
 using soap::PropertyKind;
@@ -23,12 +22,6 @@ QString xmlSchemaInstanceNamespace() {
 }
 
 namespace {
-
-const TypeInfo* itemTypeOf(const SoapValueForm& form) {
-    if (form.type && form.type->kind == TypeKind::Array)
-        return static_cast<const ArrayInfo*>(form.type)->itemType;
-    return form.type;
-}
 
 PropertyKind itemKindOf(PropertyKind kind) {
     switch (kind) {
@@ -176,7 +169,7 @@ void SoapXmlWriter::writeNil(const QString& ns, const QString& name) {
 QString SoapXmlWriter::itemNameOf(const SoapValueForm& form) const {
     if (!form.itemName.isEmpty())
         return form.itemName;
-    const TypeInfo* item = itemTypeOf(form);
+    const TypeInfo* item = soap::itemTypeOf(form.type);
     if (!item)
         item = soap::builtinTypeOf(itemKindOf(form.kind));
     if (item) {
@@ -195,7 +188,7 @@ QString SoapXmlWriter::itemNamespaceOf(const SoapValueForm& form, const QString&
         if (const auto e = types_.entryOf(*form.type))
             return e->namespaceUri;
     }
-    if (const TypeInfo* item = itemTypeOf(form); item && item->kind != TypeKind::Builtin) {
+    if (const TypeInfo* item = soap::itemTypeOf(form.type); item && item->kind != TypeKind::Builtin) {
         if (const auto e = types_.entryOf(*item))
             return e->namespaceUri;
     }
@@ -251,7 +244,8 @@ void SoapXmlWriter::writeScalarText(const SoapValueForm& form, const ScalarValue
 
 void SoapXmlWriter::writeItems(const SoapValueForm& form, const SoapValueRef& value,
                                const QString& ns, const QString& itemName) {
-    const SoapValueForm itemForm{itemKindOf(form.kind), itemTypeOf(form), soap::flags::Nillable, {}};
+    const SoapValueForm itemForm{itemKindOf(form.kind), soap::itemTypeOf(form.type),
+                                 soap::flags::Nillable, {}};
     switch (form.kind) {
     case PropertyKind::RecordArray:
         for (const Remotable* item : *value.objects)
@@ -330,7 +324,7 @@ void SoapXmlWriter::writeValue(const QString& ns, const QString& name, const Soa
 SoapXmlReader::SoapXmlReader(const soap::RemotableTypeRegistry& types) : types_(types) {}
 
 const ClassInfo& SoapXmlReader::classOf(const SoapValueForm& form) {
-    const TypeInfo* t = itemTypeOf(form);
+    const TypeInfo* t = soap::itemTypeOf(form.type);
     if (!t || t->kind != TypeKind::Class)
         throw Error(QStringLiteral("Registro sem descrição de tipo"));
     return *static_cast<const ClassInfo*>(t);
@@ -368,7 +362,8 @@ void SoapXmlReader::readInto(QXmlStreamReader& xml, Remotable& object) {
 
         if ((p.flags & soap::flags::Unbounded) && soap::isItemArray(p.kind)) {
             // One element per item, without an enclosing element.
-            const SoapValueForm itemForm{itemKindOf(p.kind), itemTypeOf(form), soap::flags::Nillable, {}};
+            const SoapValueForm itemForm{itemKindOf(p.kind), soap::itemTypeOf(p.type),
+                                         soap::flags::Nillable, {}};
             SoapValue item = readValue(xml, itemForm);
             if (p.kind == PropertyKind::RecordArray) {
                 QList<Remotable*> items = object.objectsAt(index);
@@ -519,7 +514,7 @@ SoapValue SoapXmlReader::readValue(QXmlStreamReader& xml, const SoapValueForm& f
     case PropertyKind::EnumArray:
     case PropertyKind::StringArray:
     case PropertyKind::VariantArray: {
-        const SoapValueForm itemForm{itemKindOf(form.kind), itemTypeOf(form), 0, {}};
+        const SoapValueForm itemForm{itemKindOf(form.kind), soap::itemTypeOf(form.type), 0, {}};
         QList<qint32> ints;
         QStringList strings;
         QVariantList variants;

@@ -19,12 +19,6 @@ bool fitsClass(const Remotable* object, const TypeInfo* type) {
     return &info == type || info.dataClass == type;
 }
 
-const TypeInfo* itemTypeOf(const PropertyInfo& p) {
-    if (p.type && p.type->kind == TypeKind::Array)
-        return static_cast<const ArrayInfo*>(p.type)->itemType;
-    return p.type;
-}
-
 }  // namespace
 
 ScalarValue defaultValueOf(PropertyKind kind) {
@@ -201,7 +195,7 @@ void Remotable::setObjectsAt(int index, const QList<Remotable*>& objects) {
     const PropertyInfo& p = property(index);
     if (p.kind != PropertyKind::RecordArray)
         throw std::invalid_argument("property does not hold an array of objects");
-    const TypeInfo* itemType = itemTypeOf(p);
+    const TypeInfo* itemType = itemTypeOf(p.type);
     for (qsizetype k = 0; k < objects.size(); ++k) {
         Remotable* item = objects[k];
         if (!item)
@@ -253,7 +247,7 @@ QString enumText(const TypeInfo* type, qint32 ordinal) {
 }
 
 QString scalarText(const PropertyInfo& p, const ScalarValue& value) {
-    const TypeInfo* itemType = itemTypeOf(p);
+    const TypeInfo* itemType = itemTypeOf(p.type);
     struct Visitor {
         const PropertyInfo& p;
         const TypeInfo* itemType;

@@ -30,6 +30,12 @@ bool isItemArray(PropertyKind kind) {
     }
 }
 
+const TypeInfo* itemTypeOf(const TypeInfo* type) {
+    if (type && type->kind == TypeKind::Array)
+        return static_cast<const ArrayInfo*>(type)->itemType;
+    return type;
+}
+
 const TypeInfo* builtinTypeOf(PropertyKind kind) {
     switch (kind) {
     case PropertyKind::String: return &builtin::String;

@@ -98,6 +98,9 @@ extern const TypeInfo Variant;
 extern const TypeInfo XmlDocument;
 }  // namespace builtin
 
+// The item type of an array descriptor; any other type (or null) as it is.
+const TypeInfo* itemTypeOf(const TypeInfo* type);
+
 // The builtin descriptor of a scalar kind (String..XmlDocument); null for the other kinds.
 const TypeInfo* builtinTypeOf(PropertyKind kind);
 
