@@ -100,21 +100,6 @@ void writeDomNode(QXmlStreamWriter& xml, const QDomNode& node) {
     }
 }
 
-// Copies the element the reader stands on, with everything inside, into `out`.
-void copyElement(QXmlStreamReader& xml, QXmlStreamWriter& out) {
-    int depth = 0;
-    do {
-        if (xml.tokenType() == QXmlStreamReader::StartElement)
-            ++depth;
-        else if (xml.tokenType() == QXmlStreamReader::EndElement)
-            --depth;
-        out.writeCurrentToken(xml);
-        if (depth == 0)
-            break;
-        xml.readNext();
-    } while (!xml.atEnd());
-}
-
 }  // namespace
 
 SoapValueForm SoapValueForm::of(const soap::PropertyInfo& property) {
@@ -561,14 +546,11 @@ SoapValue SoapXmlReader::readValue(QXmlStreamReader& xml, const SoapValueForm& f
     case PropertyKind::XmlDocument: {
         QDomDocument doc;
         while (xml.readNextStartElement()) {
-            if (!doc.isNull() && !doc.documentElement().isNull()) {
+            if (!doc.documentElement().isNull()) {
                 xml.skipCurrentElement();
                 continue;
             }
-            QString text;
-            QXmlStreamWriter out2(&text);
-            copyElement(xml, out2);
-            doc.setContent(text, true);
+            doc.setContent(readElementXml(xml), true);
         }
         out.value = doc;
         return out;
@@ -584,7 +566,17 @@ SoapValue SoapXmlReader::readValue(QXmlStreamReader& xml, const SoapValueForm& f
 QString readElementXml(QXmlStreamReader& xml) {
     QString text;
     QXmlStreamWriter out(&text);
-    copyElement(xml, out);
+    int depth = 0;
+    do {
+        if (xml.tokenType() == QXmlStreamReader::StartElement)
+            ++depth;
+        else if (xml.tokenType() == QXmlStreamReader::EndElement)
+            --depth;
+        out.writeCurrentToken(xml);
+        if (depth == 0)
+            break;
+        xml.readNext();
+    } while (!xml.atEnd());
     return text;
 }
 

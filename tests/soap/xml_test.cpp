@@ -343,3 +343,29 @@ TEST(SoapXml, RefusesATypeTheRegistryDoesNotKnow) {
     Embarcador::Localidade::Pais pais;
     EXPECT_THROW(writeObjectDocument(pais, vazio), platform::Error);
 }
+
+TEST(SoapXml, CarriesAnEmbeddedXmlDocument) {
+    using namespace platform::net;
+    using platform::soap::PropertyKind;
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(QStringLiteral("<s:schema xmlns:s=\"urn:s\" id=\"1\"><s:e>a &amp; b</s:e><f/></s:schema>"),
+                               true));
+    const SoapValueForm form{PropertyKind::XmlDocument, &platform::soap::builtin::XmlDocument, 0, {}};
+    QByteArray written;
+    {
+        QXmlStreamWriter xml(&written);
+        const platform::soap::ScalarValue value = doc;
+        SoapXmlWriter(xml, soaptest::modelo()).writeValue(QString(), QStringLiteral("schema"), form, {&value, nullptr, nullptr});
+    }
+    // Only the first element inside is the document.
+    written.insert(written.lastIndexOf("</schema>"), "<outro/>");
+
+    QXmlStreamReader xml(written);
+    ASSERT_TRUE(xml.readNextStartElement());
+    const SoapValue back = SoapXmlReader(soaptest::modelo()).readValue(xml, form);
+    const QByteArray read = std::get<QDomDocument>(back.value).toByteArray(-1);
+    EXPECT_EQ(tree(read), u"schema(e=a & b f=)");
+    EXPECT_EQ(namespaces(read), namespaces(doc.toByteArray(-1)));
+    EXPECT_EQ(std::get<QDomDocument>(back.value).documentElement().attribute(QStringLiteral("id")), u"1");
+    EXPECT_TRUE(xml.isEndElement() && xml.name() == u"schema");
+}
