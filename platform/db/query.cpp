@@ -3,6 +3,7 @@
 #include "db/db_error.h"
 #include "db/session.h"
 #include "db/value.h"
+#include "text/display.h"
 
 namespace platform::db {
 
@@ -61,24 +62,9 @@ bool Field::IsNull() const {
 
 QString Field::AsString() const {
     const QVariant v = Value();
-    if (!v.isValid() || v.isNull())
-        return {};
-    switch (v.typeId()) {
-    case QMetaType::QDateTime: {
-        const QDateTime t = v.toDateTime();
-        return t.time() == QTime(0, 0) ? t.toString(QStringLiteral("dd/MM/yyyy"))
-                                       : t.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    }
-    case QMetaType::Double: {
-        QString text = QString::number(v.toDouble(), 'g', 15);
-        text.replace(QLatin1Char('.'), QLatin1Char(','));
-        return text;
-    }
-    case QMetaType::QByteArray:
+    if (v.typeId() == QMetaType::QByteArray)
         return QString::fromUtf8(v.toByteArray());
-    default:
-        return v.toString();
-    }
+    return text::displayText(v);
 }
 
 qint64 Field::AsInteger() const {

@@ -47,6 +47,14 @@ TEST_F(QueryTest, WalksTypedRows) {
     EXPECT_THROW(q.FieldByName(QStringLiteral("NADA")), platform::Error);
 }
 
+TEST_F(QueryTest, FloatTextHasTheLibraryPlainForm) {
+    Query q(&db, QStringLiteral("SELECT 0.00001 PEQUENO, 1.5E20 GRANDE, -2.5 NEGATIVO FROM DUAL"));
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("PEQUENO")).AsString(), QStringLiteral("1E-5"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("GRANDE")).AsString(), QStringLiteral("1,5E20"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("NEGATIVO")).AsString(), QStringLiteral("-2,5"));
+}
+
 TEST_F(QueryTest, ChangingTheLinesClosesAndParamsSurvive) {
     Query q(&db, QStringLiteral("SELECT NOME FROM TARVO_VEN.PRODUTO WHERE CODIGO > :c\n/* Clausula WHERE */\n"
                                 "/* Clausula ORDER BY */\nORDER BY NOME"));
