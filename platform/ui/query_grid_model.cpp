@@ -2,8 +2,9 @@
 
 #include "ui/item_roles.h"
 
+#include "core/value_kind.h"
 #include "text/date_format.h"
-#include "text/number_format.h"
+#include "text/display.h"
 
 #include <QAbstractProxyModel>
 #include <QHeaderView>
@@ -217,20 +218,12 @@ QString QueryGridModel::displayText(int queryRow, int field) const {
         return {};
     const db::FieldType type = fields_[field].type;
     const QString mask = formats_.value(fields_[field].name.toUpper());
-    if (isDate(type) && v.typeId() == QMetaType::QDateTime) {
-        const QDateTime t = v.toDateTime();
-        if (!mask.isEmpty())
-            return text::formatDateTime(mask, t);
-        return type == db::FieldType::Date ? text::dateToStr(t) : text::dateTimeToStr(t);
-    }
-    if (isNumber(type) && (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong ||
-                           v.typeId() == QMetaType::Int)) {
-        if (!mask.isEmpty())
-            return text::formatFloat(mask, v.toDouble());
-        if (v.typeId() == QMetaType::Double)
-            return text::formatFloatPlain(v.toDouble());
-        return QString::number(v.toLongLong());
-    }
+    const ValueKind kind = valueKind(v);
+    const bool dateValue = isDate(type) && kind == ValueKind::DateTime;
+    if (dateValue && type == db::FieldType::Date && mask.isEmpty())
+        return text::dateToStr(v.toDateTime());
+    if (dateValue || (isNumber(type) && (kind == ValueKind::Integer || kind == ValueKind::Float)))
+        return text::displayText(v, mask);
     if (type == db::FieldType::Blob)
         return QStringLiteral("(BLOB)");
     return v.toString();
