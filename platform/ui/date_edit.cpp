@@ -1,5 +1,7 @@
 #include "ui/date_edit.h"
 
+#include "text/date_format.h"
+
 namespace platform::ui {
 
 namespace {
@@ -19,7 +21,7 @@ QDate DateEdit::date() const { return QDate::fromString(text(), kFormato); }
 
 void DateEdit::setDate(const QDate& date) {
     if (date.isValid())
-        setText(date.toString(kFormato));
+        setText(text::dateToStr(date));
     else
         clear();
     ultimoTexto_ = text();
