@@ -1,5 +1,6 @@
 #include "print/text_page_printer.h"
 
+#include "print/pdf_pages.h"
 #include "ui/dialogs.h"
 
 #include <QFont>
@@ -8,10 +9,8 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <exception>
@@ -21,7 +20,6 @@ namespace platform::print {
 
 namespace {
 
-constexpr int kPdfResolution = 1200;
 constexpr int kPitches[] = {10, 12, 17, 20};
 
 bool offeredPitch(int pitch) {
@@ -44,10 +42,6 @@ QFont monospacedFont() {
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     return font;
-}
-
-[[noreturn]] void cannotWrite(const QString& path, const QString& reason) {
-    throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, reason));
 }
 
 }  // namespace
@@ -255,26 +249,8 @@ QImage TextPagePrinter::pageImage(int index, double dotsPerInch) const {
 }
 
 void TextPagePrinter::writePdf(const QString& path) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        cannotWrite(path, file.errorString());
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(kPdfResolution);
-        writer.setPageLayout(layoutFor(*this));
-        writer.setCreator(QStringLiteral("Tarvo"));
-        QPainter painter;
-        if (!painter.begin(&writer))
-            cannotWrite(path, QStringLiteral("falha ao iniciar o PDF"));
-        for (int i = 0; i < pages_.size(); ++i) {
-            if (i > 0)
-                writer.newPage();
-            renderPage(i, painter, kPdfResolution);
-        }
-        painter.end();
-    }
-    if (!file.commit())
-        cannotWrite(path, file.errorString());
+    writePdfPages(path, layoutFor(*this), int(pages_.size()),
+                  [this](int index, QPainter& painter, double dotsPerInch) { renderPage(index, painter, dotsPerInch); });
 }
 
 void TextPagePrinter::printPages(QPrinter& printer) const {

@@ -1,17 +1,15 @@
 #include "report/page_renderer.h"
 
+#include "print/pdf_pages.h"
+
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 namespace platform::report {
 
 namespace {
-
-constexpr int kPdfResolution = 1200;
 
 QPageLayout layoutFor(const Document& document) {
     const QSizeF size = document.pageSize;
@@ -27,10 +25,6 @@ QPen penFor(const PageItem& item, double scale) {
     QPen pen(item.color);
     pen.setWidthF(item.penWidth * scale);   // 0: a cosmetic hairline
     return pen;
-}
-
-[[noreturn]] void cannotWrite(const QString& path, const QString& reason) {
-    throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, reason));
 }
 
 }  // namespace
@@ -94,27 +88,10 @@ QImage pageImage(const Document& document, int index, double dpi) {
 }
 
 void writePdf(const Document& document, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        cannotWrite(path, file.errorString());
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(kPdfResolution);
-        writer.setPageLayout(layoutFor(document));
-        writer.setCreator(QStringLiteral("Tarvo"));
-        QPainter painter;
-        if (!painter.begin(&writer))
-            cannotWrite(path, QStringLiteral("falha ao iniciar o PDF"));
-        const double scale = kPdfResolution / 25.4;
-        for (qsizetype i = 0; i < document.pages.size(); ++i) {
-            if (i > 0)
-                writer.newPage();
-            renderPage(document.pages[i], painter, scale);
-        }
-        painter.end();
-    }
-    if (!file.commit())
-        cannotWrite(path, file.errorString());
+    print::writePdfPages(path, layoutFor(document), int(document.pages.size()),
+                         [&document](int index, QPainter& painter, double dotsPerInch) {
+                             renderPage(document.pages[index], painter, dotsPerInch / 25.4);
+                         });
 }
 
 void print(const Document& document, QPrinter& printer) {
