@@ -32,8 +32,6 @@ constexpr auto kFiltroRomaneios = R"((NVL(:CODIGO_EMPRESA, 0) = 0 OR R.CODIGO_EM
                     OR (:TODOS_ROMANEIOS = 0
                         AND R.SEQUENCIAL_ROMANEIO IN (SELECT NUMERO FROM TARVO.CLAUSULA_IN WHERE CHAVE = 1))))";
 
-constexpr auto kUmRomaneio = "R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO";
-
 // The loading lists that `%1` selects.
 constexpr auto kRomaneios = "SELECT R.SEQUENCIAL_ROMANEIO FROM TARVO_VEN.ROMANEIO R WHERE %1";
 
@@ -190,7 +188,6 @@ constexpr auto kItens = R"(
       FROM (%1) X
      ORDER BY X.SEQUENCIAL_NOTA_SAIDA, X.CODIGO_ITEM, X.CODIGO_DECOMPOSICAO, X.SEQUENCIAL_ITEM_SAIDA)";
 
-constexpr auto kUmaNota = "N.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA";
 constexpr auto kNotasDosRomaneios = "N.SEQUENCIAL_ROMANEIO IN (%1)";
 
 // The item rows of the loading lists that `%1` selects (over NOTA_SAIDA N), by list and product
@@ -252,26 +249,21 @@ SELECT V.SEQUENCIAL_ROMANEIO "Código",
    AND TRUNC(V.DATA) BETWEEN TO_DATE('%2', 'DD/MM/YYYY') AND TO_DATE('%3', 'DD/MM/YYYY')
    AND EXISTS (SELECT 1 FROM tarvo_mat.nota_saida N WHERE N.sequencial_romaneio = V.SEQUENCIAL_ROMANEIO))";
 
-QString linhasItens(const QString& condicao) { return QString::fromUtf8(kLinhasItens).arg(condicao); }
+// The SQL of the report and of its detail queries, over the loading lists of the run.
+QString romaneiosDoRelatorio() { return QString::fromUtf8(kRomaneios).arg(QString::fromUtf8(kFiltroRomaneios)); }
+
+QString linhasItensDoRelatorio() {
+    return QString::fromUtf8(kLinhasItens).arg(QString::fromUtf8(kNotasDosRomaneios).arg(romaneiosDoRelatorio()));
+}
 
 QString sqlRelatorio() { return QString::fromUtf8(kRelatorio).arg(QString::fromUtf8(kFiltroRomaneios)); }
 
-QString sqlItens(const QString& notas) { return QString::fromUtf8(kItens).arg(linhasItens(notas)); }
+QString sqlItens() { return QString::fromUtf8(kItens).arg(linhasItensDoRelatorio()); }
 
-// The SQL of the loading lists that `condicao` (over ROMANEIO R) selects, and of the detail
-// queries over them.
-QString romaneios(const char* condicao) { return QString::fromUtf8(kRomaneios).arg(QString::fromUtf8(condicao)); }
+QString sqlResumoLinha() { return QString::fromUtf8(kResumoLinha).arg(linhasItensDoRelatorio()); }
 
-QString notasDosRomaneios(const char* condicao) { return QString::fromUtf8(kNotasDosRomaneios).arg(romaneios(condicao)); }
-
-QString sqlItensDosRomaneios(const char* condicao) { return sqlItens(notasDosRomaneios(condicao)); }
-
-QString sqlResumoLinha(const char* condicao) {
-    return QString::fromUtf8(kResumoLinha).arg(linhasItens(notasDosRomaneios(condicao)));
-}
-
-QString sqlResumoCobranca(const char* condicao) {
-    const QString listas = romaneios(condicao);
+QString sqlResumoCobranca() {
+    const QString listas = romaneiosDoRelatorio();
     return QString::fromUtf8(kResumoCobranca).arg(QString::fromUtf8(kItensCobranca).arg(listas), listas);
 }
 
@@ -313,6 +305,9 @@ MapaEntregasConsultas::MapaEntregasConsultas() {
     Q_Empresa.SQL().setText(QString::fromUtf8(kEmpresas));
     Q_ValidaRomaneio.SQL().setText(QString::fromUtf8(kValidaRomaneio));
     Q_Relatorio.SQL().setText(sqlRelatorio());
+    Q_Itens.SQL().setText(sqlItens());
+    Q_ResumoLinha.SQL().setText(sqlResumoLinha());
+    Q_ResumoCobranca.SQL().setText(sqlResumoCobranca());
 }
 
 void MapaEntregasConsultas::abre(Query& q) {
@@ -321,12 +316,6 @@ void MapaEntregasConsultas::abre(Query& q) {
     if (AoAbrir)
         AoAbrir(q);
     q.Open();
-}
-
-void MapaEntregasConsultas::abre(Query& q, const QString& sql) {
-    if (q.SQL().text() != sql)
-        q.SQL().setText(sql);
-    abre(q);
 }
 
 void MapaEntregasConsultas::AbreEmpresas() { abre(Q_Empresa); }
@@ -363,21 +352,7 @@ void MapaEntregasConsultas::AbreRelatorio(const QVariant& Empresa, const QDate& 
         q->setParam(QStringLiteral("DATA_INICIAL"), DataInicial);
         q->setParam(QStringLiteral("DATA_FINAL"), DataFinal);
         q->setParam(QStringLiteral("TODOS_ROMANEIOS"), TodosRomaneios);
+        abre(*q);
     }
-    abre(Q_Relatorio);
-    abre(Q_Itens, sqlItensDosRomaneios(kFiltroRomaneios));
-    abre(Q_ResumoLinha, sqlResumoLinha(kFiltroRomaneios));
-    abre(Q_ResumoCobranca, sqlResumoCobranca(kFiltroRomaneios));
 }
 
-void MapaEntregasConsultas::AbreItens(const QVariant& SequencialNotaSaida) {
-    Q_Itens.setParam(QStringLiteral("SEQUENCIAL_NOTA_SAIDA"), SequencialNotaSaida);
-    abre(Q_Itens, sqlItens(QString::fromUtf8(kUmaNota)));
-}
-
-void MapaEntregasConsultas::AbreResumos(const QVariant& SequencialRomaneio) {
-    Q_ResumoLinha.setParam(QStringLiteral("SEQUENCIAL_ROMANEIO"), SequencialRomaneio);
-    Q_ResumoCobranca.setParam(QStringLiteral("SEQUENCIAL_ROMANEIO"), SequencialRomaneio);
-    abre(Q_ResumoLinha, sqlResumoLinha(kUmRomaneio));
-    abre(Q_ResumoCobranca, sqlResumoCobranca(kUmRomaneio));
-}

@@ -48,8 +48,8 @@ public:
     platform::db::Query Q_Empresa;         // CODIGO_EMPRESA, RAZAO_SOCIAL ("01 - NAME")
     platform::db::Query Q_ValidaRomaneio;  // a loading list of the period
     platform::db::Query Q_Relatorio;       // one row per outgoing invoice of each loading list
-    // The detail queries hold the rows of every loading list of the report, or of the one invoice /
-    // loading list asked for; their rows come by invoice / loading list.
+    // The detail queries hold the rows of every loading list of the report; their rows come by
+    // invoice / loading list.
     platform::db::Query Q_Itens;           // invoice items, compositions broken down
     platform::db::Query Q_ResumoLinha;     // the items of each loading list by product line
     platform::db::Query Q_ResumoCobranca;  // the items of each loading list by collection kind, and totals
@@ -69,11 +69,7 @@ public:
     // The report's rows and, in one opening each, the detail queries over all its loading lists.
     // Empresa: the company's code, or null for every company the user may work with.
     void AbreRelatorio(const QVariant& Empresa, const QDate& DataInicial, const QDate& DataFinal, int TodosRomaneios);
-    // The detail queries over one invoice / one loading list.
-    void AbreItens(const QVariant& SequencialNotaSaida);
-    void AbreResumos(const QVariant& SequencialRomaneio);
 
 private:
     void abre(platform::db::Query& q);
-    void abre(platform::db::Query& q, const QString& sql);
 };

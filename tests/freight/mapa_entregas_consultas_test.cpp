@@ -36,10 +36,12 @@ struct MapaEntregas : ::testing::Test {
     }
 };
 
-// The fields of every row, as text, in row order.
-QList<QStringList> linhas(Query& q, const QStringList& campos) {
+// The fields of every row (or of the rows whose `chave` is `valor`), as text, in row order.
+QList<QStringList> linhas(Query& q, const QStringList& campos, const QString& chave = {}, qint64 valor = 0) {
     QList<QStringList> out;
     for (q.First(); !q.Eof(); q.Next()) {
+        if (!chave.isEmpty() && q.FieldByName(chave).AsInteger() != valor)
+            continue;
         QStringList linha;
         for (const QString& campo : campos)
             linha << q.FieldByName(campo).AsString();
@@ -190,8 +192,8 @@ TEST_F(MapaEntregas, ReportRowsByCompanyAndChosenLoadingLists) {
 TEST_F(MapaEntregas, ItemsShowCompositionsByTheirParts) {
     const QStringList campos = {"CODIGO_PRODUTO", "DESCRICAO", "QUANTIDADE", "PESO", "VALOR_UNITARIO", "VALOR_TOTAL"};
     const auto itens = [&](int nota) {
-        consultas.AbreItens(nota);
-        return linhas(consultas.Q_Itens, campos);
+        consultas.AbreRelatorio(QVariant(), k04, k07, 1);
+        return linhas(consultas.Q_Itens, campos, QStringLiteral("SEQUENCIAL_NOTA_SAIDA"), nota);
     };
     // The composed item 1007: its batches of 1001 and 1002 go to their parent 1006 (quantity per
     // piece of the parent: 2 + 2 batches over 2 components), the batch of its own component 1003
@@ -218,13 +220,14 @@ TEST_F(MapaEntregas, ItemsShowCompositionsByTheirParts) {
 }
 
 TEST_F(MapaEntregas, SummariesOfALoadingList) {
-    consultas.AbreResumos(905);
-    EXPECT_EQ(linhas(consultas.Q_ResumoLinha, {"DESCRICAO_LINHA", "QUANTIDADE", "PESO", "VALOR_TOTAL"}),
+    consultas.AbreRelatorio(QVariant(), k05, k05, 1);   // 902 and 905
+    const QString romaneio = QStringLiteral("SEQUENCIAL_ROMANEIO");
+    EXPECT_EQ(linhas(consultas.Q_ResumoLinha, {"DESCRICAO_LINHA", "QUANTIDADE", "PESO", "VALOR_TOTAL"}, romaneio, 905),
               QList<QStringList>({{"1 - BOVINOS RESFRIADOS", "20", "72,8", "3263,96"},
                                   {"2 - MIÚDOS BOVINOS", "4", "20,4", "252,96"},
                                   {"3 - CONGELADOS", "22", "62", "1365"}}));
     // By the orders' collection kind, then the whole list and the orders with receivable titles.
-    EXPECT_EQ(linhas(consultas.Q_ResumoCobranca, {"TIPO", "DESCRICAO", "QUANTIDADE", "PESO", "VALOR"}),
+    EXPECT_EQ(linhas(consultas.Q_ResumoCobranca, {"TIPO", "DESCRICAO", "QUANTIDADE", "PESO", "VALOR"}, romaneio, 905),
               QList<QStringList>({{"BL", "BOLETO BANCÁRIO", "14", "70,4", "1197,96"},
                                   {"DP", "DEPÓSITO EM CONTA", "8", "48", "2115,84"},
                                   {"AV", "DINHEIRO À VISTA", "10", "36,8", "1568,12"},

@@ -143,23 +143,27 @@ TEST_F(RelatorioMapa, EachDetailQueryOpensOnceAndGivesEachInvoiceAndListItsOwnRo
         {&consultas.Q_Relatorio, 1}, {&consultas.Q_Itens, 1}, {&consultas.Q_ResumoLinha, 1}, {&consultas.Q_ResumoCobranca, 1}};
     EXPECT_EQ(aberturas, umaVez);
 
-    // What the queries of one invoice and of one loading list give, in the report's order.
+    // The detail rows of each invoice and of each loading list, picked out of the whole run's rows
+    // one by one, in the report's order.
+    const auto campoDe = [](platform::db::Query& q, const QString& chave, qint64 valor, const QString& campo) {
+        QStringList out;
+        for (q.First(); !q.Eof(); q.Next())
+            if (q.FieldByName(chave).AsInteger() == valor)
+                out << q.FieldByName(campo).AsString();
+        return out;
+    };
+    const QString nota = QStringLiteral("SEQUENCIAL_NOTA_SAIDA"), lista = QStringLiteral("SEQUENCIAL_ROMANEIO");
     QStringList codigos, linhas, cobrancas;
     QList<qint64> romaneios;
     platform::db::Query& r = consultas.Q_Relatorio;
     for (r.First(); !r.Eof(); r.Next()) {
-        consultas.AbreItens(r.FieldByName(QStringLiteral("SEQUENCIAL_NOTA_SAIDA")).Value());
-        for (consultas.Q_Itens.First(); !consultas.Q_Itens.Eof(); consultas.Q_Itens.Next())
-            codigos << consultas.Q_Itens.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsString();
-        const qint64 romaneio = r.FieldByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).AsInteger();
+        codigos << campoDe(consultas.Q_Itens, nota, r.FieldByName(nota).AsInteger(), QStringLiteral("CODIGO_PRODUTO"));
+        const qint64 romaneio = r.FieldByName(lista).AsInteger();
         if (romaneios.contains(romaneio))
             continue;
         romaneios << romaneio;
-        consultas.AbreResumos(romaneio);
-        for (consultas.Q_ResumoLinha.First(); !consultas.Q_ResumoLinha.Eof(); consultas.Q_ResumoLinha.Next())
-            linhas << consultas.Q_ResumoLinha.FieldByName(QStringLiteral("DESCRICAO_LINHA")).AsString();
-        for (consultas.Q_ResumoCobranca.First(); !consultas.Q_ResumoCobranca.Eof(); consultas.Q_ResumoCobranca.Next())
-            cobrancas << consultas.Q_ResumoCobranca.FieldByName(QStringLiteral("DESCRICAO")).AsString();
+        linhas << campoDe(consultas.Q_ResumoLinha, lista, romaneio, QStringLiteral("DESCRICAO_LINHA"));
+        cobrancas << campoDe(consultas.Q_ResumoCobranca, lista, romaneio, QStringLiteral("DESCRICAO"));
     }
     ASSERT_EQ(romaneios, QList<qint64>({901, 902, 905}));
     EXPECT_EQ(somenteTextos(doc, QStringLiteral("ppdbtCodigo")), codigos);
