@@ -4,6 +4,7 @@
 
 #include "core/error.h"
 #include "db/identifiers.h"
+#include "text/display.h"
 #include "ui/dialogs.h"
 #include "ui/handler_guard.h"
 
@@ -31,15 +32,6 @@ QToolButton* botaoMarcas(QWidget* pai, const QString& nome, const QString& dica)
     b->setToolTip(dica);
     b->setAutoRaise(true);
     return b;
-}
-
-// A flag as text, the way a field reads it ("1", "0", "" for NULL).
-QString textoDaFlag(const QVariant& v) {
-    if (!v.isValid() || v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::Double)
-        return QString::number(v.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
-    return v.toString();
 }
 
 int inteiro(const QVariant& v, const char* nome) {
@@ -259,7 +251,7 @@ platform::ui::RowStyle TF_PesquisaGlobal5Report::cxGrid1DBTableView1CustomDrawCe
     estilo.text = Qt::black;
     if (filtroAtivo_) {
         const int campo = Query.FieldIndex(campoAtivo_);
-        if (campo < 0 || textoDaFlag(Query.value(row, campo)) != QLatin1String("1"))
+        if (campo < 0 || platform::text::displayText(Query.value(row, campo)) != QLatin1String("1"))
             estilo.text = Qt::red;
     }
     return estilo;
