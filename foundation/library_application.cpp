@@ -22,11 +22,3 @@ void TApplication::closeForms() {
         delete form.data();
     }
 }
-
-int TApplication::openForms() const {
-    int n = 0;
-    for (const auto& form : forms_)
-        if (form)
-            ++n;
-    return n;
-}

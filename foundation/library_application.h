@@ -19,7 +19,6 @@ public:
     void adopt(QWidget* form);
     // Closes and frees every adopted screen still open.
     void closeForms();
-    int openForms() const;
 
 private:
     platform::ui::ExceptionSink exceptions_;
