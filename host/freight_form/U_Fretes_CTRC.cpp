@@ -1,6 +1,7 @@
 #include "host/freight_form/U_Fretes_CTRC.h"
 
 #include "core/clock.h"
+#include "core/value_kind.h"
 #include "db/session.h"
 #include "text/format.h"
 #include "ui/dialogs.h"
@@ -109,8 +110,8 @@ public:
         if (coluna < 0)
             return {};
         const QVariant v = dataset_.value(index.row(), coluna);
-        const bool numero = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong ||
-                            v.typeId() == QMetaType::Int;
+        const platform::ValueKind tipo = platform::valueKind(v);
+        const bool numero = tipo == platform::ValueKind::Integer || tipo == platform::ValueKind::Float;
         if (role == Qt::TextAlignmentRole)
             return numero ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
         if (role != Qt::DisplayRole || !v.isValid() || v.isNull())

@@ -3,7 +3,8 @@
 #include "host/routines/formatters.h"
 #include "host/routines/routine_support.h"
 
-#include <QMetaType>
+#include "core/value_kind.h"
+
 #include <array>
 
 namespace host::routines {
@@ -66,11 +67,6 @@ QString formataRg(const QString& rg) {
     return applyMask(chars, QLatin1String("##.###.###-#"));
 }
 
-bool isNumber(const QVariant& value) {
-    const int type = value.metaType().id();
-    return type == QMetaType::LongLong || type == QMetaType::Int || type == QMetaType::Double;
-}
-
 QVariant soNumeroRoutine(Session&, const RoutineArgs& args) {
     requireArgumentCount(QStringLiteral("SO_NUMERO"), args, 1);
     const auto text = textArgument(args.at(0));
@@ -80,7 +76,8 @@ QVariant soNumeroRoutine(Session&, const RoutineArgs& args) {
 
 QVariant formataCnpjRoutine(Session&, const RoutineArgs& args) {
     requireArgumentCount(QStringLiteral("FORMATA_CNPJ"), args, 1);
-    if (isNumber(args.at(0))) {
+    const platform::ValueKind kind = platform::valueKind(args.at(0));
+    if (kind == platform::ValueKind::Integer || kind == platform::ValueKind::Float) {
         // A number has lost its leading zeros: a CNPJ has more than 11 digits.
         const auto number = numberArgument(args.at(0));
         QString digits = QString::number(static_cast<qint64>(*number));
