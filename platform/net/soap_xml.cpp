@@ -2,7 +2,6 @@
 
 #include "core/error.h"
 
-#include <QBuffer>
 #include <QLocale>
 #include <cmath>
 #include <limits>
@@ -55,6 +54,36 @@ QString doubleText(double v) {
     if (std::isinf(v))
         return v > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     return QLocale::c().toString(v, 'g', QLocale::FloatingPointShortest);
+}
+
+// Calls `f` with each item of an array of plain values, as a ScalarValue.
+template <class F>
+void forEachItem(const ScalarValue& array, F f) {
+    std::visit(
+        [&](const auto& list) {
+            using L = std::decay_t<decltype(list)>;
+            if constexpr (std::is_same_v<L, QList<qint32>> || std::is_same_v<L, QStringList>
+                          || std::is_same_v<L, QVariantList>) {
+                for (const auto& item : list)
+                    f(ScalarValue(item));
+            }
+        },
+        array);
+}
+
+// Appends a plain item to the array of plain values that holds items of its kind.
+void appendItem(ScalarValue& array, const ScalarValue& item) {
+    std::visit(
+        [&](auto& list) {
+            using L = std::decay_t<decltype(list)>;
+            if constexpr (std::is_same_v<L, QList<qint32>>)
+                list.append(std::get<qint32>(item));
+            else if constexpr (std::is_same_v<L, QStringList>)
+                list.append(std::get<QString>(item));
+            else if constexpr (std::is_same_v<L, QVariantList>)
+                list.append(std::get<QVariant>(item));
+        },
+        array);
 }
 
 bool isNilElement(const QXmlStreamReader& xml) {
@@ -231,33 +260,14 @@ void SoapXmlWriter::writeItems(const SoapValueForm& form, const SoapValueRef& va
                                const QString& ns, const QString& itemName) {
     const SoapValueForm itemForm{itemKindOf(form.kind), soap::itemTypeOf(form.type),
                                  soap::flags::Nillable, {}};
-    switch (form.kind) {
-    case PropertyKind::RecordArray:
+    if (form.kind == PropertyKind::RecordArray) {
         for (const Remotable* item : *value.objects)
             writeValue(ns, itemName, itemForm, SoapValueRef{nullptr, item, nullptr});
-        break;
-    case PropertyKind::IntArray:
-    case PropertyKind::EnumArray:
-        for (qint32 item : std::get<QList<qint32>>(*value.value)) {
-            const ScalarValue v = item;
-            writeValue(ns, itemName, itemForm, SoapValueRef{&v, nullptr, nullptr});
-        }
-        break;
-    case PropertyKind::StringArray:
-        for (const QString& item : std::get<QStringList>(*value.value)) {
-            const ScalarValue v = item;
-            writeValue(ns, itemName, itemForm, SoapValueRef{&v, nullptr, nullptr});
-        }
-        break;
-    case PropertyKind::VariantArray:
-        for (const QVariant& item : std::get<QVariantList>(*value.value)) {
-            const ScalarValue v = item;
-            writeValue(ns, itemName, itemForm, SoapValueRef{&v, nullptr, nullptr});
-        }
-        break;
-    default:
-        break;
+        return;
     }
+    forEachItem(*value.value, [&](const ScalarValue& item) {
+        writeValue(ns, itemName, itemForm, SoapValueRef{&item, nullptr, nullptr});
+    });
 }
 
 void SoapXmlWriter::writeValue(const QString& ns, const QString& name, const SoapValueForm& form,
@@ -357,17 +367,7 @@ void SoapXmlReader::readInto(QXmlStreamReader& xml, Remotable& object) {
                 item.object.release();
             } else {
                 ScalarValue all = object.valueAt(index);
-                std::visit(
-                    [&](auto& list) {
-                        using L = std::decay_t<decltype(list)>;
-                        if constexpr (std::is_same_v<L, QList<qint32>>)
-                            list.append(std::get<qint32>(item.value));
-                        else if constexpr (std::is_same_v<L, QStringList>)
-                            list.append(std::get<QString>(item.value));
-                        else if constexpr (std::is_same_v<L, QVariantList>)
-                            list.append(std::get<QVariant>(item.value));
-                    },
-                    all);
+                appendItem(all, item.value);
                 object.setValueAt(index, std::move(all));
             }
             continue;
@@ -500,24 +500,8 @@ SoapValue SoapXmlReader::readValue(QXmlStreamReader& xml, const SoapValueForm& f
     case PropertyKind::StringArray:
     case PropertyKind::VariantArray: {
         const SoapValueForm itemForm{itemKindOf(form.kind), soap::itemTypeOf(form.type), 0, {}};
-        QList<qint32> ints;
-        QStringList strings;
-        QVariantList variants;
-        while (xml.readNextStartElement()) {
-            SoapValue item = readValue(xml, itemForm);
-            if (form.kind == PropertyKind::StringArray)
-                strings.append(std::get<QString>(item.value));
-            else if (form.kind == PropertyKind::VariantArray)
-                variants.append(std::get<QVariant>(item.value));
-            else
-                ints.append(std::get<qint32>(item.value));
-        }
-        if (form.kind == PropertyKind::StringArray)
-            out.value = strings;
-        else if (form.kind == PropertyKind::VariantArray)
-            out.value = variants;
-        else
-            out.value = ints;
+        while (xml.readNextStartElement())
+            appendItem(out.value, readValue(xml, itemForm).value);
         return out;
     }
     case PropertyKind::Variant: {

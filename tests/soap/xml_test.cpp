@@ -369,3 +369,62 @@ TEST(SoapXml, CarriesAnEmbeddedXmlDocument) {
     EXPECT_EQ(std::get<QDomDocument>(back.value).documentElement().attribute(QStringLiteral("id")), u"1");
     EXPECT_TRUE(xml.isEndElement() && xml.name() == u"schema");
 }
+
+namespace {
+
+namespace soap = platform::soap;
+
+const soap::ClassInfo& listaInfo();
+
+// Arrays the shared model has none of: unbounded ones, and arrays of variants and of enumerations.
+struct Lista : soap::Remotable {
+    Lista() : soap::Remotable(listaInfo()) {}
+};
+
+const soap::ClassInfo& listaInfo() {
+    static const soap::ArrayInfo variantes{{soap::TypeKind::Array, "ArrayOfanyType"}, "ArrayOfanyType",
+                                           soap::PropertyKind::Variant, &soap::builtin::Variant};
+    static const soap::ArrayInfo tipos{{soap::TypeKind::Array, "ArrayOfTipo"}, "ArrayOfTipo",
+                                       soap::PropertyKind::Enumeration, &soapEnumInfo(Enum::TipoComponenteFrete{})};
+    static const soap::PropertyInfo propriedades[] = {
+        {"Numero", soap::PropertyKind::IntArray, soap::flags::Unbounded, false, false,
+         &Serialization::Arrays::ArrayOfint::staticTypeInfo()},
+        {"Pais", soap::PropertyKind::RecordArray, soap::flags::Unbounded, false, false,
+         &Embarcador::Localidade::Pais::staticClassInfo()},
+        {"Valores", soap::PropertyKind::VariantArray, 0, false, false, &variantes},
+        {"Tipos", soap::PropertyKind::EnumArray, 0, false, false, &tipos},
+    };
+    static const soap::ClassInfo info{
+        {soap::TypeKind::Class, "Lista"}, "Lista", propriedades, 4, []() -> soap::Remotable* { return new Lista; },
+        nullptr};
+    return info;
+}
+
+}  // namespace
+
+TEST(SoapXml, UnboundedArraysTravelAsOneElementPerItem) {
+    soap::RemotableTypeRegistry tipos;
+    tipos.RegisterXSClass(listaInfo(), QStringLiteral("urn:l"));
+    tipos.RegisterXSClass(Embarcador::Localidade::Pais::staticClassInfo(), QStringLiteral("urn:p"));
+
+    Lista lista;
+    lista.setValueAt(0, QList<qint32>{1, 2});
+    QList<soap::Remotable*> paises;
+    for (const char* nome : {"Brasil", "Chile"}) {
+        auto* pais = new Embarcador::Localidade::Pais;
+        pais->setNomePais(QString::fromUtf8(nome));
+        paises << pais;
+    }
+    lista.setObjectsAt(1, paises);
+    lista.setValueAt(2, QVariantList{7, QVariant()});
+    lista.setValueAt(3, QList<qint32>{0, 2});
+
+    const QByteArray xml = writeObjectDocument(lista, tipos);
+    EXPECT_EQ(tree(xml), QStringLiteral("Lista(Numero=1 Numero=2 Pais(NomePais=Brasil) Pais(NomePais=Chile) "
+                                        "Valores(anyType=7 anyType=nil) "
+                                        "Tipos(TipoComponenteFrete=TODOS TipoComponenteFrete=PEDAGIO))"));
+
+    const auto back = readObjectDocument(xml, tipos);
+    EXPECT_EQ(writeObjectDocument(*back, tipos), xml);
+    EXPECT_EQ(std::get<QVariantList>(back->valueAt(2)), (QVariantList{7, QVariant()}));
+}
