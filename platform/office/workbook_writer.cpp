@@ -1,5 +1,6 @@
 #include "office/workbook_writer.h"
 
+#include "core/file_output.h"
 #include "core/value_kind.h"
 
 #include <QDir>
@@ -91,8 +92,7 @@ WorkbookWriter::WorkbookWriter(const QString& path) : path_(path), d_(std::make_
 WorkbookWriter::~WorkbookWriter() = default;
 
 void WorkbookWriter::fail(const QString& reason) const {
-    throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                    .arg(QDir::toNativeSeparators(path_), reason));
+    throw fileWriteError(QDir::toNativeSeparators(path_), reason);
 }
 
 Sheet& WorkbookWriter::addSheet(const QString& name) {

@@ -1,5 +1,7 @@
 #include "print/pdf_pages.h"
 
+#include "core/file_output.h"
+
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -11,9 +13,7 @@ namespace {
 
 constexpr int kPdfResolution = 1200;
 
-[[noreturn]] void cannotWrite(const QString& path, const QString& reason) {
-    throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, reason));
-}
+[[noreturn]] void cannotWrite(const QString& path, const QString& reason) { throw fileWriteError(path, reason); }
 
 }  // namespace
 

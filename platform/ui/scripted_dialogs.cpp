@@ -1,5 +1,7 @@
 #include "ui/scripted_dialogs.h"
 
+#include "core/file_output.h"
+
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
@@ -85,13 +87,7 @@ QStringList ScriptedDialogService::logLines() const {
 }
 
 void ScriptedDialogService::writeLog(const QString& path) const {
-    QByteArray data;
-    for (const QString& line : logLines())
-        data += (line + QLatin1Char('\n')).toUtf8();
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size() ||
-        !file.flush())
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()));
+    writeTextLines(path, logLines());
 }
 
 // Texts are copied: a plug-in's literal must outlive the plug-in when the log is written after unloading it.

@@ -1,5 +1,6 @@
 #include "ui/ui_script_driver.h"
 
+#include "core/file_output.h"
 #include "ui/handler_guard.h"
 #include "ui/report_preview_window.h"
 #include "ui/script_grid.h"
@@ -15,7 +16,6 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -632,12 +632,11 @@ private:
     }
 
     void write(const QString& path, const QStringList& lines) {
-        QByteArray data;
-        for (const QString& line : lines)
-            data += line.toUtf8() + '\n';
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size() || !file.flush())
-            fail(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()));
+        try {
+            writeTextLines(path, lines);
+        } catch (const Error& e) {
+            fail(e.message());
+        }
     }
 
     QPointer<QWidget> window_;
