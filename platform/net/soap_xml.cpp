@@ -86,6 +86,12 @@ void appendItem(ScalarValue& array, const ScalarValue& item) {
         array);
 }
 
+soap::TypeEntry registeredEntry(const soap::RemotableTypeRegistry& types, const TypeInfo& type) {
+    if (auto e = types.entryOf(type))
+        return std::move(*e);
+    throw Error(QStringLiteral("Tipo SOAP não registrado: %1").arg(QString::fromUtf8(type.name)));
+}
+
 bool isNilElement(const QXmlStreamReader& xml) {
     const auto nil = xml.attributes().value(xmlSchemaInstanceNamespace(), QStringLiteral("nil"));
     return nil == u"true" || nil == u"1";
@@ -142,18 +148,13 @@ SoapXmlWriter::SoapXmlWriter(QXmlStreamWriter& xml, const soap::RemotableTypeReg
     : xml_(xml), types_(types) {}
 
 QString SoapXmlWriter::namespaceOf(const TypeInfo& type) const {
-    if (const auto e = types_.entryOf(type))
-        return e->namespaceUri;
-    throw Error(QStringLiteral("Tipo SOAP não registrado: %1").arg(QString::fromUtf8(type.name)));
+    return registeredEntry(types_, type).namespaceUri;
 }
 
 void SoapXmlWriter::writeObject(const Remotable& object) {
-    const auto entry = types_.entryOf(object.soapClassInfo());
-    if (!entry)
-        throw Error(QStringLiteral("Tipo SOAP não registrado: %1")
-                        .arg(QString::fromUtf8(object.soapClassInfo().name)));
-    xml_.writeStartElement(entry->namespaceUri, entry->xmlName());
-    writeRecordContent(object, entry->namespaceUri);
+    const soap::TypeEntry entry = registeredEntry(types_, object.soapClassInfo());
+    xml_.writeStartElement(entry.namespaceUri, entry.xmlName());
+    writeRecordContent(object, entry.namespaceUri);
     xml_.writeEndElement();
 }
 
