@@ -16,9 +16,7 @@
 #include <QToolButton>
 
 void ordenaPorColuna(platform::db::SqlLines& sql, const QString& fieldName) {
-    if (!platform::db::isIdentifier(fieldName))
-        throw platform::Error(QStringLiteral("Identificador inválido: %1").arg(fieldName));
-    pesquisa::substituiOrdem(sql, platform::db::quoteIdentifier(fieldName));
+    pesquisa::substituiOrdem(sql, platform::db::quoteIdentifier(pesquisa::identificadorSimples(fieldName)));
 }
 
 TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent) {

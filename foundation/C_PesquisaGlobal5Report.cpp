@@ -3,7 +3,6 @@
 #include "U_Datamodule_Library.h"
 
 #include "core/error.h"
-#include "db/identifiers.h"
 #include "text/display.h"
 #include "ui/dialogs.h"
 #include "ui/handler_guard.h"
@@ -129,8 +128,8 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::abreEExibe() {
     if (parametrosPesquisa.nomeCampoAtivo.isEmpty() && parametrosPesquisa.Sql.toUpper().contains(QLatin1String("ATIVO")))
         parametrosPesquisa.nomeCampoAtivo = QStringLiteral("ATIVO");
     const QString campoAtivo = parametrosPesquisa.nomeCampoAtivo;
-    if (!campoAtivo.isEmpty() && !platform::db::isIdentifier(campoAtivo))
-        throw platform::Error(QStringLiteral("Identificador inválido: %1").arg(campoAtivo));
+    if (!campoAtivo.isEmpty())
+        pesquisa::identificadorSimples(campoAtivo);
     filtroAtivo_ = !campoAtivo.isEmpty();
     pnlAtivo->setVisible(filtroAtivo_);
 

@@ -13,12 +13,6 @@ QStringList linhasDe(const QString& texto) {
     return normal.split(QLatin1Char('\n'));
 }
 
-const QString& identificadorSimples(const QString& nome) {
-    if (!platform::db::isIdentifier(nome))
-        throw platform::Error(QStringLiteral("Identificador inválido: %1").arg(nome));
-    return nome;
-}
-
 QString semQuebraFinal(QString texto) {
     if (texto.endsWith(QLatin1String("\r\n")))
         texto.chop(2);
@@ -28,6 +22,12 @@ QString semQuebraFinal(QString texto) {
 }
 
 }  // namespace
+
+const QString& identificadorSimples(const QString& nome) {
+    if (!platform::db::isIdentifier(nome))
+        throw platform::Error(QStringLiteral("Identificador inválido: %1").arg(nome));
+    return nome;
+}
 
 int ultimaLinhaCom(const platform::db::SqlLines& sql, const QString& texto, int aPartirDe) {
     for (int i = sql.count() - 1; i >= aPartirDe && i >= 0; --i)

@@ -20,6 +20,9 @@ inline const QString kMarcadorOrderBy = QStringLiteral("/* Clausula ORDER BY */"
 // The bind name of the typed search value.
 inline const QString kParametroPesquisa = QStringLiteral("VALOR_PESQUISA");
 
+// `nome` when it is a plain identifier; else throws platform::Error("Identificador inválido: <nome>").
+const QString& identificadorSimples(const QString& nome);
+
 // The last line at or after `aPartirDe` that contains `texto`; -1 when none.
 int ultimaLinhaCom(const platform::db::SqlLines& sql, const QString& texto, int aPartirDe = 0);
 
