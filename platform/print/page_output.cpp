@@ -1,11 +1,14 @@
-#include "print/pdf_pages.h"
+#include "print/page_output.h"
 
 #include "core/file_output.h"
 
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QSaveFile>
+
+#include <algorithm>
 
 namespace platform::print {
 
@@ -38,6 +41,28 @@ void writePdfPages(const QString& path, const QPageLayout& layout, int pageCount
     }
     if (!file.commit())
         cannotWrite(path, file.errorString());
+}
+
+void printPages(QPrinter& printer, const QPageLayout& layout, int pageCount, const PageDrawer& drawPage) {
+    printer.setFullPage(true);
+    printer.setPageLayout(layout);
+    int from = 1;
+    int to = pageCount;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        from = std::max(from, printer.fromPage());
+        to = std::min(to, printer.toPage() > 0 ? printer.toPage() : to);
+    }
+    if (from > to)
+        return;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw Error(QStringLiteral("Não foi possível iniciar a impressão em %1.").arg(printer.printerName()));
+    for (int n = from; n <= to; ++n) {
+        if (n > from)
+            printer.newPage();
+        drawPage(n - 1, painter, printer.resolution());
+    }
+    painter.end();
 }
 
 }  // namespace platform::print

@@ -1,5 +1,5 @@
 #pragma once
-// A PDF file of pages drawn one by one, written whole or not at all.
+// Pages drawn one by one, to a PDF file (written whole or not at all) or to a printer.
 
 #include "core/error.h"
 
@@ -8,6 +8,7 @@
 
 class QPageLayout;
 class QPainter;
+class QPrinter;
 
 namespace platform::print {
 
@@ -18,5 +19,10 @@ using PageDrawer = std::function<void(int index, QPainter& painter, double dotsP
 // was written. Throws platform::Error ("Não foi possível gravar o arquivo ...").
 TARVO_PLATFORM_EXPORT void writePdfPages(const QString& path, const QPageLayout& layout, int pageCount,
                                          const PageDrawer& drawPage);
+
+// Prints on a printer the caller has set up: full page, `layout`, the page range chosen on the
+// printer (all pages when none). Throws platform::Error when the printer cannot start.
+TARVO_PLATFORM_EXPORT void printPages(QPrinter& printer, const QPageLayout& layout, int pageCount,
+                                      const PageDrawer& drawPage);
 
 }  // namespace platform::print

@@ -1,6 +1,6 @@
 #include "print/text_page_printer.h"
 
-#include "print/pdf_pages.h"
+#include "print/page_output.h"
 #include "ui/dialogs.h"
 
 #include <QFont>
@@ -254,17 +254,8 @@ void TextPagePrinter::writePdf(const QString& path) const {
 }
 
 void TextPagePrinter::printPages(QPrinter& printer) const {
-    printer.setFullPage(true);
-    printer.setPageLayout(layoutFor(*this));
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw Error(QStringLiteral("Não foi possível iniciar a impressão em %1.").arg(printer.printerName()));
-    for (int i = 0; i < pages_.size(); ++i) {
-        if (i > 0)
-            printer.newPage();
-        renderPage(i, painter, printer.resolution());
-    }
-    painter.end();
+    print::printPages(printer, layoutFor(*this), int(pages_.size()),
+                      [this](int index, QPainter& painter, double dotsPerInch) { renderPage(index, painter, dotsPerInch); });
 }
 
 }  // namespace platform::print

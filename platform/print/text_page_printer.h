@@ -95,7 +95,7 @@ public:
     QImage pageImage(int index, double dotsPerInch) const;
     // Throws platform::Error when the file cannot be written; replaced only when whole.
     void writePdf(const QString& path) const;
-    // Prints every page on a printer the caller has set up.
+    // Prints on a printer the caller has set up: the page range chosen on it, all pages when none.
     void printPages(QPrinter& printer) const;
 
 private:

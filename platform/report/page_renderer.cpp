@@ -1,6 +1,6 @@
 #include "report/page_renderer.h"
 
-#include "print/pdf_pages.h"
+#include "print/page_output.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -95,26 +95,10 @@ void writePdf(const Document& document, const QString& path) {
 }
 
 void print(const Document& document, QPrinter& printer) {
-    printer.setFullPage(true);
-    printer.setPageLayout(layoutFor(document));
-    int from = 1;
-    int to = int(document.pages.size());
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        from = std::max(from, printer.fromPage());
-        to = std::min(to, printer.toPage() > 0 ? printer.toPage() : to);
-    }
-    if (from > to)
-        return;
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw Error(QStringLiteral("Não foi possível iniciar a impressão em %1.").arg(printer.printerName()));
-    const double scale = printer.resolution() / 25.4;
-    for (int n = from; n <= to; ++n) {
-        if (n > from)
-            printer.newPage();
-        renderPage(document.pages[n - 1], painter, scale);
-    }
-    painter.end();
+    print::printPages(printer, layoutFor(document), int(document.pages.size()),
+                      [&document](int index, QPainter& painter, double dotsPerInch) {
+                          renderPage(document.pages[index], painter, dotsPerInch / 25.4);
+                      });
 }
 
 }  // namespace platform::report
