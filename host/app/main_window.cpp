@@ -29,20 +29,19 @@ MainWindow::MainWindow(platform::db::Session& session, int company) : session_(s
     static const Screen screens[] = {
         {kQuarnet2, "&Expedição", "&Mapa de Entregas", "Ex_F_RMapaEntregas"},
     };
-    QMenu* arquivo = menuBar()->addMenu(QStringLiteral("&Arquivo"));
-    for (const Screen& screen : screens) {
-        QMenu* menu = nullptr;
+    const auto menu = [this](const QString& title) {
         for (QAction* action : menuBar()->actions())
-            if (action->text() == QString::fromUtf8(screen.menu))
-                menu = action->menu();
-        if (!menu)
-            menu = menuBar()->addMenu(QString::fromUtf8(screen.menu));
+            if (action->text() == title)
+                return action->menu();
+        return menuBar()->addMenu(title);
+    };
+    QMenu* arquivo = menu(QStringLiteral("&Arquivo"));
+    for (const Screen& screen : screens) {
         const Screen* s = &screen;
-        menu->addAction(QString::fromUtf8(screen.caption), this, [this, s] { open(*s); });
+        menu(QString::fromUtf8(screen.menu))->addAction(QString::fromUtf8(screen.caption), this, [this, s] { open(*s); });
     }
-    for (QAction* action : menuBar()->actions())
-        if (action->text() == QStringLiteral("&Expedição"))
-            action->menu()->addAction(QStringLiteral("&Conhecimentos de Frete (CTRC)"), this, [this] { openFreightForm(); });
+    menu(QStringLiteral("&Expedição"))
+        ->addAction(QStringLiteral("&Conhecimentos de Frete (CTRC)"), this, [this] { openFreightForm(); });
     arquivo->addAction(QStringLiteral("&Sair"), this, &QWidget::close);
 }
 
