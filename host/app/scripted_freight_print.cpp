@@ -4,6 +4,7 @@
 #include "host/plugin_host.h"
 
 #include "core/error.h"
+#include "core/file_output.h"
 #include "ui/scripted_dialogs.h"
 
 #include <QSaveFile>
@@ -20,7 +21,7 @@ void writePages(const QString& path, const QString& text) {
     QSaveFile file(path);
     const QByteArray data = text.toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw platform::Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()));
+        throw platform::fileWriteError(path, file.errorString());
 }
 
 }  // namespace

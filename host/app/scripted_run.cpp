@@ -4,11 +4,11 @@
 #include "host/plugin_host.h"
 
 #include "core/error.h"
+#include "core/file_output.h"
 #include "ui/scripted_dialogs.h"
 #include "ui/ui_script_driver.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QTextStream>
 #include <QWidget>
 
@@ -20,14 +20,6 @@ namespace {
 
 constexpr int kExportFailed = 1;
 constexpr int kScriptFailed = 2;
-
-void writeLines(const QString& path, const QStringList& lines) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw platform::Error(QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
-    for (const QString& line : lines)
-        file.write(line.toUtf8() + '\n');
-}
 
 // A modeless screen stays open until the export returns; then the host closes it.
 void closeOpenWindows() {
@@ -67,7 +59,7 @@ int runScripted(platform::db::Session& session, const HostOptions& options) {
     try {
         plugin.dbSync();
         if (!options.dumpParamsFile.isEmpty())
-            writeLines(options.dumpParamsFile, plugin.parameterDump());
+            platform::writeTextLines(options.dumpParamsFile, plugin.parameterDump());
         if (options.call.startsWith(QLatin1String("ex_"))) {
             freight.emplace(session, options.company.value_or(1), dialogs);
             freight->select(options.freightSelect);
@@ -86,7 +78,7 @@ int runScripted(platform::db::Session& session, const HostOptions& options) {
     plugin.libExit();
     plugin.unload();
     if (!options.messagesFile.isEmpty())
-        writeLines(options.messagesFile, freight ? freight->messageLines(dialogs.logLines()) : dialogs.logLines());
+        platform::writeTextLines(options.messagesFile, freight ? freight->messageLines(dialogs.logLines()) : dialogs.logLines());
     // A script that stopped is the first cause; one that never ran because the export raised is not.
     if (script && (script->failure() || failure.isEmpty())) {
         try {
