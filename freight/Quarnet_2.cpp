@@ -7,6 +7,7 @@
 #include "library_frame.h"
 
 #include "core/error.h"
+#include "soap/common/registro_contratos.h"
 
 #include <QApplication>
 
@@ -19,12 +20,14 @@ namespace {
 // The library's initialisation when the host loads it: the units in link order, then the start-up.
 __attribute__((constructor)) void CarregaBiblioteca() {
     InicializaCamposJSON();
+    RegistraContratosSoap();
     if (QApplication::instance())
         InicializaBiblioteca();
 }
 
 __attribute__((destructor)) void DescarregaBiblioteca() {
     LibExitBiblioteca();
+    FinalizaContratosSoap();
     FinalizaCamposJSON();
 }
 
