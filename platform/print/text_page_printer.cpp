@@ -3,6 +3,7 @@
 #include "print/page_output.h"
 #include "ui/dialogs.h"
 
+#include <QDir>
 #include <QFont>
 #include <QFontDatabase>
 #include <QImage>
@@ -134,8 +135,10 @@ void TextPagePrinter::sendToTarget() {
         return;
     case Target::Pdf:
         writePdf(pdfFile_);
-        if (preview_)
-            ui::dialogs().openWithApplication(pdfFile_);
+        if (preview_ && !ui::dialogs().openWithApplication(pdfFile_))
+            ui::dialogs().message(ui::MessageKind::Warning,
+                                  QStringLiteral("O arquivo %1 foi gravado, mas nenhum programa pôde abri-lo.")
+                                      .arg(QDir::toNativeSeparators(pdfFile_)));
         return;
     case Target::Printer: {
         QPrinter printer(QPrinter::HighResolution);

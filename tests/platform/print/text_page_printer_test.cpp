@@ -176,6 +176,15 @@ TEST(TextPagePrinter, SendsAClosedJobToItsTarget) {
     const QString content = QString::fromLatin1(file.readAll());
     EXPECT_EQ(content.count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))), 2);
     EXPECT_EQ(dialogs.texts(QStringLiteral("OPEN_WITH")), QStringList{pdf});
+    EXPECT_TRUE(dialogs.texts(QStringLiteral("WARNING")).isEmpty());
+
+    // Nothing can show the preview: the person is told where the file is.
+    dialogs.enqueue(QStringLiteral("false"));
+    printer.open();
+    printer.print(1, 1, QStringLiteral("um"));
+    printer.close();
+    EXPECT_EQ(dialogs.texts(QStringLiteral("WARNING")),
+              QStringList{QStringLiteral("O arquivo %1 foi gravado, mas nenhum programa pôde abri-lo.").arg(pdf)});
 
     // A job with no pages sends nothing.
     QFile::remove(pdf);
