@@ -1,4 +1,4 @@
-#include "soap/attribute_text.h"
+#include "platform/soap/attribute_text.h"
 
 #include <QStringList>
 

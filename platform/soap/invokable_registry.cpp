@@ -1,4 +1,4 @@
-#include "soap/invokable_registry.h"
+#include "platform/soap/invokable_registry.h"
 
 namespace platform::soap {
 

@@ -4,7 +4,7 @@
 // Registrations for an interface without an entry are ignored; registering an interface again
 // leaves its entry unchanged. Each library that links this code keeps its own registry.
 
-#include "soap/type_info.h"
+#include "platform/soap/type_info.h"
 
 #include <QList>
 #include <QMutex>

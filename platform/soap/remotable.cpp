@@ -1,4 +1,4 @@
-#include "soap/remotable.h"
+#include "platform/soap/remotable.h"
 
 #include <stdexcept>
 

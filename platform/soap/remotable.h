@@ -6,9 +6,9 @@
 // arrays in declaration order, then its single objects in declaration order, then itself).
 // Generated classes add typed accessors over the generic access below.
 
-#include "soap/type_info.h"
-#include "soap/xs_datetime.h"
-#include "soap/xs_decimal.h"
+#include "platform/soap/type_info.h"
+#include "platform/soap/xs_datetime.h"
+#include "platform/soap/xs_decimal.h"
 
 #include <QByteArray>
 #include <QDomDocument>

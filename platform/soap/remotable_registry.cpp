@@ -1,6 +1,6 @@
-#include "soap/remotable_registry.h"
+#include "platform/soap/remotable_registry.h"
 
-#include "soap/attribute_text.h"
+#include "platform/soap/attribute_text.h"
 
 namespace platform::soap {
 

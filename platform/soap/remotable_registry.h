@@ -6,7 +6,7 @@
 // registered before its element class is the one found. Each library that links this code keeps
 // its own registry.
 
-#include "soap/type_info.h"
+#include "platform/soap/type_info.h"
 
 #include <QHash>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "soap/type_info.h"
+#include "platform/soap/type_info.h"
 
 namespace platform::soap {
 

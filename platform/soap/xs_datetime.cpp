@@ -1,4 +1,4 @@
-#include "soap/xs_datetime.h"
+#include "platform/soap/xs_datetime.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "soap/xs_decimal.h"
+#include "platform/soap/xs_decimal.h"
 
 #include <QLocale>
 #include <cmath>

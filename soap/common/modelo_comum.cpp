@@ -1,6 +1,6 @@
 #include "soap/common/modelo_comum.h"
 
-#include "soap/attribute_text.h"
+#include "platform/soap/attribute_text.h"
 
 using platform::soap::ArrayInfo;
 using platform::soap::ClassInfo;

@@ -7,7 +7,7 @@
 #include "soap/common/gerado/tipos.h"
 #include "soap/common/modelo_tipos.h"
 #include "soap/common/namespaces_soap.h"
-#include "soap/remotable_registry.h"
+#include "platform/soap/remotable_registry.h"
 
 void RegistraTipo(const DescricaoTipo& tipo,
                   platform::soap::RemotableTypeRegistry& registro = platform::soap::RemClassRegistry(),

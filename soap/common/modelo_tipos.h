@@ -3,7 +3,7 @@
 // type descriptions in soap/common/tipos: per group (one description file) its types in order, each
 // with the namespace, names and contracts its registration needs.
 
-#include "soap/type_info.h"
+#include "platform/soap/type_info.h"
 
 #include <span>
 

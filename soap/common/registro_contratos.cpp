@@ -1,7 +1,7 @@
 #include "soap/common/registro_contratos.h"
 
 #include "soap/common/modelo_comum.h"
-#include "soap/unit_init.h"
+#include "platform/soap/unit_init.h"
 
 namespace {
 

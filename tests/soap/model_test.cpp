@@ -3,7 +3,7 @@
 
 #include "soap_fixture.h"
 #include "soap/common/registro_contratos.h"
-#include "soap/invokable_registry.h"
+#include "platform/soap/invokable_registry.h"
 
 #include <gtest/gtest.h>
 

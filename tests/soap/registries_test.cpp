@@ -1,8 +1,8 @@
-#include "soap/attribute_text.h"
+#include "platform/soap/attribute_text.h"
 #include "soap/common/gerado/tipos.h"
-#include "soap/invokable_registry.h"
-#include "soap/remotable_registry.h"
-#include "soap/unit_init.h"
+#include "platform/soap/invokable_registry.h"
+#include "platform/soap/remotable_registry.h"
+#include "platform/soap/unit_init.h"
 
 #include <gtest/gtest.h>
 

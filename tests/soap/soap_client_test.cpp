@@ -1,8 +1,8 @@
 // SOAP 1.1 calls over a scripted transport: the request a registered interface sends, and how the
 // answer, a fault or a failed exchange come back.
 
-#include "net/soap_client.h"
-#include "soap/attribute_text.h"
+#include "platform/soap/soap_client.h"
+#include "platform/soap/attribute_text.h"
 #include "soap_fixture.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "soap/common/modelo_comum.h"
 
-#include "net/soap_xml.h"
+#include "platform/soap/soap_xml.h"
 
 #include <QStringList>
 #include <functional>

@@ -1,7 +1,7 @@
 // The wire form of the shared data objects: what is written, in which order, under which names
 // and namespaces, and how it reads back.
 
-#include "net/soap_xml.h"
+#include "platform/soap/soap_xml.h"
 #include "soap_fixture.h"
 
 #include "core/error.h"

@@ -1,5 +1,5 @@
-#include "soap/xs_datetime.h"
-#include "soap/xs_decimal.h"
+#include "platform/soap/xs_datetime.h"
+#include "platform/soap/xs_decimal.h"
 
 #include <gtest/gtest.h>
 

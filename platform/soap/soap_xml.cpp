@@ -1,6 +1,6 @@
-#include "net/soap_xml.h"
+#include "platform/soap/soap_xml.h"
 
-#include "core/error.h"
+#include "platform/core/error.h"
 
 #include <QLocale>
 #include <cmath>

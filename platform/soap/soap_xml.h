@@ -7,8 +7,8 @@
 // or variant is written as a nil element where the property is nillable and left out elsewhere.
 // Enumerations travel by their member names.
 
-#include "soap/remotable.h"
-#include "soap/remotable_registry.h"
+#include "platform/soap/remotable.h"
+#include "platform/soap/remotable_registry.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>

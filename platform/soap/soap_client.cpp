@@ -1,6 +1,6 @@
-#include "net/soap_client.h"
+#include "platform/soap/soap_client.h"
 
-#include "soap/attribute_text.h"
+#include "platform/soap/attribute_text.h"
 
 namespace platform::net {
 

@@ -4,10 +4,10 @@
 // invokable registry, writes the request envelope with the data objects' XML, hands it to a
 // transport and reads the answer or the fault. The transport is the only part that talks HTTP.
 
-#include "net/soap_xml.h"
-#include "soap/invokable_registry.h"
+#include "platform/soap/soap_xml.h"
+#include "platform/soap/invokable_registry.h"
 
-#include "core/error.h"
+#include "platform/core/error.h"
 
 #include <QUrl>
 #include <functional>

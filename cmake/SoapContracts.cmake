@@ -1,0 +1,48 @@
+# A SOAP contract folder: its schema files, tipos/<name>.schema, become C++ through soapgen, and
+# with the folder's own sources a static library <target>, position-independent, to be linked into
+# each plug-in that speaks these contracts.
+#
+#   soap_contract_folder(<target> CATALOGUE <function> IN <header>
+#                        CONTRACTS <name>... SCHEMAS <name>...)
+#
+# SCHEMAS are in catalogue order; CONTRACTS are the names a type may list after "by". The generated
+# headers are included as "<folder from the repository root>/gerado/<name>.h".
+function(soap_contract_folder target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "CATALOGUE;IN" "CONTRACTS;SCHEMAS")
+    if(NOT arg_CATALOGUE OR NOT arg_IN OR NOT arg_CONTRACTS OR NOT arg_SCHEMAS OR arg_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "soap_contract_folder(${target} CATALOGUE <function> IN <header> CONTRACTS ... SCHEMAS ...)")
+    endif()
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    set(prefix ${folder}/gerado)
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/gerado)
+
+    set(schema_files "")
+    set(generated
+        ${out}/include/${prefix}/modelo_fwd.h
+        ${out}/include/${prefix}/descritores.h
+        ${out}/include/${prefix}/tipos.h
+        ${out}/src/catalogo.cpp)
+    foreach(schema IN LISTS arg_SCHEMAS)
+        list(APPEND schema_files ${CMAKE_CURRENT_SOURCE_DIR}/tipos/${schema}.schema)
+        list(APPEND generated ${out}/include/${prefix}/${schema}.h ${out}/src/${schema}.cpp)
+    endforeach()
+    list(JOIN arg_CONTRACTS "," contracts)
+
+    add_custom_command(
+        OUTPUT ${generated}
+        COMMAND soapgen --out ${out} --include-prefix ${prefix} --catalogue ${arg_CATALOGUE}
+                --catalogue-header ${arg_IN} --contracts ${contracts} ${schema_files}
+        DEPENDS soapgen ${schema_files}
+        COMMENT "Generating the SOAP contracts of ${folder}"
+        VERBATIM)
+
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    add_library(${target} STATIC ${sources} ${generated})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${out}/include)
+    target_link_libraries(${target} PUBLIC tarvo_soap)
+    set_target_properties(${target} PROPERTIES
+        POSITION_INDEPENDENT_CODE ON
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+    project_warnings(${target})
+endfunction()

@@ -1,0 +1,80 @@
+#pragma once
+// The model soapgen works on: the types the schema files describe (filled by parse), what their
+// properties and array items refer to (filled by resolve), read by emit.
+
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace soapgen {
+
+namespace fs = std::filesystem;
+
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Prop {
+    std::string name;
+    std::string typeRef;  // builtin, type reference or shape parameter
+    bool isArrayOf = false;
+    bool nillable = false, secret = false, required = false, unbounded = false, unqualified = false;
+    int explicitFlags = -1;
+    int line = 0;
+};
+
+struct Shape {
+    std::string name, param;
+    std::vector<Prop> props;
+};
+
+enum class Kind { Record, Enum, Array };
+
+struct Type {
+    Kind kind = Kind::Record;
+    std::string ns, name, role;  // role: "" (data contract), "arrays", "message"
+    std::vector<Prop> props;
+    std::vector<std::string> members;
+    std::string itemRef;
+    std::string shape, shapeArg;
+    unsigned contracts = 0;
+    bool qualified = false;
+    size_t file = 0;
+    std::string where;
+
+    std::string full() const { return ns + "." + name; }
+};
+
+struct SchemaFile {
+    fs::path path;
+    std::string stem, group;
+};
+
+// What a property or an array item refers to.
+struct Resolved {
+    std::string kind;            // PropertyKind name
+    const Type* type = nullptr;  // model type (record, enum or array)
+    std::string builtin;         // builtin name when the type is one
+};
+
+struct Model {
+    std::vector<SchemaFile> files;
+    std::vector<Type> types;
+    std::map<std::string, Shape> shapes;
+    std::map<std::string, size_t> byFull;
+    std::multimap<std::string, size_t> byXml;
+    std::map<const Type*, std::vector<Resolved>> properties;  // per record, after resolve
+    std::map<const Type*, Resolved> items;                    // per array, after resolve
+
+    bool xmlNameShared(const Type& t) const { return byXml.count(t.name) > 1; }
+};
+
+// The C++ identifier of a full type name: its points become underscores.
+std::string mangled(const std::string& full);
+
+// The PropertyKind name of a builtin type.
+std::string builtinKind(const std::string& builtin);
+
+}  // namespace soapgen

@@ -1,0 +1,174 @@
+#include "parse.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace soapgen {
+
+namespace {
+
+std::vector<std::string> words(const std::string& s) {
+    std::istringstream in(s);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;)
+        out.push_back(w);
+    return out;
+}
+
+// A contract stands for the bit of its position in the list the folder gives.
+unsigned contractBit(const std::vector<std::string>& contracts, const std::string& c, const std::string& where) {
+    for (size_t i = 0; i < contracts.size(); ++i) {
+        if (contracts[i] == c)
+            return 1u << i;
+    }
+    throw Failure(where + ": unknown contract '" + c + "'");
+}
+
+Prop parseProp(const std::vector<std::string>& w, const std::string& where) {
+    if (w.size() < 2)
+        throw Failure(where + ": a property needs a name and a type");
+    Prop p;
+    p.name = w[0];
+    size_t i = 1;
+    if (w[1] == "array") {
+        if (w.size() < 3)
+            throw Failure(where + ": 'array' needs an item type");
+        p.isArrayOf = true;
+        p.typeRef = w[2];
+        i = 3;
+    } else {
+        p.typeRef = w[1];
+        i = 2;
+    }
+    for (; i < w.size(); ++i) {
+        const std::string& m = w[i];
+        if (m == "nillable") p.nillable = true;
+        else if (m == "secret") p.secret = true;
+        else if (m == "required") p.required = true;
+        else if (m == "unbounded") p.unbounded = true;
+        else if (m == "unqualified") p.unqualified = true;
+        else if (m.rfind("flags=", 0) == 0) p.explicitFlags = std::stoi(m.substr(6));
+        else throw Failure(where + ": unknown property modifier '" + m + "'");
+    }
+    return p;
+}
+
+}  // namespace
+
+void parseSchema(Model& model, const fs::path& path, const std::vector<std::string>& contracts) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw Failure("cannot read " + path.string());
+    SchemaFile file{path, path.stem().string(), {}};
+    const size_t fileIndex = model.files.size();
+    model.files.push_back(file);
+
+    std::string ns, role;
+    Type* current = nullptr;
+    Shape* shape = nullptr;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        const std::string where = path.filename().string() + ":" + std::to_string(number);
+        if (const auto hash = line.find('#'); hash != std::string::npos)
+            line.erase(hash);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const auto w = words(line);
+        if (w.empty())
+            continue;
+        const bool indented = line[0] == ' ' || line[0] == '\t';
+
+        if (indented) {
+            if (shape) {
+                shape->props.push_back(parseProp(w, where));
+                shape->props.back().line = number;
+            } else if (current && current->kind == Kind::Enum) {
+                current->members.insert(current->members.end(), w.begin(), w.end());
+            } else if (current && current->kind == Kind::Record && current->shape.empty()) {
+                current->props.push_back(parseProp(w, where));
+                current->props.back().line = number;
+            } else {
+                throw Failure(where + ": indented line outside an enum, record or shape");
+            }
+            continue;
+        }
+
+        current = nullptr;
+        shape = nullptr;
+        const std::string& d = w[0];
+        if (d == "group") {
+            if (w.size() != 2 || !model.files[fileIndex].group.empty())
+                throw Failure(where + ": one 'group <Name>' per file");
+            model.files[fileIndex].group = w[1];
+            continue;
+        }
+        if (model.files[fileIndex].group.empty())
+            throw Failure(where + ": the file must start with 'group <Name>'");
+        if (d == "namespace") {
+            if (w.size() < 2 || w.size() > 3)
+                throw Failure(where + ": namespace <CLR namespace> [arrays|message]");
+            ns = w[1];
+            role = w.size() == 3 ? w[2] : "";
+            if (!role.empty() && role != "arrays" && role != "message")
+                throw Failure(where + ": unknown namespace role '" + role + "'");
+            continue;
+        }
+        if (d == "shape") {
+            if (w.size() != 3)
+                throw Failure(where + ": shape <Name> <Param>");
+            shape = &model.shapes[w[1]];
+            shape->name = w[1];
+            shape->param = w[2];
+            continue;
+        }
+        if (d != "enum" && d != "record" && d != "array")
+            throw Failure(where + ": unknown directive '" + d + "'");
+        if (ns.empty())
+            throw Failure(where + ": no namespace given yet");
+        if (w.size() < 2)
+            throw Failure(where + ": a type needs a name");
+
+        Type t;
+        t.kind = d == "enum" ? Kind::Enum : d == "record" ? Kind::Record : Kind::Array;
+        t.ns = ns;
+        t.role = role;
+        t.name = w[1];
+        t.file = fileIndex;
+        t.where = where;
+        size_t i = 2;
+        if (t.kind == Kind::Array) {
+            if (w.size() < 4 || w[2] != "of")
+                throw Failure(where + ": array <Name> of <type> by <contracts>");
+            t.itemRef = w[3];
+            i = 4;
+        } else if (t.kind == Kind::Record && w.size() > 2 && w[2] == "=") {
+            if (w.size() < 5)
+                throw Failure(where + ": record <Name> = <Shape> <type> by <contracts>");
+            t.shape = w[3];
+            t.shapeArg = w[4];
+            i = 5;
+        }
+        if (i >= w.size() || w[i] != "by")
+            throw Failure(where + ": expected 'by <contracts>'");
+        for (++i; i < w.size(); ++i) {
+            if (w[i] == "qualified")
+                t.qualified = true;
+            else
+                t.contracts |= contractBit(contracts, w[i], where);
+        }
+        if (!t.contracts)
+            throw Failure(where + ": no contract after 'by'");
+        if (model.byFull.count(t.full()))
+            throw Failure(where + ": " + t.full() + " is defined twice");
+        model.byFull[t.full()] = model.types.size();
+        model.byXml.emplace(t.name, model.types.size());
+        model.types.push_back(std::move(t));
+        current = &model.types.back();
+    }
+    if (model.files[fileIndex].group.empty())
+        throw Failure(path.string() + ": no group");
+}
+
+}  // namespace soapgen

@@ -1,0 +1,32 @@
+#pragma once
+// Reading schema files into the model.
+//
+// A schema file, line by line ('#' starts a comment; property and member lines are indented):
+//
+//   group <Name>                         the catalogue group of this file (first directive)
+//   namespace <CLR namespace> [arrays|message]
+//                                        namespace of what follows; "arrays" and "message" mark
+//                                        the serialization-arrays and message namespaces
+//   enum <Name> by <contracts> [qualified]
+//       <member> <member> ...            members in ordinal order, as they travel
+//   array <Name> of <type> by <contracts>
+//   record <Name> by <contracts>
+//       <Property> <type> [nillable] [secret] [required] [unbounded] [unqualified] [flags=<n>]
+//   record <Name> = <Shape> <type> by <contracts>
+//   shape <Shape> <Param>                properties of a generic envelope, <Param> standing for
+//       <Property> <type or Param>       the type argument
+//
+// <contracts> is a list of the contracts the folder names. A <type> is a builtin (string,
+// widestring, int, long, short, unsignedByte, boolean, double, dateTime, decimal, anyType, xml),
+// "array <item>", or a type of the model by its XML name where no other namespace has that name,
+// else by its namespace and name joined with a point. Properties are written in wire order.
+
+#include "model.h"
+
+namespace soapgen {
+
+// Adds the types of one schema file to the model. `contracts` are the names a type may list
+// after "by"; each stands for the bit of its position in the list.
+void parseSchema(Model& model, const fs::path& path, const std::vector<std::string>& contracts);
+
+}  // namespace soapgen

@@ -1,0 +1,110 @@
+#include "resolve.h"
+
+#include <set>
+
+namespace soapgen {
+
+namespace {
+
+const Type* find(const Model& model, const std::string& ref, const std::string& where) {
+    if (const auto it = model.byFull.find(ref); it != model.byFull.end())
+        return &model.types[it->second];
+    const auto range = model.byXml.equal_range(ref);
+    if (range.first == range.second)
+        throw Failure(where + ": unknown type '" + ref + "'");
+    if (std::next(range.first) != range.second)
+        throw Failure(where + ": '" + ref + "' names types of several namespaces; write it with its namespace");
+    return &model.types[range.first->second];
+}
+
+Resolved resolveItem(const Model& model, const std::string& itemRef, const std::string& where) {
+    Resolved r;
+    if (!builtinKind(itemRef).empty()) {
+        r.builtin = itemRef;
+        r.kind = builtinKind(itemRef);
+        return r;
+    }
+    r.type = find(model, itemRef, where);
+    r.kind = r.type->kind == Kind::Record ? "Record" : r.type->kind == Kind::Enum ? "Enumeration" : "Array";
+    return r;
+}
+
+const Type* arrayOf(const Model& model, const Resolved& item, const std::string& where) {
+    const Type* found = nullptr;
+    for (const Type& t : model.types) {
+        if (t.kind != Kind::Array)
+            continue;
+        const Resolved& i = model.items.at(&t);
+        if (i.type == item.type && i.builtin == item.builtin) {
+            if (found)
+                throw Failure(where + ": several array types hold these items; name the array type");
+            found = &t;
+        }
+    }
+    if (!found)
+        throw Failure(where + ": no array type holds these items");
+    return found;
+}
+
+Resolved resolveProp(const Model& model, const Prop& p, const std::string& where) {
+    Resolved r = p.isArrayOf ? Resolved{"Array", arrayOf(model, resolveItem(model, p.typeRef, where), where), {}}
+                             : resolveItem(model, p.typeRef, where);
+    if (r.kind == "Array") {
+        const Resolved& item = model.items.at(r.type);
+        if (item.type && item.type->kind == Kind::Record) r.kind = "RecordArray";
+        else if (item.type && item.type->kind == Kind::Enum) r.kind = "EnumArray";
+        else if (item.builtin == "int") r.kind = "IntArray";
+        else if (item.builtin == "string" || item.builtin == "widestring") r.kind = "StringArray";
+        else if (item.builtin == "anyType") r.kind = "VariantArray";
+        else if (item.builtin == "unsignedByte") r.kind = "ByteArray";
+        else throw Failure(where + ": no array kind holds items of this type");
+    }
+    return r;
+}
+
+}  // namespace
+
+void resolve(Model& model) {
+    for (const Type& t : model.types) {
+        if (t.kind == Kind::Array)
+            model.items[&t] = resolveItem(model, t.itemRef, t.where);
+    }
+    for (Type& t : model.types) {
+        if (t.kind != Kind::Record || t.shape.empty())
+            continue;
+        const auto s = model.shapes.find(t.shape);
+        if (s == model.shapes.end())
+            throw Failure(t.where + ": unknown shape '" + t.shape + "'");
+        for (Prop p : s->second.props) {
+            if (p.typeRef == s->second.param)
+                p.typeRef = t.shapeArg;
+            t.props.push_back(p);
+        }
+    }
+    for (const Type& t : model.types) {
+        if (t.kind == Kind::Enum && t.members.empty())
+            throw Failure(t.where + ": enumeration without members");
+        if (t.kind != Kind::Record)
+            continue;
+        if (t.props.empty())
+            throw Failure(t.where + ": record without properties");
+        std::set<std::string> seen;
+        std::vector<Resolved> props;
+        for (const Prop& p : t.props) {
+            const std::string where = model.files[t.file].path.filename().string() + ":" + std::to_string(p.line);
+            if (!seen.insert(p.name).second)
+                throw Failure(where + ": property " + p.name + " appears twice in " + t.full());
+            props.push_back(resolveProp(model, p, where));
+        }
+        model.properties[&t] = props;
+    }
+    for (const auto& [name, index] : model.byFull) {
+        const std::string m = mangled(name);
+        for (const auto& [other, j] : model.byFull) {
+            if (other != name && mangled(other) == m)
+                throw Failure(model.types[index].where + ": " + name + " and " + other + " give one C++ name");
+        }
+    }
+}
+
+}  // namespace soapgen
