@@ -20,11 +20,23 @@ function(embed_text_file target symbol file)
 endfunction()
 
 # A plug-in: hidden symbols, only its C entry points exported; the static libraries it links keep
-# their symbols to themselves, so two plug-ins never share a library-wide object.
+# their symbols to themselves, so two plug-ins never share a library-wide object. EXPORTS names the
+# entry points: a version script keeps only those in the dynamic symbol table, and a test
+# (tests/CMakeLists.txt) checks that table.
 function(plugin_library target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "EXPORTS")
     set_target_properties(${target} PROPERTIES
         CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON
         PREFIX "lib")
     target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined -Wl,-Bsymbolic)
+    if(arg_EXPORTS)
+        set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}.exports.map)
+        list(JOIN arg_EXPORTS ";\n        " names)
+        file(CONFIGURE OUTPUT ${script} CONTENT "{\n    global:\n        ${names};\n    local: *;\n};\n")
+        target_link_options(${target} PRIVATE -Wl,--version-script=${script})
+        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
+        set_property(TARGET ${target} PROPERTY PLUGIN_EXPORTS ${arg_EXPORTS})
+        set_property(GLOBAL APPEND PROPERTY PLUGIN_TARGETS ${target})
+    endif()
 endfunction()

@@ -6,7 +6,7 @@
 #include "core/error.h"
 #include "core/file_output.h"
 #include "ui/scripted_dialogs.h"
-#include "ui/ui_script_driver.h"
+#include "platform/automation/ui_script_driver.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -36,11 +36,11 @@ int runScripted(platform::db::Session& session, const HostOptions& options) {
     platform::ui::ScriptedDialogService dialogs;
     if (!options.answersFile.isEmpty())
         dialogs.loadAnswers(options.answersFile);
-    std::optional<platform::ui::UiScriptDriver> script;
+    std::optional<platform::automation::UiScriptDriver> script;
     if (!options.uiScriptFile.isEmpty()) {
         try {
-            script.emplace(platform::ui::loadUiScript(options.uiScriptFile));
-        } catch (const platform::ui::UiScriptError& e) {
+            script.emplace(platform::automation::loadUiScript(options.uiScriptFile));
+        } catch (const platform::automation::UiScriptError& e) {
             QTextStream(stderr) << e.message() << '\n';
             return kScriptFailed;
         }
@@ -83,7 +83,7 @@ int runScripted(platform::db::Session& session, const HostOptions& options) {
     if (script && (script->failure() || failure.isEmpty())) {
         try {
             script->check();
-        } catch (const platform::ui::UiScriptError& e) {
+        } catch (const platform::automation::UiScriptError& e) {
             QTextStream(stderr) << e.message() << '\n';
             rc = kScriptFailed;
         }

@@ -7,7 +7,7 @@
 
 #include "ui/handler_guard.h"
 #include "ui/scripted_dialogs.h"
-#include "ui/ui_script_driver.h"
+#include "platform/automation/ui_script_driver.h"
 
 #include <QDialog>
 #include <QFile>
@@ -83,7 +83,7 @@ struct LookupScript : ::testing::Test {
 
 TEST_F(LookupScript, SearchesMarksAndDumpsTheLookups) {
     const QString busca = path("busca.txt"), marcas = path("marcas.txt");
-    platform::ui::UiScriptDriver driver(platform::ui::parseUiScript(
+    platform::automation::UiScriptDriver driver(platform::automation::parseUiScript(
         "click B_Cliente\n"
         "click B_Clientes\n"
         "on-show \"Pesquisa de Clientes\"\n"

@@ -2,8 +2,8 @@
 #include "platform/ui/ui_printers.h"
 
 #include "ui/date_edit.h"
-#include "ui/ui_script.h"
-#include "ui/ui_script_driver.h"
+#include "platform/automation/ui_script.h"
+#include "platform/automation/ui_script_driver.h"
 
 #include <QDialog>
 #include <QTest>
@@ -69,9 +69,9 @@ TEST(DateEdit, TheScreenDriverTypesAndClearsIt) {
     data->setObjectName(QStringLiteral("edtData"));
     (new QVBoxLayout(&tela))->addWidget(data);
     tela.show();
-    platform::ui::runUiCommands(tela, platform::ui::parseUiScript(QStringLiteral("set edtData 04/03/2024\n")).commands);
+    platform::automation::runUiCommands(tela, platform::automation::parseUiScript(QStringLiteral("set edtData 04/03/2024\n")).commands);
     EXPECT_EQ(data->date(), QDate(2024, 3, 4));
-    platform::ui::runUiCommands(tela, platform::ui::parseUiScript(QStringLiteral("set edtData \"\"\n")).commands);
+    platform::automation::runUiCommands(tela, platform::automation::parseUiScript(QStringLiteral("set edtData \"\"\n")).commands);
     EXPECT_TRUE(data->isEmpty());
 }
 

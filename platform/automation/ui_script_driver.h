@@ -24,7 +24,7 @@
 // command the event loop runs once. Texts written to files are UTF-8 with LF line ends; TAB, CR, LF
 // and backslash inside a value are written as \t, \r, \n and \\.
 
-#include "ui/ui_script.h"
+#include "platform/automation/ui_script.h"
 
 #include <QList>
 #include <optional>
@@ -32,11 +32,13 @@
 class QWidget;
 
 namespace platform::ui {
-
 class ScriptedDialogService;
+}
+
+namespace platform::automation {
 
 // Runs `commands` on `window` (which must be shown); throws UiScriptError.
-TARVO_PLATFORM_EXPORT void runUiCommands(QWidget& window, const QList<UiCommand>& commands);
+void runUiCommands(QWidget& window, const QList<UiCommand>& commands);
 
 // Runs a whole script as windows are shown: the commands outside blocks on the first window, the
 // blocks of `on-show "CAPTION"` on every window of that caption (before the outside commands, on
@@ -48,14 +50,14 @@ TARVO_PLATFORM_EXPORT void runUiCommands(QWidget& window, const QList<UiCommand>
 // (its handler guard reports it); the command that opened it then fails with the same error. The
 // outermost hook does not throw: it records the failure and returns, so the window's owner gets it
 // back closed as usual. Check failure() afterwards.
-class TARVO_PLATFORM_EXPORT UiScriptDriver {
+class UiScriptDriver {
 public:
     explicit UiScriptDriver(UiScript script);
     UiScriptDriver(const UiScriptDriver&) = delete;
     UiScriptDriver& operator=(const UiScriptDriver&) = delete;
 
     // Makes windowShown() the service's on-shown hook; the driver must outlive that use.
-    void install(ScriptedDialogService& service);
+    void install(ui::ScriptedDialogService& service);
     void windowShown(QWidget& window);
 
     // A window was shown, so the commands outside blocks ran (or began).
@@ -72,4 +74,4 @@ private:
     std::optional<UiScriptError> failure_;
 };
 
-}  // namespace platform::ui
+}  // namespace platform::automation

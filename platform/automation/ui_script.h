@@ -11,16 +11,16 @@
 //       click B_OK
 //     end
 
-#include "core/error.h"
+#include "platform/core/error.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-namespace platform::ui {
+namespace platform::automation {
 
 // A script that is malformed or names something the window does not have.
-class TARVO_PLATFORM_EXPORT UiScriptError : public Error {
+class UiScriptError : public Error {
 public:
     // message(): "Linha N: " + problem (without the prefix when line is 0).
     UiScriptError(int line, const QString& problem);
@@ -51,9 +51,9 @@ struct UiScript {
 };
 
 // Checks every command's verb and argument count; throws UiScriptError.
-TARVO_PLATFORM_EXPORT UiScript parseUiScript(const QString& text);
+UiScript parseUiScript(const QString& text);
 
 // Reads a UTF-8 script file; throws UiScriptError.
-TARVO_PLATFORM_EXPORT UiScript loadUiScript(const QString& path);
+UiScript loadUiScript(const QString& path);
 
-}  // namespace platform::ui
+}  // namespace platform::automation

@@ -1,6 +1,6 @@
-#include "ui/script_grid.h"
+#include "platform/automation/script_grid.h"
 
-#include "ui/item_roles.h"
+#include "platform/ui/item_roles.h"
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-namespace platform::ui {
+namespace platform::automation {
 
 namespace {
 
@@ -85,7 +85,7 @@ int ScriptGrid::column(const QString& field) const {
         return -1;
     const int count = m->columnCount(view_.rootIndex());
     for (int c = 0; c < count; ++c) {
-        const QString name = m->headerData(c, Qt::Horizontal, FieldNameRole).toString();
+        const QString name = m->headerData(c, Qt::Horizontal, ui::FieldNameRole).toString();
         if (!name.isEmpty() && name.compare(field, Qt::CaseInsensitive) == 0)
             return c;
     }
@@ -208,4 +208,4 @@ void ScriptGrid::applyFilters() {
     }
 }
 
-}  // namespace platform::ui
+}  // namespace platform::automation

@@ -1,10 +1,10 @@
-#include "ui/ui_script.h"
+#include "platform/automation/ui_script.h"
 
 #include <QFile>
 
 #include <optional>
 
-namespace platform::ui {
+namespace platform::automation {
 
 namespace {
 
@@ -130,4 +130,4 @@ UiScript loadUiScript(const QString& path) {
     return parseUiScript(QString::fromUtf8(file.readAll()));
 }
 
-}  // namespace platform::ui
+}  // namespace platform::automation

@@ -8,8 +8,8 @@
 #include "ui/query_grid_model.h"
 #include "ui/report_preview_window.h"
 #include "ui/scripted_dialogs.h"
-#include "ui/ui_script.h"
-#include "ui/ui_script_driver.h"
+#include "platform/automation/ui_script.h"
+#include "platform/automation/ui_script_driver.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 using namespace platform::ui;
+using namespace platform::automation;
 
 namespace {
 

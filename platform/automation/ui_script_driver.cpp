@@ -1,13 +1,13 @@
-#include "ui/ui_script_driver.h"
+#include "platform/automation/ui_script_driver.h"
 
-#include "core/file_output.h"
-#include "ui/handler_guard.h"
-#include "ui/report_preview_window.h"
-#include "ui/script_grid.h"
-#include "ui/scripted_dialogs.h"
+#include "platform/core/file_output.h"
+#include "platform/ui/handler_guard.h"
+#include "platform/ui/report_preview_window.h"
+#include "platform/automation/script_grid.h"
+#include "platform/ui/scripted_dialogs.h"
 
-#include "text/date_format.h"
-#include "text/number_format.h"
+#include "platform/text/date_format.h"
+#include "platform/text/number_format.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -44,7 +44,7 @@ Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int 
                                                const QString& text = QString(), bool autorep = false,
                                                ushort count = 1);
 
-namespace platform::ui {
+namespace platform::automation {
 
 namespace {
 
@@ -265,7 +265,7 @@ private:
         } catch (const UiScriptError&) {
             throw;
         } catch (...) {
-            exceptionSinkFor(context.data())->handle(std::current_exception());
+            ui::exceptionSinkFor(context.data())->handle(std::current_exception());
         }
     }
 
@@ -589,36 +589,36 @@ private:
         QStringList lines;
         QStringList fields;
         for (const int c : columns)
-            fields << ScriptedDialogService::escaped(grid.caption(c));
+            fields << ui::ScriptedDialogService::escaped(grid.caption(c));
         lines << fields.join(QLatin1Char('\t'));
         for (const int row : grid.shownRows()) {
             fields.clear();
             for (const int c : columns)
-                fields << ScriptedDialogService::escaped(grid.text(row, c));
+                fields << ui::ScriptedDialogService::escaped(grid.text(row, c));
             lines << fields.join(QLatin1Char('\t'));
         }
         write(path, lines);
     }
 
     void describe(const QString& path) {
-        QStringList lines{ScriptedDialogService::escaped(window_->windowTitle())};
+        QStringList lines{ui::ScriptedDialogService::escaped(window_->windowTitle())};
         for (QObject* o : namedObjects(*window_)) {
             const auto [visible, enabled] = visibleAndEnabled(o);
-            lines << QStringList{o->objectName(), ScriptedDialogService::escaped(captionOf(o)), flag(visible), flag(enabled)}
+            lines << QStringList{o->objectName(), ui::ScriptedDialogService::escaped(captionOf(o)), flag(visible), flag(enabled)}
                          .join(QLatin1Char('\t'));
         }
         write(path, lines);
     }
 
     void exportPdf(const QString& path) {
-        auto* preview = dynamic_cast<ReportPreviewWindow*>(window_.data());
+        auto* preview = dynamic_cast<ui::ReportPreviewWindow*>(window_.data());
         if (!preview)
             for (QObject* o : namedObjects(*window_))
-                if ((preview = dynamic_cast<ReportPreviewWindow*>(o)))
+                if ((preview = dynamic_cast<ui::ReportPreviewWindow*>(o)))
                     break;
         if (!preview)
             for (QWidget* w : window_->findChildren<QWidget*>())
-                if ((preview = dynamic_cast<ReportPreviewWindow*>(w)))
+                if ((preview = dynamic_cast<ui::ReportPreviewWindow*>(w)))
                     break;
         if (!preview)
             fail(QStringLiteral("a janela %1 não é uma visualização de relatório.").arg(quoted(caption_)));
@@ -651,7 +651,7 @@ void runUiCommands(QWidget& window, const QList<UiCommand>& commands) { Runner(w
 
 UiScriptDriver::UiScriptDriver(UiScript script) : script_(std::move(script)) {}
 
-void UiScriptDriver::install(ScriptedDialogService& service) {
+void UiScriptDriver::install(ui::ScriptedDialogService& service) {
     service.setOnShown([this](QWidget& window) { windowShown(window); });
 }
 
@@ -689,4 +689,4 @@ void UiScriptDriver::check() const {
                             QStringLiteral("nenhuma janela foi mostrada; o roteiro não foi executado."));
 }
 
-}  // namespace platform::ui
+}  // namespace platform::automation

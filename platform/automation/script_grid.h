@@ -11,7 +11,7 @@
 class QAbstractItemModel;
 class QAbstractItemView;
 
-namespace platform::ui {
+namespace platform::automation {
 
 class ScriptGrid {
 public:
@@ -56,4 +56,4 @@ private:
     QAbstractItemView& view_;
 };
 
-}  // namespace platform::ui
+}  // namespace platform::automation
