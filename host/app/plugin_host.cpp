@@ -1,4 +1,4 @@
-#include "host/plugin_host.h"
+#include "host/app/plugin_host.h"
 
 #include "core/error.h"
 #include "db/database.h"
