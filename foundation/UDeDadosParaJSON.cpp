@@ -1,5 +1,7 @@
 #include "UDeDadosParaJSON.h"
 
+#include "libera.h"
+
 TListaCamposJSON* CamposTitulo = nullptr;
 TListaCamposJSON* CamposImpressao = nullptr;
 TListaCamposJSON* CamposCedente = nullptr;
@@ -47,12 +49,6 @@ TListaCamposJSON* porCampo(std::initializer_list<std::pair<const char*, TJSONTip
     for (const auto& [campo, tipo] : campos)
         lista->Add(QString::fromLatin1(campo), std::make_unique<TDeDadosParaJSON>(QString(), QString(), tipo));
     return lista;
-}
-
-void libera(TListaCamposJSON*& lista) {
-    TListaCamposJSON* alvo = lista;
-    lista = nullptr;
-    delete alvo;
 }
 
 }  // namespace

@@ -5,13 +5,18 @@
 #include "U_Datamodule_Library.h"
 #include "U_Erro.h"
 #include "U_RotinasBanco.h"
+#include "libera.h"
 #include "library_application.h"
 
 #include "core/clock.h"
+#include "core/error.h"
 #include "db/session.h"
 #include "ui/dialogs.h"
 
+#include <QApplication>
 #include <QPointer>
+
+#include <exception>
 
 TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
 TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
@@ -24,13 +29,8 @@ namespace {
 // Three hours: the largest difference between the server and the local clock a modal screen accepts.
 constexpr qint64 kToleranciaRelogioMs = 3LL * 60 * 60 * 1000;
 
-// Clears the variable before the object goes, so nothing reaches a half-freed object through it.
-template <class T>
-void libera(T*& variavel) {
-    T* objeto = variavel;
-    variavel = nullptr;
-    delete objeto;
-}
+std::exception_ptr falhaDeInicio;
+bool unidadesIniciadas = false;
 
 template <class T>
 T* compartilhado() {
@@ -49,6 +49,34 @@ void InicializaBiblioteca() {
     F_PesquisaGlobal5Report = compartilhado<TF_PesquisaGlobal5Report>();
     F_Erro = compartilhado<TF_Erro>();
     DataModule_Library = new TDataModule_Library;
+}
+
+void startOnFirstCall(void (*unidades)()) {
+    if (falhaDeInicio)
+        std::rethrow_exception(falhaDeInicio);
+    if (unidadesIniciadas && Application)
+        return;
+    try {
+        if (!QApplication::instance())
+            throw platform::Error(QStringLiteral("A biblioteca foi chamada antes de o programa criar a aplicação."));
+        if (!unidadesIniciadas) {
+            unidades();
+            unidadesIniciadas = true;
+        }
+        if (!Application)
+            InicializaBiblioteca();
+    } catch (...) {
+        falhaDeInicio = std::current_exception();
+        throw;
+    }
+}
+
+void stopOnUnload(void (*finalizacao)()) {
+    if (QCoreApplication::instance())
+        LibExitBiblioteca();
+    if (unidadesIniciadas)
+        finalizacao();
+    unidadesIniciadas = false;
 }
 
 void DBSyncBiblioteca(platform::db::Session* session) {

@@ -23,6 +23,14 @@ extern TF_Erro* F_Erro;
 
 // Creates the application object and the six shared objects in their order.
 void InicializaBiblioteca();
+// The library's start-up, run by its exports rather than while the loader maps the library:
+// `unidades` (the units' initialisation, in link order) once per load, then InicializaBiblioteca
+// unless it already ran. A failure is kept and raised again by every later call, until unloaded.
+void startOnFirstCall(void (*unidades)());
+// What the loader's unmapping runs: LibExit's work while the host's application object still
+// exists, then `finalizacao` (the units' finalisation) if the units were initialised. A host that
+// exits without LibExit has destroyed its application already: the screens are left to the process's end.
+void stopOnUnload(void (*finalizacao)());
 // Adopts the host's session, reads the library's session parameters and sets the language.
 void DBSyncBiblioteca(platform::db::Session* session);
 // Closes any screen still open, then frees the shared objects in their order.

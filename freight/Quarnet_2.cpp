@@ -9,27 +9,25 @@
 #include "core/error.h"
 #include "soap/common/registro_contratos.h"
 
-#include <QApplication>
-
 #define QUARNET_EXPORT extern "C" __attribute__((visibility("default")))
 
 class TF_Fretes_CTRC;
 
 namespace {
 
-// The library's initialisation when the host loads it: the units in link order, then the start-up.
-__attribute__((constructor)) void CarregaBiblioteca() {
+// The units' initialisation and finalisation, in link order.
+void IniciaUnidades() {
     InicializaCamposJSON();
     RegistraContratosSoap();
-    if (QApplication::instance())
-        InicializaBiblioteca();
 }
 
-__attribute__((destructor)) void DescarregaBiblioteca() {
-    LibExitBiblioteca();
+void FinalizaUnidades() {
     FinalizaContratosSoap();
     FinalizaCamposJSON();
 }
+
+// Only what cannot fail runs while the loader unmaps the library; the start-up runs at the first export.
+__attribute__((destructor)) void DescarregaBiblioteca() { stopOnUnload(FinalizaUnidades); }
 
 // The print exports reach the host's form through the host's variable that holds it.
 TF_Fretes_CTRC*& formularioDoHost(TF_Fretes_CTRC** Form) {
@@ -40,19 +38,25 @@ TF_Fretes_CTRC*& formularioDoHost(TF_Fretes_CTRC** Form) {
 
 }  // namespace
 
-QUARNET_EXPORT void DBSync(void*, platform::db::Session* handle, void*) { DBSyncBiblioteca(handle); }
+QUARNET_EXPORT void DBSync(void*, platform::db::Session* handle, void*) {
+    startOnFirstCall(IniciaUnidades);
+    DBSyncBiblioteca(handle);
+}
 
 QUARNET_EXPORT void Ex_F_RMapaEntregas(void*, bool Modal) {
+    startOnFirstCall(IniciaUnidades);
     F_RMapaEntregas = new TF_RMapaEntregas;
     QObject::connect(F_RMapaEntregas, &QObject::destroyed, [] { F_RMapaEntregas = nullptr; });
     ExibeFormulario(F_RMapaEntregas, Modal);
 }
 
 QUARNET_EXPORT void ex_Impressao_Frete_CTRC_Lindamar(TF_Fretes_CTRC** Form) {
+    startOnFirstCall(IniciaUnidades);
     ImprimeFreteCTRCLindamar(formularioDoHost(Form));
 }
 
 QUARNET_EXPORT void ex_impressao_frete_ctrc_corvessa(TF_Fretes_CTRC** Form) {
+    startOnFirstCall(IniciaUnidades);
     ImprimeFreteCTRCCorvessa(formularioDoHost(Form));
 }
 

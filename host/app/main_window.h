@@ -1,7 +1,7 @@
 #pragma once
 // The host's main window, for a person: a menu of the plug-ins' screens.
 
-#include "host/plugin_host.h"
+#include "host/app/plugin_host.h"
 
 #include <QMainWindow>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "host/app/scripted_freight_print.h"
 
 #include "host/freight_form/U_Fretes_CTRC.h"
-#include "host/plugin_host.h"
+#include "host/app/plugin_host.h"
 
 #include "core/error.h"
 #include "core/file_output.h"

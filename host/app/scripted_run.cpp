@@ -1,7 +1,7 @@
 #include "host/app/scripted_run.h"
 
 #include "host/app/scripted_freight_print.h"
-#include "host/plugin_host.h"
+#include "host/app/plugin_host.h"
 
 #include "core/error.h"
 #include "core/file_output.h"
@@ -48,15 +48,14 @@ int runScripted(platform::db::Session& session, const HostOptions& options) {
     }
     platform::ui::ScopedDialogs scope(dialogs);
 
-    writeSessionRows(session, options.sessionRows.isEmpty() ? defaultSessionRows(session, options.company.value_or(1))
-                                                            : options.sessionRows);
-
     int rc = 0;
     QString failure;
     std::optional<ScriptedFreightPrint> freight;
     PluginHost plugin(session);
-    plugin.load(options.plugin);
     try {
+        writeSessionRows(session, options.sessionRows.isEmpty() ? defaultSessionRows(session, options.company.value_or(1))
+                                                                : options.sessionRows);
+        plugin.load(options.plugin);
         plugin.dbSync();
         if (!options.dumpParamsFile.isEmpty())
             platform::writeTextLines(options.dumpParamsFile, plugin.parameterDump());
@@ -75,8 +74,10 @@ int runScripted(platform::db::Session& session, const HostOptions& options) {
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
-    plugin.libExit();
-    plugin.unload();
+    if (plugin.loaded()) {
+        plugin.libExit();
+        plugin.unload();
+    }
     if (!options.messagesFile.isEmpty())
         platform::writeTextLines(options.messagesFile, freight ? freight->messageLines(dialogs.logLines()) : dialogs.logLines());
     // A script that stopped is the first cause; one that never ran because the export raised is not.

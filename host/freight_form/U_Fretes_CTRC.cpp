@@ -1,16 +1,14 @@
 #include "host/freight_form/U_Fretes_CTRC.h"
 
 #include "core/clock.h"
-#include "core/value_kind.h"
 #include "db/session.h"
-#include "text/format.h"
 #include "ui/dialogs.h"
+#include "ui/date_edit.h"
 #include "ui/handler_guard.h"
+#include "ui/query_grid_model.h"
 
-#include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -85,57 +83,43 @@ QString situacao(const QString& codigo) {
 
 // ---- the grid
 
-class TDBGridFretes::Modelo : public QAbstractTableModel {
+// The shared grid model, with the situation told in words.
+class TDBGridFretes::Modelo : public platform::ui::QueryGridModel {
 public:
-    explicit Modelo(Query& dataset, QObject* parent) : QAbstractTableModel(parent), dataset_(dataset) {}
-
-    int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() || !dataset_.Active() ? 0 : dataset_.RecordCount();
-    }
-    int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : int(std::size(kColunas));
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columnCount())
-            return QString::fromUtf8(kColunas[section].titulo);
-        return QAbstractTableModel::headerData(section, orientation, role);
+    explicit Modelo(QObject* parent) : QueryGridModel(parent) {
+        for (const QString& campo : {QStringLiteral("NUMERO_CTRC"), QStringLiteral("SERIE"), QStringLiteral("DATA_EMISSAO"),
+                                     QStringLiteral("SITUACAO"), QStringLiteral("NOME_REMETENTE"),
+                                     QStringLiteral("NOME_DESTINATARIO"), QStringLiteral("VALOR_TOTAL"),
+                                     QStringLiteral("DATA_IMPRESSAO")})
+            mostrados_.append(campo);
     }
 
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || !dataset_.Active() || index.row() >= dataset_.RecordCount())
-            return {};
-        const QString campo = QString::fromLatin1(kColunas[index.column()].campo);
-        const int coluna = dataset_.FieldIndex(campo);
-        if (coluna < 0)
-            return {};
-        const QVariant v = dataset_.value(index.row(), coluna);
-        const platform::ValueKind tipo = platform::valueKind(v);
-        const bool numero = tipo == platform::ValueKind::Integer || tipo == platform::ValueKind::Float;
-        if (role == Qt::TextAlignmentRole)
-            return numero ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
-        if (role != Qt::DisplayRole || !v.isValid() || v.isNull())
-            return {};
-        if (v.typeId() == QMetaType::QDateTime)
-            return platform::text::dateTimeToStr(v.toDateTime());
-        if (campo == QLatin1String("SITUACAO"))
-            return situacao(v.toString());
-        if (campo == QLatin1String("VALOR_TOTAL"))
-            return platform::text::formatFloat(QStringLiteral("#,0.00"), v.toDouble());
-        return v.toString();
+        if (role == Qt::DisplayRole && fieldName(index.column()).compare(QLatin1String("SITUACAO"), Qt::CaseInsensitive) == 0) {
+            const QVariant v = QueryGridModel::data(index, role);
+            return v.isNull() ? v : QVariant(situacao(v.toString()));
+        }
+        return QueryGridModel::data(index, role);
     }
 
-    void recarrega() {
-        beginResetModel();
-        endResetModel();
+    // Only the columns of kColunas are shown.
+    void escondeOutros() {
+        if (!query() || !query()->Active())
+            return;
+        for (const auto& coluna : query()->columns())
+            setHidden(coluna.name, !mostrados_.contains(coluna.name.toUpper()));
     }
 
 private:
-    Query& dataset_;
+    QStringList mostrados_;
 };
 
 TDBGridFretes::TDBGridFretes(Query& dataset, QWidget* parent)
-    : QTableView(parent), dataset_(dataset), modelo_(new Modelo(dataset, this)) {
+    : QTableView(parent), dataset_(dataset), modelo_(new Modelo(this)) {
+    for (const Coluna& coluna : kColunas)
+        modelo_->setCaption(QString::fromLatin1(coluna.campo), QString::fromUtf8(coluna.titulo));
+    modelo_->setDisplayFormat(QStringLiteral("VALOR_TOTAL"), QStringLiteral("#,0.00"));
+    modelo_->setQuery(&dataset_);
     setModel(modelo_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -185,7 +169,14 @@ void TDBGridFretes::SelecionaLinha(int row, bool selecionada) {
 void TDBGridFretes::LimpaSelecao() { selectionModel()->clearSelection(); }
 
 void TDBGridFretes::Recarrega() {
-    modelo_->recarrega();
+    modelo_->escondeOutros();
+    modelo_->reload();
+    // The grid's columns in the form's order, whatever the query's.
+    for (int i = 0; i < int(std::size(kColunas)); ++i) {
+        const int coluna = modelo_->columnOf(QString::fromLatin1(kColunas[i].campo));
+        if (coluna >= 0)
+            horizontalHeader()->moveSection(horizontalHeader()->visualIndex(coluna), i);
+    }
     linhas_.clear();
     selected_.clear();
 }
@@ -205,12 +196,8 @@ TF_Fretes_CTRC::TF_Fretes_CTRC(platform::db::Session& session, int empresa, QWid
     cbPendentes = new QCheckBox(QStringLiteral("Pendentes"), this);
     cbImpressos = new QCheckBox(QStringLiteral("Impressos"), this);
     cbCancelados = new QCheckBox(QStringLiteral("Cancelados"), this);
-    AdrockDateTimeEdit1 = new QDateEdit(this);
-    AdrockDateTimeEdit2 = new QDateEdit(this);
-    for (QDateEdit* edit : {AdrockDateTimeEdit1, AdrockDateTimeEdit2}) {
-        edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        edit->setCalendarPopup(true);
-    }
+    AdrockDateTimeEdit1 = new platform::ui::DateEdit(this);
+    AdrockDateTimeEdit2 = new platform::ui::DateEdit(this);
     auto* localizar = new QPushButton(QStringLiteral("Localizar"), this);
 
     DBGrid1 = new TDBGridFretes(Q_Fretes, this);

@@ -19,11 +19,13 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QPushButton;
 
 namespace platform::db {
 class Session;
+}
+namespace platform::ui {
+class DateEdit;
 }
 
 // The freight grid over Q_Fretes, several rows selectable at once. Its selection list holds the
@@ -71,8 +73,8 @@ public:
     QCheckBox* cbPendentes = nullptr;
     QCheckBox* cbImpressos = nullptr;
     QCheckBox* cbCancelados = nullptr;
-    QDateEdit* AdrockDateTimeEdit1 = nullptr;
-    QDateEdit* AdrockDateTimeEdit2 = nullptr;
+    platform::ui::DateEdit* AdrockDateTimeEdit1 = nullptr;
+    platform::ui::DateEdit* AdrockDateTimeEdit2 = nullptr;
 
     // Reopens Q_Fretes with the filters of the form.
     virtual void AtualizaFretes();

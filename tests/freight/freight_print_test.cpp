@@ -4,7 +4,7 @@
 #include "support/host_program.h"
 
 #include "host/freight_form/U_Fretes_CTRC.h"
-#include "host/plugin_host.h"
+#include "host/app/plugin_host.h"
 
 #include "ui/scripted_dialogs.h"
 

@@ -2,7 +2,7 @@
 #include "support/host_fixture.h"
 #include "support/host_program.h"
 
-#include "host/plugin_host.h"
+#include "host/app/plugin_host.h"
 #include "platform/text/printers.h"
 
 #include "core/clock.h"

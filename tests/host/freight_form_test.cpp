@@ -6,7 +6,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QApplication>
+#include <QHeaderView>
+#include <QTest>
+
+#include "ui/date_edit.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,6 +79,34 @@ TEST(FreightForm, TheGridKeepsItsSelectionInTheGridsOrder) {
     form.AtualizaFretes();  // a reopened list has nothing selected
     EXPECT_TRUE(form.DBGrid1->SelectedRows().isEmpty());
     EXPECT_THROW(form.DBGrid1->SelecionaLinha(5), platform::Error);
+}
+
+TEST(FreightForm, TypedStartDateFiltersAndTabLeavesTheField) {
+    auto db = testsupport::demoSession();
+    TF_Fretes_CTRC form(*db, 1);
+    form.DefineFiltros(1, true, true, true, QDate(2024, 3, 17), QDate(2024, 3, 31));
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.AdrockDateTimeEdit1->setFocus();
+    form.AdrockDateTimeEdit1->selectAll();
+    QTest::keyClicks(form.AdrockDateTimeEdit1, QStringLiteral("05/03/2024"));
+    QTest::keyClick(form.AdrockDateTimeEdit1, Qt::Key_Tab);
+    EXPECT_EQ(form.AdrockDateTimeEdit1->text(), QStringLiteral("05/03/2024"));
+    EXPECT_FALSE(form.AdrockDateTimeEdit1->hasFocus());
+    form.AtualizaFretes();
+    EXPECT_EQ(listed(form), QStringList({"1503", "1504", "1505"}));
+
+    // The grid: the form's columns in its order, the situation in words.
+    QStringList header, first;
+    const auto* view = form.DBGrid1;
+    for (int visual = 0; visual < view->model()->columnCount(); ++visual) {
+        const int column = view->horizontalHeader()->logicalIndex(visual);
+        header.append(view->model()->headerData(column, Qt::Horizontal).toString());
+        first.append(view->model()->index(0, column).data().toString());
+    }
+    EXPECT_EQ(header, QStringList({"Número", "Série", "Emissão", "Situação", "Remetente", "Destinatário", "Valor Total",
+                                   "Impressão"}));
+    EXPECT_EQ(first.mid(0, 4), QStringList({"1503", "1", "05/03/2024", "Impresso"}));
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ public:
     explicit PluginHost(platform::db::Session& session);
     ~PluginHost();
 
-    // Loads the shared object; throws platform::Error with the loader's message.
+    // Loads the shared object; throws platform::Error with the loader's message, or naming the first
+    // export every plug-in has (DBSync, LibExit) that the object lacks.
     void load(const QString& path);
     bool loaded() const { return library_ && library_->isLoaded(); }
 
@@ -45,6 +46,9 @@ private:
 
     platform::db::Session& session_;
     std::unique_ptr<QLibrary> library_;
+    template <class Call>
+    void callExport(Call&& call);
+
     QList<platform::db::Database*> databases_;
     QList<platform::ui::LanguageDispatcher*> dispatchers_;
 };

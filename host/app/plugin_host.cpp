@@ -1,4 +1,4 @@
-#include "host/plugin_host.h"
+#include "host/app/plugin_host.h"
 
 #include "core/error.h"
 #include "db/database.h"
@@ -21,20 +21,23 @@ PluginHost::~PluginHost() {
 }
 
 void PluginHost::load(const QString& path) {
-    const auto databasesBefore = platform::db::Database::instances();
-    const auto dispatchersBefore = platform::ui::LanguageDispatcher::instances();
-    library_ = std::make_unique<QLibrary>(path);
-    if (!library_->load())
-        throw platform::Error(QStringLiteral("Não foi possível carregar %1: %2").arg(path, library_->errorString()));
-    // What the library created while loading is the library's.
     databases_.clear();
     dispatchers_.clear();
-    for (auto* db : platform::db::Database::instances())
-        if (!databasesBefore.contains(db))
-            databases_.append(db);
-    for (auto* d : platform::ui::LanguageDispatcher::instances())
-        if (!dispatchersBefore.contains(d))
-            dispatchers_.append(d);
+    library_ = std::make_unique<QLibrary>(path);
+    if (!library_->load()) {
+        const QString reason = library_->errorString();
+        library_.reset();
+        throw platform::Error(QStringLiteral("Não foi possível carregar %1: %2").arg(path, reason));
+    }
+    // A shared object that is not a plug-in: the first of the exports every plug-in has that it lacks.
+    for (const QString& name : {QStringLiteral("DBSync"), QStringLiteral("LibExit")}) {
+        try {
+            resolve(name);
+        } catch (...) {
+            unload();
+            throw;
+        }
+    }
 }
 
 void* PluginHost::resolve(const QString& exportName) const {
@@ -46,16 +49,41 @@ void* PluginHost::resolve(const QString& exportName) const {
     return fn;
 }
 
+template <class Call>
+void PluginHost::callExport(Call&& call) {
+    // What the library creates during its exports (its start-up runs at the first one) is the library's.
+    const auto databasesBefore = platform::db::Database::instances();
+    const auto dispatchersBefore = platform::ui::LanguageDispatcher::instances();
+    const auto adoptNew = [&] {
+        for (auto* db : platform::db::Database::instances())
+            if (!databasesBefore.contains(db))
+                databases_.append(db);
+        for (auto* d : platform::ui::LanguageDispatcher::instances())
+            if (!dispatchersBefore.contains(d))
+                dispatchers_.append(d);
+    };
+    try {
+        call();
+    } catch (...) {
+        adoptNew();
+        throw;
+    }
+    adoptNew();
+}
+
 void PluginHost::dbSync() {
-    reinterpret_cast<DBSyncFn>(resolve(QStringLiteral("DBSync")))(nullptr, &session_, nullptr);
+    auto fn = reinterpret_cast<DBSyncFn>(resolve(QStringLiteral("DBSync")));
+    callExport([&] { fn(nullptr, &session_, nullptr); });
 }
 
 void PluginHost::callScreen(const QString& exportName, bool modal) {
-    reinterpret_cast<ScreenFn>(resolve(exportName))(nullptr, modal);
+    auto fn = reinterpret_cast<ScreenFn>(resolve(exportName));
+    callExport([&] { fn(nullptr, modal); });
 }
 
 void PluginHost::callPrint(const QString& exportName, TF_Fretes_CTRC** form) {
-    reinterpret_cast<PrintFn>(resolve(exportName))(form);
+    auto fn = reinterpret_cast<PrintFn>(resolve(exportName));
+    callExport([&] { fn(form); });
 }
 
 void PluginHost::libExit() { reinterpret_cast<LibExitFn>(resolve(QStringLiteral("LibExit")))(); }
