@@ -256,7 +256,10 @@ HttpResponse HttpClient::exchange(const HttpRequest& request, const QUrl& url, c
         deadline.start(timeouts.readMs);
     };
     QObject::connect(reply.get(), &QNetworkReply::requestSent, &loop, progressed);
-    QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &loop, progressed);
+    QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &loop, [&](qint64 done, qint64) {
+        if (done > 0)
+            progressed();
+    });
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, progressed);
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, progressed);
     QObject::connect(reply.get(), &QNetworkReply::sslErrors, &loop,

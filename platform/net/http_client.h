@@ -45,7 +45,7 @@ struct HttpRequest {
     QList<QByteArray> secretHeaders;    // further header names whose values are never logged
 };
 
-struct HttpResponse {
+struct TARVO_PLATFORM_EXPORT HttpResponse {
     int status = 0;
     HttpHeaders headers;
     QByteArray body;

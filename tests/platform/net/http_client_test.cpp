@@ -1,0 +1,269 @@
+// The HTTP client against the fake peer: verified TLS, time-outs, answers of every status,
+// same-origin redirects, the credentials rule and what reaches the log.
+
+#include "net/http_client.h"
+#include "support/fake_peer.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QLoggingCategory>
+#include <QMutex>
+
+#include <gtest/gtest.h>
+
+using namespace platform::net;
+using testsupport::FakePeer;
+using testsupport::testCaFile;
+
+inline void PrintTo(const QString& s, std::ostream* out) {
+    *out << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+constexpr HttpTimeouts kTimeouts{5000, 5000};
+
+// A deployment setting for the life of the object.
+class ScopedSetting {
+public:
+    ScopedSetting(const char* name, const QString& value) : env_(QByteArray("TARVO_") + name) {
+        qputenv(env_.constData(), value.toUtf8());
+    }
+    ~ScopedSetting() { qunsetenv(env_.constData()); }
+
+private:
+    QByteArray env_;
+};
+
+QByteArray recordedHeader(const QJsonObject& record, const QString& name) {
+    for (const QJsonValue& h : record.value(u"headers").toArray()) {
+        if (h.toArray().at(0).toString().compare(name, Qt::CaseInsensitive) == 0)
+            return h.toArray().at(1).toString().toUtf8();
+    }
+    return {};
+}
+
+HttpRequest get(const QUrl& url) {
+    HttpRequest r;
+    r.url = url;
+    return r;
+}
+
+HttpError::Kind failureKind(HttpClient& client, const HttpRequest& request, HttpTimeouts timeouts, QString* message) {
+    try {
+        client.send(request, timeouts);
+    } catch (const HttpError& e) {
+        *message = e.message();
+        return e.kind();
+    }
+    ADD_FAILURE() << "the call did not fail: " << request.url.toString().toStdString();
+    return HttpError::Kind::ServerError;
+}
+
+const QByteArray kPing = R"({"routes": [{"method": "GET", "path": "/ping",
+    "answers": [{"status": 200, "headers": {"X-A": "1"}, "body": "pong"}]}]})";
+
+}  // namespace
+
+TEST(HttpClient, CallsAVerifiedHttpsPeer) {
+    FakePeer peer(kPing, QStringLiteral("server"));
+    ASSERT_EQ(peer.error(), QString());
+    ScopedSetting ca("TLS_CA_FILE", testCaFile(QStringLiteral("ca.pem")));
+
+    HttpClient client;
+    HttpRequest r = get(peer.url(QStringLiteral("/ping?a=1")));
+    r.headers = {{"Accept", "text/plain"}};
+    const HttpResponse answer = client.send(r, kTimeouts);
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.body, "pong");
+    EXPECT_EQ(answer.header("x-a"), "1");
+
+    const auto records = peer.records();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0].value(u"method").toString(), u"GET");
+    EXPECT_EQ(records[0].value(u"path").toString(), u"/ping");
+    EXPECT_EQ(records[0].value(u"query").toString(), u"a=1");
+    EXPECT_EQ(recordedHeader(records[0], QStringLiteral("Accept")), "text/plain");
+}
+
+TEST(HttpClient, RefusesACertificateItCannotVerify) {
+    const struct {
+        const char* served;
+        bool trustTestCa;
+        const char* reason;
+    } cases[] = {
+        {"server", false, "autoridade confiável"},
+        {"rogue-server", true, "autoridade confiável"},
+        {"other-name", true, "não vale para o nome 127.0.0.1"},
+    };
+    for (const auto& c : cases) {
+        FakePeer peer(kPing, QString::fromUtf8(c.served));
+        ASSERT_EQ(peer.error(), QString());
+        std::optional<ScopedSetting> ca;
+        if (c.trustTestCa)
+            ca.emplace("TLS_CA_FILE", testCaFile(QStringLiteral("ca.pem")));
+        HttpClient client;
+        QString message;
+        EXPECT_EQ(failureKind(client, get(peer.url(QStringLiteral("/ping"))), kTimeouts, &message),
+                  HttpError::Kind::Tls)
+            << c.served;
+        EXPECT_TRUE(message.contains(u"127.0.0.1")) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.reason))) << message.toStdString();
+        EXPECT_TRUE(peer.records().isEmpty()) << c.served;
+    }
+}
+
+TEST(HttpClient, EndsACallThatWaitsLongerThanItsReadTimeout) {
+    FakePeer peer(R"({"routes": [
+        {"method": "GET", "path": "/lento", "answers": [{"status": 200, "body": "tarde", "delayMs": 3000}]},
+        {"method": "GET", "path": "/ping", "answers": [{"status": 200, "body": "pong"}]}]})");
+    ASSERT_EQ(peer.error(), QString());
+    HttpClient client;
+    QElapsedTimer clock;
+    clock.start();
+    QString message;
+    EXPECT_EQ(failureKind(client, get(peer.url(QStringLiteral("/lento"))), {5000, 300}, &message),
+              HttpError::Kind::Timeout);
+    EXPECT_LT(clock.elapsed(), 2500);
+    EXPECT_TRUE(message.contains(peer.url(QStringLiteral("/lento")).toString())) << message.toStdString();
+    EXPECT_TRUE(message.contains(u"300 ms")) << message.toStdString();
+
+    EXPECT_EQ(client.send(get(peer.url(QStringLiteral("/ping"))), kTimeouts).body, "pong");
+}
+
+TEST(HttpClient, HandsBackEveryStatusAndChecksServerErrorsOnRequest) {
+    FakePeer peer(R"({"routes": [
+        {"method": "GET", "path": "/fora", "answers": [{"status": 503, "body": "indisponível"}]},
+        {"method": "GET", "path": "/negado", "answers": [{"status": 401, "body": "sem acesso"}]}]})");
+    ASSERT_EQ(peer.error(), QString());
+    HttpClient client;
+
+    const HttpResponse denied = client.send(get(peer.url(QStringLiteral("/negado"))), kTimeouts);
+    EXPECT_EQ(denied.status, 401);
+    EXPECT_EQ(denied.body, "sem acesso");
+    EXPECT_NO_THROW(throwOnServerError(denied));
+
+    const HttpResponse down = client.send(get(peer.url(QStringLiteral("/fora"))), kTimeouts);
+    EXPECT_EQ(down.status, 503);
+    EXPECT_EQ(down.body, QStringLiteral("indisponível").toUtf8());
+    try {
+        throwOnServerError(down);
+        ADD_FAILURE() << "503 passed the check";
+    } catch (const HttpError& e) {
+        EXPECT_EQ(e.kind(), HttpError::Kind::ServerError);
+        EXPECT_TRUE(e.message().contains(u"503")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(peer.url(QStringLiteral("/fora")).toString())) << e.message().toStdString();
+    }
+}
+
+TEST(HttpClient, FollowsRedirectsOnlyToTheSameOrigin) {
+    FakePeer other(kPing);
+    ASSERT_EQ(other.error(), QString());
+    const QByteArray script = QStringLiteral(R"({"routes": [
+        {"method": "GET", "path": "/a", "answers": [{"status": 302, "headers": {"Location": "/b"}}]},
+        {"method": "GET", "path": "/b", "answers": [{"status": 200, "body": "bê"}]},
+        {"method": "GET", "path": "/fora", "answers": [{"status": 302, "headers": {"Location": "%1"}}]}]})")
+                                  .arg(other.url(QStringLiteral("/ping")).toString())
+                                  .toUtf8();
+    FakePeer peer(script);
+    ASSERT_EQ(peer.error(), QString());
+    HttpClient client;
+
+    const HttpResponse followed = client.send(get(peer.url(QStringLiteral("/a"))), kTimeouts);
+    EXPECT_EQ(followed.status, 200);
+    EXPECT_EQ(followed.body, QStringLiteral("bê").toUtf8());
+    EXPECT_EQ(followed.url, peer.url(QStringLiteral("/b")));
+
+    const HttpResponse kept = client.send(get(peer.url(QStringLiteral("/fora"))), kTimeouts);
+    EXPECT_EQ(kept.status, 302);
+    EXPECT_EQ(kept.header("Location"), other.url(QStringLiteral("/ping")).toEncoded());
+    EXPECT_TRUE(other.records().isEmpty());
+}
+
+TEST(HttpClient, SendsCredentialsOnlyOverHttpsLoopbackOrAllowedHosts) {
+    HttpRequest basic;
+    basic.basic = BasicCredentials{QStringLiteral("edoc"), QStringLiteral("s3nha")};
+    HttpRequest bearer;
+    bearer.bearerToken = QStringLiteral("tok-XYZ");
+    HttpRequest secretBody;
+    secretBody.method = "POST";
+    secretBody.body = "password=p%40ss";
+    secretBody.secretBody = true;
+    const QUrl remote(QStringLiteral("http://192.0.2.10:9/x"));
+
+    HttpClient client;
+    for (HttpRequest r : {basic, bearer, secretBody}) {
+        r.url = remote;
+        QElapsedTimer clock;
+        clock.start();
+        QString message;
+        EXPECT_EQ(failureKind(client, r, {300, 300}, &message), HttpError::Kind::Refused);
+        EXPECT_LT(clock.elapsed(), 100);
+        EXPECT_TRUE(message.contains(u"PLAIN_HTTP_HOSTS")) << message.toStdString();
+        EXPECT_TRUE(message.contains(u"192.0.2.10")) << message.toStdString();
+    }
+    {
+        ScopedSetting allowed("PLAIN_HTTP_HOSTS", QStringLiteral("intranet.local, 192.0.2.10"));
+        for (HttpRequest r : {basic, bearer, secretBody}) {
+            r.url = remote;
+            QString message;
+            EXPECT_NE(failureKind(client, r, {300, 300}, &message), HttpError::Kind::Refused) << message.toStdString();
+        }
+    }
+
+    FakePeer peer(R"({"routes": [{"method": "GET", "path": "/x", "answers": [{"status": 200}]}]})");
+    ASSERT_EQ(peer.error(), QString());
+    basic.url = peer.url(QStringLiteral("/x"));
+    EXPECT_EQ(client.send(basic, kTimeouts).status, 200);
+    const auto records = peer.records();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(recordedHeader(records[0], QStringLiteral("Authorization")), "Basic ZWRvYzpzM25oYQ==");
+}
+
+namespace {
+
+QMutex logMutex;
+QStringList logLines;
+
+void captureLog(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    QMutexLocker lock(&logMutex);
+    logLines << QString::fromUtf8(context.category) + u' ' + message;
+}
+
+}  // namespace
+
+TEST(HttpClient, LogsEachExchangeWithoutItsSecrets) {
+    FakePeer peer(R"({"routes": [
+        {"method": "GET", "path": "/x", "answers": [{"status": 200, "headers": {"Set-Cookie": "sessao=abc"}}]},
+        {"method": "POST", "path": "/x", "answers": [{"status": 201}]}]})");
+    ASSERT_EQ(peer.error(), QString());
+    HttpRequest basic = get(peer.url(QStringLiteral("/x")));
+    basic.basic = BasicCredentials{QStringLiteral("edoc"), QStringLiteral("s3nha")};
+    HttpRequest bearer = get(peer.url(QStringLiteral("/x")));
+    bearer.bearerToken = QStringLiteral("tok-XYZ");
+    bearer.headers = {{"X-Chave", "k-123"}};
+    bearer.secretHeaders = {"x-chave"};
+    HttpRequest form;
+    form.method = "POST";
+    form.url = peer.url(QStringLiteral("/x"));
+    form.headers = {{"Content-Type", "application/x-www-form-urlencoded"}};
+    form.body = "password=p%40ss";
+    form.secretBody = true;
+
+    logLines.clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("tarvo.net.debug=true"));
+    const QtMessageHandler previous = qInstallMessageHandler(captureLog);
+    HttpClient client;
+    for (const HttpRequest& r : {basic, bearer, form})
+        client.send(r, kTimeouts);
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+
+    const QString all = logLines.join(u'\n');
+    const QString address = peer.url(QStringLiteral("/x")).toString();
+    EXPECT_TRUE(all.contains(QStringLiteral("GET %1 200").arg(address))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("POST %1 201").arg(address))) << all.toStdString();
+    EXPECT_TRUE(all.contains(u"Authorization: ***")) << all.toStdString();
+    for (const char* secret : {"s3nha", "ZWRvYzpzM25oYQ==", "tok-XYZ", "p%40ss", "k-123", "sessao=abc"})
+        EXPECT_FALSE(all.contains(QString::fromUtf8(secret))) << secret << "\n" << all.toStdString();
+}
