@@ -8,6 +8,7 @@ packages=(
     libsqlite3-dev libxlsxwriter-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev unzip
     poppler-utils
+    openssl
 )
 
 missing=()

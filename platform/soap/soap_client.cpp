@@ -21,6 +21,21 @@ SoapFault::~SoapFault() = default;
 
 SoapTransport::~SoapTransport() = default;
 
+HttpSoapTransport::HttpSoapTransport(HttpClient& client, HttpTimeouts timeouts, bool secretBody)
+    : client_(client), timeouts_(timeouts), secretBody_(secretBody) {}
+
+SoapHttpReply HttpSoapTransport::post(const SoapHttpRequest& request) {
+    HttpRequest http;
+    http.method = QByteArrayLiteral("POST");
+    http.url = request.url;
+    http.headers = {{QByteArrayLiteral("Content-Type"), request.contentType},
+                    {QByteArrayLiteral("SOAPAction"), '"' + request.soapAction.toUtf8() + '"'}};
+    http.body = request.body;
+    http.secretBody = secretBody_;
+    const HttpResponse answer = client_.send(http, timeouts_);
+    return {answer.status, answer.body};
+}
+
 namespace {
 
 bool isLatin1(const QString& encoding) {

@@ -8,6 +8,7 @@
 #include "platform/soap/invokable_registry.h"
 
 #include "platform/core/error.h"
+#include "platform/net/http_client.h"
 
 #include <QUrl>
 #include <functional>
@@ -60,6 +61,21 @@ public:
     // Posts the request; returns the answer whatever its HTTP status. Throws platform::Error when
     // no answer arrives.
     virtual SoapHttpReply post(const SoapHttpRequest& request) = 0;
+};
+
+// SOAP over the HTTP client: a POST of the envelope with the request's content type and the
+// SOAPAction header as a quoted string. Answers of every status go back to the SoapClient, which
+// reads a fault from a 500 answer; a failed exchange raises the client's HttpError.
+class HttpSoapTransport : public SoapTransport {
+public:
+    // `secretBody`: the envelopes carry a login or an access value.
+    HttpSoapTransport(HttpClient& client, HttpTimeouts timeouts, bool secretBody);
+    SoapHttpReply post(const SoapHttpRequest& request) override;
+
+private:
+    HttpClient& client_;
+    HttpTimeouts timeouts_;
+    bool secretBody_;
 };
 
 // One argument of a call; it points into the caller's data (ownership stays with the caller).
