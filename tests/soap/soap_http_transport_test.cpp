@@ -5,12 +5,12 @@
 #include "support/fake_peer.h"
 #include "soap_fixture.h"
 
-#include <QJsonArray>
 
 #include <gtest/gtest.h>
 
 using namespace platform::net;
 using namespace platform::soap;
+using testsupport::recordedHeader;
 
 namespace {
 
@@ -32,14 +32,6 @@ InvokableRegistry& interfaces() {
     }();
     Q_UNUSED(done);
     return r;
-}
-
-QString recordedHeader(const QJsonObject& record, const QString& name) {
-    for (const QJsonValue& h : record.value(u"headers").toArray()) {
-        if (h.toArray().at(0).toString().compare(name, Qt::CaseInsensitive) == 0)
-            return h.toArray().at(1).toString();
-    }
-    return {};
 }
 
 }  // namespace

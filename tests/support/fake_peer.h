@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
@@ -19,6 +20,15 @@ namespace testsupport {
 // A file of the test CA made at build time ("ca.pem", "server.pem", "rogue-server.key" ...).
 inline QString testCaFile(const QString& name) {
     return QDir(QStringLiteral(TEST_CA_DIR)).filePath(name);
+}
+
+// The value of a header in one record line; empty when the request did not carry it.
+inline QString recordedHeader(const QJsonObject& record, const QString& name) {
+    for (const QJsonValue& h : record.value(u"headers").toArray()) {
+        if (h.toArray().at(0).toString().compare(name, Qt::CaseInsensitive) == 0)
+            return h.toArray().at(1).toString();
+    }
+    return {};
 }
 
 class FakePeer {

@@ -5,7 +5,6 @@
 #include "support/fake_peer.h"
 
 #include <QElapsedTimer>
-#include <QJsonArray>
 #include <QLoggingCategory>
 #include <QMutex>
 
@@ -13,6 +12,7 @@
 
 using namespace platform::net;
 using testsupport::FakePeer;
+using testsupport::recordedHeader;
 using testsupport::testCaFile;
 
 inline void PrintTo(const QString& s, std::ostream* out) {
@@ -34,14 +34,6 @@ public:
 private:
     QByteArray env_;
 };
-
-QByteArray recordedHeader(const QJsonObject& record, const QString& name) {
-    for (const QJsonValue& h : record.value(u"headers").toArray()) {
-        if (h.toArray().at(0).toString().compare(name, Qt::CaseInsensitive) == 0)
-            return h.toArray().at(1).toString().toUtf8();
-    }
-    return {};
-}
 
 HttpRequest get(const QUrl& url) {
     HttpRequest r;
@@ -83,7 +75,7 @@ TEST(HttpClient, CallsAVerifiedHttpsPeer) {
     EXPECT_EQ(records[0].value(u"method").toString(), u"GET");
     EXPECT_EQ(records[0].value(u"path").toString(), u"/ping");
     EXPECT_EQ(records[0].value(u"query").toString(), u"a=1");
-    EXPECT_EQ(recordedHeader(records[0], QStringLiteral("Accept")), "text/plain");
+    EXPECT_EQ(recordedHeader(records[0], QStringLiteral("Accept")), u"text/plain");
 }
 
 TEST(HttpClient, RefusesACertificateItCannotVerify) {
@@ -217,7 +209,7 @@ TEST(HttpClient, SendsCredentialsOnlyOverHttpsLoopbackOrAllowedHosts) {
     EXPECT_EQ(client.send(basic, kTimeouts).status, 200);
     const auto records = peer.records();
     ASSERT_EQ(records.size(), 1);
-    EXPECT_EQ(recordedHeader(records[0], QStringLiteral("Authorization")), "Basic ZWRvYzpzM25oYQ==");
+    EXPECT_EQ(recordedHeader(records[0], QStringLiteral("Authorization")), u"Basic ZWRvYzpzM25oYQ==");
 }
 
 namespace {
