@@ -98,7 +98,7 @@ const QList<QSslCertificate>& systemCaCertificates() {
     return certificates;
 }
 
-QSslConfiguration tlsConfiguration() {
+QSslConfiguration tlsConfiguration(const QString& address) {
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
     config.setPeerVerifyMode(QSslSocket::VerifyPeer);
     QList<QSslCertificate> cas = systemCaCertificates();
@@ -109,8 +109,9 @@ QSslConfiguration tlsConfiguration() {
             file.open(QIODevice::ReadOnly) ? QSslCertificate::fromData(file.readAll(), QSsl::Pem) : QList<QSslCertificate>{};
         if (extra.isEmpty())
             throw HttpError(HttpError::Kind::Tls,
-                            QStringLiteral("O arquivo de certificados \"%1\" de TLS_CA_FILE não pôde ser lido.")
-                                .arg(caFile));
+                            QStringLiteral("Conexão segura com %1 recusada: o arquivo de certificados \"%2\" de "
+                                           "TLS_CA_FILE não pôde ser lido.")
+                                .arg(address, caFile));
         cas += extra;
     }
     config.setCaCertificates(cas);
@@ -231,10 +232,10 @@ HttpResponse HttpClient::exchange(const HttpRequest& request, const QUrl& url, c
     }
     for (const auto& [name, value] : sent)
         req.setRawHeader(name, value);
-    if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
-        req.setSslConfiguration(tlsConfiguration());
-
     const QString address = displayAddress(url);
+    if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
+        req.setSslConfiguration(tlsConfiguration(address));
+
     logHeaders(">", sent, request);
     QElapsedTimer clock;
     clock.start();

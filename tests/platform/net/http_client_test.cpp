@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QMutex>
+#include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -81,19 +83,20 @@ TEST(HttpClient, CallsAVerifiedHttpsPeer) {
 TEST(HttpClient, RefusesACertificateItCannotVerify) {
     const struct {
         const char* served;
-        bool trustTestCa;
+        const char* caFile;  // of the test CA folder; empty: the system's CAs only
         const char* reason;
     } cases[] = {
-        {"server", false, "autoridade confiável"},
-        {"rogue-server", true, "autoridade confiável"},
-        {"other-name", true, "não vale para o nome 127.0.0.1"},
+        {"server", "", "autoridade confiável"},
+        {"rogue-server", "ca.pem", "autoridade confiável"},
+        {"other-name", "ca.pem", "não vale para o nome 127.0.0.1"},
+        {"server", "ausente.pem", "ausente.pem\" de TLS_CA_FILE não pôde ser lido"},
     };
     for (const auto& c : cases) {
         FakePeer peer(kPing, QString::fromUtf8(c.served));
         ASSERT_EQ(peer.error(), QString());
         std::optional<ScopedSetting> ca;
-        if (c.trustTestCa)
-            ca.emplace("TLS_CA_FILE", testCaFile(QStringLiteral("ca.pem")));
+        if (*c.caFile)
+            ca.emplace("TLS_CA_FILE", testCaFile(QString::fromUtf8(c.caFile)));
         HttpClient client;
         QString message;
         EXPECT_EQ(failureKind(client, get(peer.url(QStringLiteral("/ping"))), kTimeouts, &message),
@@ -121,6 +124,24 @@ TEST(HttpClient, EndsACallThatWaitsLongerThanItsReadTimeout) {
     EXPECT_TRUE(message.contains(u"300 ms")) << message.toStdString();
 
     EXPECT_EQ(client.send(get(peer.url(QStringLiteral("/ping"))), kTimeouts).body, "pong");
+}
+
+TEST(HttpClient, RepaintsWindowsWhileItWaits) {
+    FakePeer peer(R"({"routes": [{"method": "GET", "path": "/lento",
+        "answers": [{"status": 200, "body": "tarde", "delayMs": 300}]}]})");
+    ASSERT_EQ(peer.error(), QString());
+    struct Painted : QWidget {
+        bool waiting = false;
+        int paintsWhileWaiting = 0;
+        void paintEvent(QPaintEvent*) override { paintsWhileWaiting += waiting ? 1 : 0; }
+    } window;
+    window.show();
+    QTimer::singleShot(50, &window, [&] { window.update(); });
+    HttpClient client;
+    window.waiting = true;
+    EXPECT_EQ(client.send(get(peer.url(QStringLiteral("/lento"))), kTimeouts).body, "tarde");
+    window.waiting = false;
+    EXPECT_GT(window.paintsWhileWaiting, 0);
 }
 
 TEST(HttpClient, HandsBackEveryStatusAndChecksServerErrorsOnRequest) {
