@@ -240,8 +240,10 @@ HttpResponse HttpClient::exchange(const HttpRequest& request, const QUrl& url, c
     QElapsedTimer clock;
     clock.start();
 
-    std::unique_ptr<QNetworkReply> reply(body.isEmpty() ? manager_->sendCustomRequest(req, method)
-                                                        : manager_->sendCustomRequest(req, method, body));
+    // An empty POST or PUT still says "Content-Length: 0"; a GET carries no body at all.
+    const bool withBody = !body.isEmpty() || (method != "GET" && method != "HEAD");
+    std::unique_ptr<QNetworkReply> reply(withBody ? manager_->sendCustomRequest(req, method, body)
+                                                  : manager_->sendCustomRequest(req, method));
     QEventLoop loop;
     QTimer deadline;
     deadline.setSingleShot(true);
