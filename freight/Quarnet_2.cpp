@@ -2,12 +2,11 @@
 #include "U_ImpressaoFreteCTRC.h"
 #include "U_RMapaEntregas.h"
 
-#include "UDeDadosParaJSON.h"
+#include "carga_biblioteca.h"
 #include "library_application.h"
 #include "library_frame.h"
 
 #include "core/error.h"
-#include "soap/common/registro_contratos.h"
 
 #define QUARNET_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -15,19 +14,8 @@ class TF_Fretes_CTRC;
 
 namespace {
 
-// The units' initialisation and finalisation, in link order.
-void IniciaUnidades() {
-    InicializaCamposJSON();
-    RegistraContratosSoap();
-}
-
-void FinalizaUnidades() {
-    FinalizaContratosSoap();
-    FinalizaCamposJSON();
-}
-
 // Only what cannot fail runs while the loader unmaps the library; the start-up runs at the first export.
-__attribute__((destructor)) void DescarregaBiblioteca() { stopOnUnload(FinalizaUnidades); }
+__attribute__((destructor)) void DescarregaBiblioteca() { stopOnUnload(FinalizaUnidadesBDE); }
 
 // The print exports reach the host's form through the host's variable that holds it.
 TF_Fretes_CTRC*& formularioDoHost(TF_Fretes_CTRC** Form) {
@@ -39,24 +27,24 @@ TF_Fretes_CTRC*& formularioDoHost(TF_Fretes_CTRC** Form) {
 }  // namespace
 
 QUARNET_EXPORT void DBSync(void*, platform::db::Session* handle, void*) {
-    startOnFirstCall(IniciaUnidades);
+    startOnFirstCall(IniciaUnidadesBDE);
     DBSyncBiblioteca(handle);
 }
 
 QUARNET_EXPORT void Ex_F_RMapaEntregas(void*, bool Modal) {
-    startOnFirstCall(IniciaUnidades);
+    startOnFirstCall(IniciaUnidadesBDE);
     F_RMapaEntregas = new TF_RMapaEntregas;
     QObject::connect(F_RMapaEntregas, &QObject::destroyed, [] { F_RMapaEntregas = nullptr; });
     ExibeFormulario(F_RMapaEntregas, Modal);
 }
 
 QUARNET_EXPORT void ex_Impressao_Frete_CTRC_Lindamar(TF_Fretes_CTRC** Form) {
-    startOnFirstCall(IniciaUnidades);
+    startOnFirstCall(IniciaUnidadesBDE);
     ImprimeFreteCTRCLindamar(formularioDoHost(Form));
 }
 
 QUARNET_EXPORT void ex_impressao_frete_ctrc_corvessa(TF_Fretes_CTRC** Form) {
-    startOnFirstCall(IniciaUnidades);
+    startOnFirstCall(IniciaUnidadesBDE);
     ImprimeFreteCTRCCorvessa(formularioDoHost(Form));
 }
 

@@ -2,6 +2,7 @@
 
 #include "U_Datamodule_Library.h"
 #include "U_RotinasBanco.h"
+#include "empresas_permitidas.h"
 
 #include <QStringList>
 
@@ -9,13 +10,6 @@ using platform::db::Query;
 using platform::ui::MessageKind;
 
 namespace {
-
-constexpr auto kEmpresas = R"(
-    SELECT E.CODIGO_EMPRESA,
-           TO_CHAR(E.CODIGO_EMPRESA, 'FM09') || ' - ' || E.RAZAO_SOCIAL RAZAO_SOCIAL
-      FROM TARVO_FIS.EMPRESA E
-     WHERE TARVO.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1
-     ORDER BY RAZAO_SOCIAL)";
 
 constexpr auto kValidaRomaneio = R"(
     SELECT SEQUENCIAL_ROMANEIO
@@ -302,7 +296,7 @@ QString SqlPesquisaRomaneio(const QVariant& Empresa, const QDate& DataInicial, c
 }
 
 MapaEntregasConsultas::MapaEntregasConsultas() {
-    Q_Empresa.SQL().setText(QString::fromUtf8(kEmpresas));
+    Q_Empresa.SQL().setText(SqlEmpresasPermitidas());
     Q_ValidaRomaneio.SQL().setText(QString::fromUtf8(kValidaRomaneio));
     Q_Relatorio.SQL().setText(sqlRelatorio());
     Q_Itens.SQL().setText(sqlItens());

@@ -16,6 +16,7 @@ namespace host {
 namespace {
 
 const char* const kQuarnet2 = "libQuarnet_2.so";
+const char* const kQuarnet3 = "libQuarnet_3.so";
 
 }  // namespace
 
@@ -28,6 +29,7 @@ MainWindow::MainWindow(platform::db::Session& session, int company) : session_(s
 
     static const Screen screens[] = {
         {kQuarnet2, "&Expedição", "&Mapa de Entregas", "Ex_F_RMapaEntregas"},
+        {kQuarnet3, "&Expedição", "&Integração Roteirização", "Ex_F_IntegracaoPedidosRoteirizacao"},
     };
     const auto menu = [this](const QString& title) {
         for (QAction* action : menuBar()->actions())

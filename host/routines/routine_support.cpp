@@ -55,6 +55,7 @@ void registerRoutines(platform::db::Session& session) {
     routines::registerErrorRoutines(registry);
     routines::registerFormatRoutines(registry);
     routines::registerFleetRoutines(registry);
+    routines::registerEntityRoutines(registry);
 }
 
 }  // namespace host

@@ -28,5 +28,6 @@ void registerSessionRoutines(platform::db::RoutineRegistry& registry);
 void registerErrorRoutines(platform::db::RoutineRegistry& registry);
 void registerFormatRoutines(platform::db::RoutineRegistry& registry);
 void registerFleetRoutines(platform::db::RoutineRegistry& registry);
+void registerEntityRoutines(platform::db::RoutineRegistry& registry);
 
 }  // namespace host::routines

@@ -350,6 +350,24 @@ bool setCurrentQueryRow(QTableView& view, int queryRow) {
     return true;
 }
 
+QList<int> shownQueryRows(const QTableView& view) {
+    QList<int> rows;
+    const QAbstractItemModel* m = view.model();
+    if (!m)
+        return rows;
+    const QHeaderView* header = view.verticalHeader();
+    const int count = m->rowCount();
+    for (int visual = 0; visual < count; ++visual) {
+        const int logical = header->count() == count ? header->logicalIndex(visual) : visual;
+        if (view.isRowHidden(logical))
+            continue;
+        const int row = QueryGridModel::queryRowOf(m->index(logical, 0));
+        if (row >= 0)
+            rows << row;
+    }
+    return rows;
+}
+
 void followQueryCursor(QTableView& view, QueryGridModel& model) {
     QPointer<QTableView> v(&view);
     QPointer<QueryGridModel> m(&model);

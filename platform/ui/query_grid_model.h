@@ -125,6 +125,8 @@ TARVO_PLATFORM_EXPORT void fitColumns(QTableView& view, ColumnFit fit);
 TARVO_PLATFORM_EXPORT int currentQueryRow(const QTableView& view);
 // Makes `queryRow` the view's current row (and selects it); false when the view does not show it.
 TARVO_PLATFORM_EXPORT bool setCurrentQueryRow(QTableView& view, int queryRow);
+// The query rows behind the rows `view` shows (those no column filter hides), in the view's order.
+TARVO_PLATFORM_EXPORT QList<int> shownQueryRows(const QTableView& view);
 // Keeps the query's cursor on the view's current row, and, after each reload of the model, the
 // view's current row on the query's cursor. Call after view.setModel(); the view's model must be
 // `model` or a proxy over it.

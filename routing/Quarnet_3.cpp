@@ -1,0 +1,27 @@
+// The entry points of libQuarnet_3.so, by the exact names the host binds.
+#include "U_IntegracaoPedidosRoteirizacao.h"
+
+#include "carga_biblioteca.h"
+#include "library_frame.h"
+
+#define QUARNET_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+// Only what cannot fail runs while the loader unmaps the library; the start-up runs at the first export.
+__attribute__((destructor)) void DescarregaBiblioteca() { stopOnUnload(FinalizaUnidadesBDE); }
+
+}  // namespace
+
+QUARNET_EXPORT void DBSync(void*, platform::db::Session* handle, void*) {
+    startOnFirstCall(IniciaUnidadesBDE);
+    DBSyncBiblioteca(handle);
+}
+
+QUARNET_EXPORT void Ex_F_IntegracaoPedidosRoteirizacao(void*, bool Modal) {
+    startOnFirstCall(IniciaUnidadesBDE);
+    F_IntegracaoPedidosRoteirizacao = new TF_IntegracaoPedidosRoteirizacao;
+    ExibeFormulario(F_IntegracaoPedidosRoteirizacao, Modal);
+}
+
+QUARNET_EXPORT void LibExit() { LibExitBiblioteca(); }

@@ -1,0 +1,438 @@
+#include "U_IntegracaoPedidosRoteirizacao.h"
+
+#include "U_Preview.h"
+#include "U_RotinasBanco.h"
+#include "library_application.h"
+#include "medidas_pedido.h"
+#include "relatorio_grade.h"
+
+#include "report/report_viewer.h"
+#include "ui/column_filter_menu.h"
+#include "ui/date_edit.h"
+#include "ui/dialogs.h"
+#include "ui/handler_guard.h"
+#include "ui/query_grid_model.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TF_IntegracaoPedidosRoteirizacao* F_IntegracaoPedidosRoteirizacao = nullptr;
+
+namespace {
+
+using platform::ui::guarded;
+
+struct Coluna {
+    const char16_t* campo;
+    const char16_t* titulo;
+};
+
+// The columns each grid shows, in order; the list's other columns are hidden.
+const Coluna kColunasPendentes[] = {
+    {u"SEQUENCIAL_PEDIDO", u"Pedido"},        {u"SEQUENCIAL_ROMANEIO", u"Romaneio"},
+    {u"RAZAO_SOCIAL", u"Razão Social"},       {u"NOME_FANTAZIA", u"Nome Fantasia"},
+    {u"BAIRRO", u"Bairro"},                   {u"CIDADE", u"Cidade"},
+    {u"REPRESENTANTE", u"Vendedor"},          {u"DESCRICAO_SETOR_ENTREGA", u"Setor Entrega"},
+    {u"DATA_EMISSAO", u"Emissão"},            {u"DATA_ENTREGA", u"Entrega"},
+    {u"TOTAL_PESO", u"Peso"},                 {u"TOTAL_QTDE", u"Volumes"},
+    {u"NOME", u"Região Venda"},
+};
+const Coluna kColunasInconsistentes[] = {
+    {u"SEQUENCIAL_PEDIDO", u"Pedido"},        {u"SEQUENCIAL_ROMANEIO", u"Romaneio"},
+    {u"SITUACAO_SINTEGRA", u"Motivo"},        {u"RAZAO_SOCIAL", u"Razão Social"},
+    {u"NOME_FANTAZIA", u"Nome Fantasia"},     {u"BAIRRO", u"Bairro"},
+    {u"CIDADE", u"Cidade"},                   {u"REPRESENTANTE", u"Vendedor"},
+    {u"DESCRICAO_SETOR_ENTREGA", u"Setor Entrega"}, {u"DATA_EMISSAO", u"Emissão"},
+    {u"DATA_ENTREGA", u"Entrega"},            {u"TOTAL_PESO", u"Peso"},
+    {u"TOTAL_QTDE", u"Volumes"},              {u"NOME", u"Região Venda"},
+};
+const Coluna kColunasEnviados[] = {
+    {u"SEQUENCIAL_PEDIDO", u"Pedido"},        {u"RAZAO_SOCIAL", u"Cliente"},
+    {u"NOME_FANTAZIA", u"Nome Fantasia"},     {u"BAIRRO", u"Bairro"},
+    {u"CIDADE", u"Cidade"},                   {u"REPRESENTANTE", u"Vendedor"},
+    {u"DESCRICAO_SETOR_ENTREGA", u"Setor Entrega"}, {u"DATA_EMISSAO", u"Emissão"},
+    {u"DATA_ENTREGA", u"Entrega"},            {u"TOTAL_PESO", u"Peso"},
+    {u"TOTAL_QTDE", u"Volumes"},              {u"NOME_ARQUIVO", u"Arquivo"},
+};
+
+QPushButton* botao(QWidget* pai, const char16_t* nome, const QString& texto) {
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(QString::fromUtf16(nome));
+    return b;
+}
+
+QWidget* aba(QTabWidget* abas, const char16_t* nome, const QString& titulo) {
+    auto* w = new QWidget(abas);
+    w->setObjectName(QString::fromUtf16(nome));
+    abas->addTab(w, titulo);
+    return w;
+}
+
+void mostraAba(QTabWidget* abas, QWidget* pagina, bool visivel) { abas->setTabVisible(abas->indexOf(pagina), visivel); }
+
+}  // namespace
+
+// One order grid: the view, its model over the list and the view's sorting.
+struct TF_IntegracaoPedidosRoteirizacao::Grade {
+    QTableView* view = nullptr;
+    platform::ui::QueryGridModel* modelo = nullptr;
+    QSortFilterProxyModel* ordem = nullptr;
+    QList<Coluna> colunas;
+
+    // Shows the grid's columns in their order with their titles, the others hidden.
+    void arrumaColunas() const {
+        QHeaderView* h = view->horizontalHeader();
+        const int inicio = modelo->hasCheckColumn() ? 1 : 0;
+        for (int c = inicio; c < modelo->columnCount(); ++c)
+            h->setSectionHidden(c, true);
+        int visual = inicio;
+        for (const Coluna& col : colunas) {
+            const int c = modelo->columnOf(QString::fromUtf16(col.campo));
+            if (c < 0)
+                continue;
+            h->setSectionHidden(c, false);
+            h->moveSection(h->visualIndex(c), visual++);
+        }
+    }
+};
+
+TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(QWidget* parent) : TF_Single_Form5(parent) {
+    setObjectName(QStringLiteral("F_IntegracaoPedidosRoteirizacao"));
+    setWindowTitle(QStringLiteral("Integração Roteirização"));
+
+    B_Localizar = adicionaBotao(QStringLiteral("B_Localizar"), QStringLiteral("&Localizar"), QStringLiteral("Localizar Pedidos"));
+    B_Gerar = adicionaBotao(QStringLiteral("B_Gerar"), QStringLiteral("&Gerar"), QStringLiteral("Gerar Arquivo Exportação"));
+    B_ProcessarRetorno = adicionaBotao(QStringLiteral("B_ProcessarRetorno"), QStringLiteral("&Processar Retorno"),
+                                       QStringLiteral("Processar Arquivo de Retorno"));
+    connect(B_Localizar, &QToolButton::clicked, this, guarded(this, [this] { B_LocalizarClick(); }));
+
+    auto* corpo = new QVBoxLayout(areaCliente());
+    corpo->setContentsMargins(4, 4, 4, 4);
+    pgPrincipal = new QTabWidget(areaCliente());
+    pgPrincipal->setObjectName(QStringLiteral("pgPrincipal"));
+    corpo->addWidget(pgPrincipal, 1);
+
+    // "Pedidos": company and period, then the order lists.
+    tabPedidos = aba(pgPrincipal, u"tabPedidos", QStringLiteral("Pedidos"));
+    auto* pedidos = new QVBoxLayout(tabPedidos);
+    auto* filtro = new QHBoxLayout;
+    cmbEmpresa = new QComboBox(tabPedidos);
+    cmbEmpresa->setObjectName(QStringLiteral("cmbEmpresa"));
+    cmbEmpresa->setMinimumWidth(380);
+    edtDataInicial = new platform::ui::DateEdit(tabPedidos);
+    edtDataInicial->setObjectName(QStringLiteral("edtDataInicial"));
+    edtDataFinal = new platform::ui::DateEdit(tabPedidos);
+    edtDataFinal->setObjectName(QStringLiteral("edtDataFinal"));
+    filtro->addWidget(new QLabel(QStringLiteral("Empresa"), tabPedidos));
+    filtro->addWidget(cmbEmpresa);
+    filtro->addSpacing(16);
+    filtro->addWidget(new QLabel(QStringLiteral("Período"), tabPedidos));
+    for (auto* campo : {edtDataInicial, edtDataFinal}) {
+        campo->setFixedWidth(100);
+        filtro->addWidget(campo);
+    }
+    filtro->addStretch();
+    pedidos->addLayout(filtro);
+    pgPedidos = new QTabWidget(tabPedidos);
+    pgPedidos->setObjectName(QStringLiteral("pgPedidos"));
+    pedidos->addWidget(pgPedidos, 1);
+    tabPendentes = aba(pgPedidos, u"tabPendentes", QStringLiteral("Pendentes"));
+    tabInconsistentes = aba(pgPedidos, u"tabInconsistentes", QStringLiteral("Inconsistentes"));
+    tabEnviados = aba(pgPedidos, u"tabEnviados", QStringLiteral("Enviados"));
+    tabRoteirizados = aba(pgPedidos, u"tabRoteirizados", QStringLiteral("Roteirizados"));
+
+    const auto novaGrade = [this](QWidget* pagina, const char16_t* nome, platform::db::Query& lista, bool marcavel,
+                                  const auto& colunas) {
+        auto g = std::make_unique<Grade>();
+        g->view = new QTableView(pagina);
+        g->view->setObjectName(QString::fromUtf16(nome));
+        g->modelo = new platform::ui::QueryGridModel(g->view);
+        g->modelo->setQuery(&lista);
+        if (marcavel)
+            g->modelo->setCheckColumn(true, QStringLiteral("SELECIONADO"));
+        g->modelo->setDisplayFormat(QStringLiteral("TOTAL_PESO"), QString::fromUtf16(kFormatoPeso));
+        g->modelo->setDisplayFormat(QStringLiteral("TOTAL_QTDE"), QString::fromUtf16(kFormatoVolume));
+        for (const Coluna& c : colunas) {
+            g->colunas << c;
+            g->modelo->setCaption(QString::fromUtf16(c.campo), QString::fromUtf16(c.titulo));
+        }
+        g->ordem = new QSortFilterProxyModel(g->view);
+        g->ordem->setSourceModel(g->modelo);
+        g->ordem->setSortRole(Qt::EditRole);
+        g->view->setModel(g->ordem);
+        g->view->setSortingEnabled(true);
+        g->view->sortByColumn(-1, Qt::AscendingOrder);
+        g->view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        g->view->verticalHeader()->hide();
+        platform::ui::followQueryCursor(*g->view, *g->modelo);
+        platform::ui::enableColumnFilterMenu(*g->view);
+        return g;
+    };
+    pendentes_ = novaGrade(tabPendentes, u"cxGridPendentes", Q_Pedidos, true, kColunasPendentes);
+    inconsistentes_ = novaGrade(tabInconsistentes, u"cxGridInconsistentes", Q_PedidosInconsistente, false,
+                                kColunasInconsistentes);
+    enviados_ = novaGrade(tabEnviados, u"cxGridEnviados", Q_PedidosEnviados, true, kColunasEnviados);
+    cxGridPendentes = pendentes_->view;
+    cxGridInconsistentes = inconsistentes_->view;
+    cxGridEnviados = enviados_->view;
+
+    // Cancelled orders in red; the sent list also shows refused ones so.
+    const auto cor = [](platform::db::Query& lista, QStringList vermelhas) {
+        return [&lista, vermelhas](int linha) {
+            const int campo = lista.FieldIndex(QStringLiteral("SITUACAO"));
+            const QString situacao = campo < 0 ? QString() : lista.value(linha, campo).toString();
+            return platform::ui::RowStyle{vermelhas.contains(situacao) ? QColor(Qt::red) : QColor(Qt::black), {}};
+        };
+    };
+    pendentes_->modelo->setRowStyleRule(cor(Q_Pedidos, {QStringLiteral("C")}));
+    enviados_->modelo->setRowStyleRule(cor(Q_PedidosEnviados, {QStringLiteral("C"), QStringLiteral("R")}));
+
+    b_SelecionarTodos = botao(tabPendentes, u"b_SelecionarTodos", QStringLiteral("Selecionar Todos"));
+    b_DesmarcarTodos = botao(tabPendentes, u"b_DesmarcarTodos", QStringLiteral("Desmarcar Todos"));
+    b_InverterSelecao = botao(tabPendentes, u"b_InverterSelecao", QStringLiteral("Inverter Seleção"));
+    btnExportaExcel = botao(tabPendentes, u"btnExportaExcel", QStringLiteral("Gerar arquivo de Conferência no Excel"));
+    b_SelecionarTodosEnviados = botao(tabEnviados, u"b_SelecionarTodosEnviados", QStringLiteral("Selecionar Todos"));
+    b_DesmarcarTodosEnviados = botao(tabEnviados, u"b_DesmarcarTodosEnviados", QStringLiteral("Desmarcar Todos"));
+    b_InverterSelecaoEnviados = botao(tabEnviados, u"b_InverterSelecaoEnviados", QStringLiteral("Inverter Seleção"));
+    SpeedButton1 = botao(tabEnviados, u"SpeedButton1", QStringLiteral("Gerar arquivo de Conferência no Excel"));
+    SpeedButton3 = botao(tabInconsistentes, u"SpeedButton3", QStringLiteral("Imprimir"));
+    const auto monta = [](QWidget* pagina, QTableView* grade, std::initializer_list<QPushButton*> botoes) {
+        auto* v = new QVBoxLayout(pagina);
+        v->addWidget(grade, 1);
+        auto* h = new QHBoxLayout;
+        for (QPushButton* b : botoes)
+            h->addWidget(b);
+        h->addStretch();
+        v->addLayout(h);
+    };
+    monta(tabPendentes, cxGridPendentes, {b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao, btnExportaExcel});
+    monta(tabInconsistentes, cxGridInconsistentes, {SpeedButton3});
+    monta(tabEnviados, cxGridEnviados,
+          {b_SelecionarTodosEnviados, b_DesmarcarTodosEnviados, b_InverterSelecaoEnviados, SpeedButton1});
+    const auto liga = [this](QPushButton* b, auto acao) { connect(b, &QPushButton::clicked, this, guarded(this, acao)); };
+    liga(b_SelecionarTodos, [this] { marcarPendentes(1); });
+    liga(b_DesmarcarTodos, [this] { marcarPendentes(0); });
+    liga(b_InverterSelecao, [this] { inverterSelecaoPendentes(); });
+    liga(b_SelecionarTodosEnviados, [this] { marcarEnviados(1); });
+    liga(b_DesmarcarTodosEnviados, [this] { marcarEnviados(0); });
+    liga(b_InverterSelecaoEnviados, [this] { inverterSelecaoEnviados(); });
+    liga(btnExportaExcel, [this] { btnExportaExcelClick(); });
+    liga(SpeedButton1, [this] { SpeedButton1Click(); });
+    liga(SpeedButton3, [this] { SpeedButton3Click(); });
+
+    // "Carga Inicial": the load period and the planner's master data.
+    tbCargaInicial = aba(pgPrincipal, u"tbCargaInicial", QStringLiteral("Carga Inicial"));
+    auto* carga = new QVBoxLayout(tbCargaInicial);
+    auto* periodoCarga = new QHBoxLayout;
+    cxDtInicialCargaDados = new platform::ui::DateEdit(tbCargaInicial);
+    cxDtInicialCargaDados->setObjectName(QStringLiteral("cxDtInicialCargaDados"));
+    cxDtFinalCargaDados = new platform::ui::DateEdit(tbCargaInicial);
+    cxDtFinalCargaDados->setObjectName(QStringLiteral("cxDtFinalCargaDados"));
+    periodoCarga->addWidget(new QLabel(QStringLiteral("Período"), tbCargaInicial));
+    for (auto* campo : {cxDtInicialCargaDados, cxDtFinalCargaDados}) {
+        campo->setFixedWidth(100);
+        periodoCarga->addWidget(campo);
+    }
+    periodoCarga->addStretch();
+    carga->addLayout(periodoCarga);
+    pgCargaInicial = new QTabWidget(tbCargaInicial);
+    pgCargaInicial->setObjectName(QStringLiteral("pgCargaInicial"));
+    carga->addWidget(pgCargaInicial, 1);
+    tabProdutos = aba(pgCargaInicial, u"tabProdutos", QStringLiteral("Produtos"));
+    tabVeiculos = aba(pgCargaInicial, u"tabVeiculos", QStringLiteral("Veículos"));
+    tabClientes = aba(pgCargaInicial, u"tabClientes", QStringLiteral("Clientes"));
+    btnGerarCargaVeiculos = botao(tabVeiculos, u"btnGerarCargaVeiculos", QStringLiteral("Gerar Carga"));
+    (new QVBoxLayout(tabVeiculos))->addWidget(btnGerarCargaVeiculos, 0, Qt::AlignLeft | Qt::AlignBottom);
+
+    // The progress panel, shown only while a run goes.
+    pnlProgressBar = new QFrame(areaCliente());
+    pnlProgressBar->setObjectName(QStringLiteral("pnlProgressBar"));
+    auto* progresso = new QVBoxLayout(pnlProgressBar);
+    cxProgressBar = new QProgressBar(pnlProgressBar);
+    cxProgressBar->setObjectName(QStringLiteral("cxProgressBar"));
+    cxLblProgressBar = new QLabel(pnlProgressBar);
+    cxLblProgressBar->setObjectName(QStringLiteral("cxLblProgressBar"));
+    cxLblProgressBar->setAlignment(Qt::AlignCenter);
+    cxLblProgressBar->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
+    progresso->addWidget(cxProgressBar);
+    progresso->addWidget(cxLblProgressBar);
+    corpo->addWidget(pnlProgressBar);
+    pnlProgressBar->hide();
+
+    connect(cmbEmpresa, &QComboBox::activated, this, guarded(this, [this] { cmbEmpresaCloseUp(); }));
+    connect(pgPrincipal, &QTabWidget::currentChanged, this, guarded(this, [this] { pgPrincipalChange(); }));
+    connect(pgCargaInicial, &QTabWidget::currentChanged, this, guarded(this, [this] { pgCargaInicialChange(); }));
+    pgPedidos->setCurrentWidget(tabPendentes);
+}
+
+TF_IntegracaoPedidosRoteirizacao::~TF_IntegracaoPedidosRoteirizacao() {
+    // No unit may reach a screen that is gone.
+    if (F_IntegracaoPedidosRoteirizacao == this)
+        F_IntegracaoPedidosRoteirizacao = nullptr;
+}
+
+void TF_IntegracaoPedidosRoteirizacao::FormShow() {
+    TF_Single_Form5::FormShow();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    Dados.AbreEmpresas();
+    cmbEmpresa->clear();
+    for (Q_Empresa.First(); !Q_Empresa.Eof(); Q_Empresa.Next())
+        cmbEmpresa->addItem(Q_Empresa.FieldByName(QStringLiteral("RAZAO_SOCIAL")).AsString(),
+                            Q_Empresa.FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsInteger());
+    const QVariant atual = EmpresaAtual();
+    cmbEmpresa->setCurrentIndex(cmbEmpresa->findData(atual.toLongLong()));
+    if (!Q_Empresa.Locate(QStringLiteral("CODIGO_EMPRESA"), atual))
+        Q_Empresa.First();
+    Dados.AbreParametros(atual);
+    Q_ParametrosAfterOpen();
+
+    const QDate hoje = DataServidor().date();
+    edtDataInicial->setDate(hoje.addDays(-30));
+    edtDataFinal->setDate(hoje);
+    cxDtInicialCargaDados->setDate(hoje.addDays(-360));
+    cxDtFinalCargaDados->setDate(hoje);
+
+    pgPrincipal->setCurrentWidget(tabPedidos);
+    pgPedidos->setCurrentWidget(tabPendentes);
+    pnlProgressBar->hide();
+}
+
+// The planner's tabs, buttons and captions follow the company chosen now: at show and after each
+// company change.
+void TF_IntegracaoPedidosRoteirizacao::Q_ParametrosAfterOpen() {
+    layout_ = layoutRoteirizador(Dados.layout());
+    aplicaLayout();
+}
+
+void TF_IntegracaoPedidosRoteirizacao::aplicaLayout() {
+    setWindowTitle(layout_.titulo.isEmpty() ? QStringLiteral("Integração Roteirização") : layout_.titulo);
+    B_Gerar->setText(layout_.gerar);
+    btnGerarCargaVeiculos->setText(layout_.gerarCarga);
+    B_ProcessarRetorno->setVisible(layout_.processarRetorno);
+    mostraAba(pgPedidos, tabRoteirizados, layout_.processarRetorno);
+    mostraAba(pgPrincipal, tbCargaInicial, layout_.cargaInicial);
+    mostraAba(pgCargaInicial, tabProdutos, layout_.produtos);
+    mostraAba(pgCargaInicial, tabVeiculos, layout_.veiculos);
+    mostraAba(pgCargaInicial, tabClientes, layout_.clientes);
+}
+
+void TF_IntegracaoPedidosRoteirizacao::cmbEmpresaCloseUp() {
+    const QVariant empresa = cmbEmpresa->currentData();
+    Q_Empresa.Locate(QStringLiteral("CODIGO_EMPRESA"), empresa);
+    Dados.AbreParametros(empresa);
+    Q_ParametrosAfterOpen();
+}
+
+TF_IntegracaoPedidosRoteirizacao::Grade& TF_IntegracaoPedidosRoteirizacao::grade(ListaPedidos lista) {
+    switch (lista) {
+    case ListaPedidos::Pendentes: return *pendentes_;
+    case ListaPedidos::Inconsistentes: return *inconsistentes_;
+    case ListaPedidos::Enviados: break;
+    }
+    return *enviados_;
+}
+
+void TF_IntegracaoPedidosRoteirizacao::releLista(ListaPedidos lista) {
+    Grade& g = grade(lista);
+    try {
+        Dados.Localiza(lista, cmbEmpresa->currentData(), edtDataInicial->date(), edtDataFinal->date());
+    } catch (...) {
+        g.modelo->reload();
+        throw;
+    }
+    g.modelo->reload();
+    g.arrumaColunas();
+    g.view->resizeColumnsToContents();
+}
+
+void TF_IntegracaoPedidosRoteirizacao::B_LocalizarClick() {
+    if (pgPrincipal->currentWidget() == tbCargaInicial)
+        return;  // the clients of the initial load are listed by their own tab
+    QWidget* aba = pgPedidos->currentWidget();
+    if (aba == tabPendentes)
+        releLista(ListaPedidos::Pendentes);
+    else if (aba == tabEnviados)
+        releLista(ListaPedidos::Enviados);
+    else if (aba == tabInconsistentes)
+        releLista(ListaPedidos::Inconsistentes);
+    pnlProgressBar->hide();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TF_IntegracaoPedidosRoteirizacao::marca(Grade& g, int valor) {
+    for (const int linha : platform::ui::shownQueryRows(*g.view))
+        g.modelo->setChecked(linha, valor != 0);
+}
+
+void TF_IntegracaoPedidosRoteirizacao::inverte(Grade& g) {
+    for (const int linha : platform::ui::shownQueryRows(*g.view))
+        g.modelo->setChecked(linha, !g.modelo->isChecked(linha));
+}
+
+void TF_IntegracaoPedidosRoteirizacao::marcarPendentes(int Valor) { marca(*pendentes_, Valor); }
+void TF_IntegracaoPedidosRoteirizacao::inverterSelecaoPendentes() { inverte(*pendentes_); }
+void TF_IntegracaoPedidosRoteirizacao::marcarEnviados(int Valor) { marca(*enviados_, Valor); }
+void TF_IntegracaoPedidosRoteirizacao::inverterSelecaoEnviados() { inverte(*enviados_); }
+
+void TF_IntegracaoPedidosRoteirizacao::exporta(Grade& g) {
+    const platform::db::Query* lista = g.modelo->query();
+    if (lista && lista->Active() && !lista->IsEmpty())
+        ExportaGridExcel(*g.view);
+}
+
+void TF_IntegracaoPedidosRoteirizacao::btnExportaExcelClick() { exporta(*pendentes_); }
+void TF_IntegracaoPedidosRoteirizacao::SpeedButton1Click() { exporta(*enviados_); }
+
+void TF_IntegracaoPedidosRoteirizacao::SpeedButton3Click() {
+    if (!Q_PedidosInconsistente.Active() || Q_PedidosInconsistente.IsEmpty()) {
+        platform::ui::dialogs().message(platform::ui::MessageKind::Information,
+                                        QStringLiteral("ATENÇÃO! Não existem dados inconsistentes visíveis para a impressão"));
+        return;
+    }
+    auto* preview = new TF_Preview(this);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->ppViewer1->setDocument(RelatorioGrade(*cxGridInconsistentes, windowTitle()));
+    preview->setWindowState(preview->windowState() | Qt::WindowMaximized);
+    platform::ui::dialogs().showModeless(*preview);
+}
+
+void TF_IntegracaoPedidosRoteirizacao::tabPedidosShow() { pgPedidos->setCurrentWidget(tabPendentes); }
+
+void TF_IntegracaoPedidosRoteirizacao::pgPrincipalChange() {
+    if (pgPrincipal->currentWidget() == tabPedidos) {
+        tabPedidosShow();
+        return;
+    }
+    pgCargaInicialChange();
+}
+
+// The product groups and the vehicles of the initial load open with their tabs.
+void TF_IntegracaoPedidosRoteirizacao::pgCargaInicialChange() {}
+
+void TF_IntegracaoPedidosRoteirizacao::inicia(int total, const QString& texto) {
+    cxProgressBar->setRange(0, total);
+    cxProgressBar->setValue(0);
+    cxLblProgressBar->setText(texto);
+    pnlProgressBar->show();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TF_IntegracaoPedidosRoteirizacao::avanca(const QString& texto) {
+    cxProgressBar->setValue(cxProgressBar->value() + 1);
+    if (!texto.isEmpty())
+        cxLblProgressBar->setText(texto);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TF_IntegracaoPedidosRoteirizacao::termina() { pnlProgressBar->hide(); }

@@ -1,0 +1,49 @@
+#pragma once
+// A complete, valid sales-parameter row of a company for tests: every column with a plain value,
+// changed where a test says so. Every fixture makes its parameter row through here.
+
+#include "db/session.h"
+
+#include <QMap>
+#include <QStringList>
+#include <QVariant>
+
+namespace testsupport {
+
+inline QMap<QString, QVariant> parametrosPadrao() {
+    return {
+        {QStringLiteral("EXIBE_PROD_PAI_COMPOSICAO"), 0},
+        {QStringLiteral("LAYOUT_EXPORTACAO_DADOS"), 1},
+        {QStringLiteral("ROTEIRIZAR_PEDIDOS"), QStringLiteral("A")},
+        {QStringLiteral("ROTEIRIZAR_PEDIDOS_FILTRO"), QStringLiteral("E")},
+        {QStringLiteral("CAMINHO_GRAVACAO_ARQUIVO_EXP"), QStringLiteral("roteirizador")},
+        {QStringLiteral("ID_TIPO_DESPESA_PEDAGIO"), 1},
+        {QStringLiteral("UTILIZA_MONITORAMENTO_VIAGEM"), 0},
+        {QStringLiteral("LAYOUT_INTEGRACAO"), 1},
+        {QStringLiteral("USUARIO_WS_VISILOG"), QStringLiteral("usuario")},
+        {QStringLiteral("SENHA_WS_VISILOG"), QStringLiteral("senha-de-teste")},
+        {QStringLiteral("FRETE_PADRAO"), 0},
+        {QStringLiteral("ROTEIRIZACAO_CROSSDOCKING"), 0},
+    };
+}
+
+// Replaces the company's row by the default row with `valores` over it (a null QVariant writes NULL).
+inline void gravaParametros(platform::db::Session& db, int empresa, const QMap<QString, QVariant>& valores = {}) {
+    QMap<QString, QVariant> linha = parametrosPadrao();
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        linha.insert(it.key(), it.value());
+    platform::db::Params params;
+    params.set(QStringLiteral("CODIGO_EMPRESA"), empresa);
+    db.execute(QStringLiteral("DELETE FROM TARVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"), params);
+    QStringList colunas{QStringLiteral("CODIGO_EMPRESA")}, valoresSql{QStringLiteral(":CODIGO_EMPRESA")};
+    for (auto it = linha.cbegin(); it != linha.cend(); ++it) {
+        colunas << it.key();
+        valoresSql << QLatin1Char(':') + it.key();
+        params.set(it.key(), it.value());
+    }
+    db.execute(QStringLiteral("INSERT INTO TARVO_VEN.PARAMETROS (%1) VALUES (%2)")
+                   .arg(colunas.join(QStringLiteral(", ")), valoresSql.join(QStringLiteral(", "))),
+               params);
+}
+
+}  // namespace testsupport
