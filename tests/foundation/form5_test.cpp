@@ -295,8 +295,8 @@ TEST(Form5, TitleClickOnAGridSortsAndReloadsIt) {
     };
     clicaTitulo(0);
     ASSERT_TRUE(erros.isEmpty()) << erros.join(u'|').toStdString();
-    ASSERT_EQ(modelo.rowCount(), 3);
-    for (int linha = 0; linha < 3; ++linha)
+    ASSERT_EQ(modelo.rowCount(), 5);
+    for (int linha = 0; linha < 5; ++linha)
         EXPECT_EQ(modelo.index(linha, 0).data().toString(), QString::number(linha + 1));
     EXPECT_EQ(q.SQL().lines().last(), QStringLiteral("ORDER BY \"CODIGO_EMPRESA\""));
 

@@ -64,7 +64,7 @@ struct TelaMapa : ::testing::Test {
 };
 
 TEST_F(TelaMapa, OpensOnTheCompaniesAllowedAndTheServersDay) {
-    db->execute(QStringLiteral("DELETE FROM TARVO.USUARIO_EMPRESA WHERE CODIGO_EMPRESA = 3"));
+    db->execute(QStringLiteral("DELETE FROM TARVO.USUARIO_EMPRESA WHERE CODIGO_EMPRESA IN (3, 4, 5)"));
     db->execute(QStringLiteral("BEGIN TARVO.PKG_TARVO.SET_EMPRESA(2); END;"));
     db->setServerClockOffset(1);
     abre();

@@ -32,10 +32,10 @@ TEST(HostDatabase, DemoDataHangsTogether) {
         const char* sql;
         qint64 expected;
     } counts[] = {
-        {"SELECT COUNT(*) FROM TARVO_FIS.EMPRESA", 3},
-        {"SELECT COUNT(*) FROM TARVO_VEN.PARAMETROS", 3},
+        {"SELECT COUNT(*) FROM TARVO_FIS.EMPRESA", 5},
+        {"SELECT COUNT(*) FROM TARVO_VEN.PARAMETROS", 5},
         {"SELECT COUNT(*) FROM TARVO.CONFIG_TARVO", 1},
-        {"SELECT COUNT(*) FROM TARVO_VEN.PEDIDO", 18},
+        {"SELECT COUNT(*) FROM TARVO_VEN.PEDIDO", 34},
         {"SELECT COUNT(*) FROM TARVO_VEN.ROMANEIO", 5},
         {"SELECT COUNT(*) FROM TARVO_VEN.FRETE_CTRC", 8},
         {"SELECT COUNT(DISTINCT SITUACAO) FROM TARVO_VEN.FRETE_CTRC", 3},
@@ -73,7 +73,7 @@ TEST(HostDatabase, DemoDataHangsTogether) {
 TEST(HostDatabase, EveryCompanyHasAPngLogo) {
     auto db = demoSession();
     const auto logos = db->run(QStringLiteral("SELECT CODIGO_EMPRESA, LOGOTIPO FROM TARVO_FIS.EMPRESA ORDER BY CODIGO_EMPRESA"));
-    ASSERT_EQ(logos.rows.size(), 3);
+    ASSERT_EQ(logos.rows.size(), 5);
     for (const auto& row : logos.rows) {
         const QByteArray png = row.value(1).toByteArray();
         EXPECT_TRUE(png.startsWith("\x89PNG")) << row.value(0).toLongLong();
@@ -217,7 +217,7 @@ TEST(HostDatabase, SessionTablesArePrivateToEachSession) {
 
     auto second = host::openSession(file);
     EXPECT_FALSE(second->isEmpty());
-    EXPECT_EQ(count(*second, QStringLiteral("SELECT COUNT(*) FROM TARVO_FIS.EMPRESA")), 3);
+    EXPECT_EQ(count(*second, QStringLiteral("SELECT COUNT(*) FROM TARVO_FIS.EMPRESA")), 5);
     EXPECT_EQ(count(*second, QStringLiteral("SELECT COUNT(*) FROM TARVO.CLAUSULA_IN")), 0);
     EXPECT_EQ(count(*second, QStringLiteral("SELECT COUNT(*) FROM TARVO.TARVO_SESSION")), 0);
     EXPECT_EQ(count(*first, QStringLiteral("SELECT COUNT(*) FROM TARVO.CLAUSULA_IN WHERE CHAVE = 1")), 1);

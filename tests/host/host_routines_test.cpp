@@ -137,7 +137,7 @@ TEST_F(HostRoutines, FunctionsAnswerAsTheHostDoes) {
         {"select tarvo.permissao_empresa(3) from dual", qint64{1}},
         {"select tarvo.permissao_empresa(9) from dual", qint64{0}},
         {"select tarvo.permissao_empresa(null) from dual", qint64{0}},
-        {"select count(*) from tarvo_fis.empresa where tarvo.permissao_empresa(codigo_empresa) = 1", qint64{3}},
+        {"select count(*) from tarvo_fis.empresa where tarvo.permissao_empresa(codigo_empresa) = 1", qint64{5}},
         {"select tarvo_fro.descricao_equipamento(1) from dual",
          QStringLiteral("CAMINHÃO TRUCK BAÚ FRIGORÍFICO - VOLKSWAGEN 24.280 CRM 6X2")},
         {"select tarvo_fro.descricao_equipamento(999) from dual", QVariant()},
