@@ -30,13 +30,10 @@ platform::report::Document RelatorioGrade(const QTableView& Grade, const QString
     const QAbstractItemModel* modelo = Grade.model();
     const QHeaderView* cabecalho = Grade.horizontalHeader();
     QList<int> colunas;
-    int larguraTela = 0;
     for (int visual = 0; modelo && visual < cabecalho->count(); ++visual) {
         const int c = cabecalho->logicalIndex(visual);
-        if (cabecalho->isSectionHidden(c))
-            continue;
-        colunas << c;
-        larguraTela += qMax(1, cabecalho->sectionSize(c));
+        if (!cabecalho->isSectionHidden(c))
+            colunas << c;
     }
     QStringList campos;
     for (int i = 0; i < colunas.size(); ++i)
@@ -52,12 +49,22 @@ platform::report::Document RelatorioGrade(const QTableView& Grade, const QString
         }
         return linhas;
     }();
+    // Each column gets a share of the width by its longest text, title included.
+    QList<int> caracteres;
+    for (const int c : colunas)
+        caracteres << qMax(1, modelo->headerData(c, Qt::Horizontal).toString().size());
     for (const int r : linhasModelo) {
         QVariantList linha;
-        for (const int c : colunas)
-            linha << textoCelula(Grade, modelo->index(r, c));
+        for (int i = 0; i < colunas.size(); ++i) {
+            const QString texto = textoCelula(Grade, modelo->index(r, colunas[i]));
+            caracteres[i] = qMax(caracteres[i], int(texto.size()));
+            linha << texto;
+        }
         dados.append(linha);
     }
+    int totalCaracteres = 0;
+    for (const int n : caracteres)
+        totalCaracteres += n;
 
     platform::report::Report r;
     r.page.size = QSizeF(297, 210);
@@ -70,7 +77,7 @@ platform::report::Document RelatorioGrade(const QTableView& Grade, const QString
     r.detail.height = kAlturaLinha;
     double x = 0;
     for (int i = 0; i < colunas.size(); ++i) {
-        const double w = largura * qMax(1, cabecalho->sectionSize(colunas[i])) / larguraTela;
+        const double w = largura * caracteres[i] / totalCaracteres;
         r.pageHeader.label({x, kAlturaLinha + 1, w, kAlturaLinha}, modelo->headerData(colunas[i], Qt::Horizontal).toString())
             .bold();
         r.detail.field({x, 0, w, kAlturaLinha}, campos[i]);

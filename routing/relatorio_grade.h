@@ -7,5 +7,5 @@
 class QTableView;
 
 // Landscape A4, margins of 12.7 mm, grey title shading, columns sharing the page width in
-// proportion to their width on screen.
+// proportion to their longest text.
 platform::report::Document RelatorioGrade(const QTableView& Grade, const QString& Titulo);

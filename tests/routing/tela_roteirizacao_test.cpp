@@ -1,0 +1,160 @@
+// The route screen offscreen, in this process, with the scripted dialog service.
+#include "routing_fixture.h"
+
+#include "U_IntegracaoPedidosRoteirizacao.h"
+#include "U_Preview.h"
+
+#include "platform/text/printers.h"
+#include "report/report_viewer.h"
+#include "ui/query_grid_model.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+
+namespace {
+
+using testrouting::Linha;
+
+struct Tela : testrouting::RoteirizacaoFixture {
+    std::unique_ptr<TF_IntegracaoPedidosRoteirizacao> tela;
+
+    void abre() {
+        tela = std::make_unique<TF_IntegracaoPedidosRoteirizacao>();
+        tela->show();
+        QApplication::processEvents();
+        dialogs.clearShown();
+    }
+    void TearDown() override {
+        tela.reset();
+        RoteirizacaoFixture::TearDown();
+    }
+    static bool abaVisivel(QTabWidget* abas, QWidget* pagina) { return abas->isTabVisible(abas->indexOf(pagina)); }
+    // Caption, "&Gerar", and which of "Processar Retorno", "Roteirizados", "Carga Inicial",
+    // "Produtos", "Veículos", "Clientes" show.
+    QString estado() const {
+        QString abas;
+        for (const bool v : {!tela->B_ProcessarRetorno->isHidden(), abaVisivel(tela->pgPedidos, tela->tabRoteirizados),
+                             abaVisivel(tela->pgPrincipal, tela->tbCargaInicial), abaVisivel(tela->pgCargaInicial, tela->tabProdutos),
+                             abaVisivel(tela->pgCargaInicial, tela->tabVeiculos), abaVisivel(tela->pgCargaInicial, tela->tabClientes)})
+            abas += v ? QLatin1Char('1') : QLatin1Char('0');
+        return tela->windowTitle() + QLatin1Char('|') + tela->B_Gerar->text() + QLatin1Char('|') +
+               tela->btnGerarCargaVeiculos->text() + QLatin1Char('|') + abas;
+    }
+    void escolheEmpresa(int codigo) {
+        tela->cmbEmpresa->setCurrentIndex(tela->cmbEmpresa->findData(qint64(codigo)));
+        emit tela->cmbEmpresa->activated(tela->cmbEmpresa->currentIndex());
+    }
+};
+
+TEST_F(Tela, LayoutOfTheCompanyDecidesCaptionsAndTabs) {
+    const struct {
+        int layout;
+        QString esperado;
+    } casos[] = {
+        {1, QStringLiteral("Integração Pedidos Roteirizador|&Gerar|Gerar Carga|000000")},
+        {2, QStringLiteral("Integração Pedidos - Visilog|&Gerar|Gerar Carga|110000")},
+        {3, QStringLiteral("Integração Pedidos Pathfind|&Gerar|Gerar Carga|111111")},
+        {4, QStringLiteral("Integração Pedidos Ravex 2.0|Enviar|Enviar|111010")},
+        {5, QStringLiteral("Integração Pedidos Roadnet|&Gerar|Gerar Carga|111101")},
+        {9, QStringLiteral("Integração Roteirização|&Gerar|Gerar Carga|000000")},
+    };
+    for (const auto& c : casos) {
+        testsupport::gravaParametros(*db, kEmpresa, {{QStringLiteral("LAYOUT_EXPORTACAO_DADOS"), c.layout}});
+        abre();
+        EXPECT_EQ(estado(), c.esperado) << c.layout;
+        EXPECT_EQ(tela->colunaIdRavexVisivel(), c.layout == 4) << c.layout;
+        EXPECT_TRUE(tela->isMaximized());
+    }
+}
+
+TEST_F(Tela, ChoosingAnotherCompanyFollowsItsLayout) {
+    testsupport::gravaParametros(*db, kEmpresa, {{QStringLiteral("LAYOUT_EXPORTACAO_DADOS"), 1}});
+    testsupport::gravaParametros(*db, 2, {{QStringLiteral("LAYOUT_EXPORTACAO_DADOS"), 5}});
+    abre();
+    ASSERT_EQ(estado(), QStringLiteral("Integração Pedidos Roteirizador|&Gerar|Gerar Carga|000000"));
+    escolheEmpresa(2);
+    EXPECT_EQ(estado(), QStringLiteral("Integração Pedidos Roadnet|&Gerar|Gerar Carga|111101"));
+    EXPECT_EQ(tela->Q_Parametros.FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsInteger(), 2);
+    EXPECT_EQ(tela->Q_Empresa.FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsInteger(), 2);
+    EXPECT_EQ(&tela->parametros(), &tela->Q_Parametros);
+}
+
+TEST_F(Tela, CompanyTextsKeepEveryDigit) {
+    testrouting::insere(*db, QStringLiteral("TARVO_FIS.EMPRESA"),
+                        {{QStringLiteral("CODIGO_EMPRESA"), 123}, {QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("ENTREPOSTO")}});
+    testrouting::insere(*db, QStringLiteral("TARVO.USUARIO_EMPRESA"),
+                        {{QStringLiteral("USUARIO"), QStringLiteral("TARVO")}, {QStringLiteral("CODIGO_EMPRESA"), 123}});
+    abre();
+    QStringList textos;
+    for (int i = 0; i < tela->cmbEmpresa->count(); ++i)
+        textos << tela->cmbEmpresa->itemText(i);
+    EXPECT_TRUE(textos.contains(QStringLiteral("123 - ENTREPOSTO"))) << textos.join(u'|').toStdString();
+    EXPECT_EQ(tela->cmbEmpresa->currentText(), QStringLiteral("07 - FRIGORÍFICO SÃO JOÃO LTDA"));
+}
+
+TEST_F(Tela, CancelledOrdersAreRedAndPrintingNeedsRows) {
+    pedido(401, {{QStringLiteral("SITUACAO"), QStringLiteral("C")}});
+    item(401);
+    pedido(402);
+    item(402);
+    for (int p : {401, 402})
+        testrouting::insere(*db, QStringLiteral("TARVO_VEN.PEDIDO_INTEGRACAO"),
+                            {{QStringLiteral("ID_PEDIDO_INTEGRACAO"), p}, {QStringLiteral("SEQUENCIAL_PEDIDO"), p},
+                             {QStringLiteral("SITUACAO_INTEGRACAO"), QStringLiteral("E")}});
+    abre();
+    tela->pgPedidos->setCurrentWidget(tela->tabEnviados);
+    tela->B_Localizar->click();
+    QAbstractItemModel* m = tela->cxGridEnviados->model();
+    ASSERT_EQ(m->rowCount(), 2);
+    for (int r = 0; r < 2; ++r) {
+        const int pedido = platform::ui::QueryGridModel::queryRowOf(m->index(r, 1)) == 0 ? 401 : 402;
+        EXPECT_EQ(m->index(r, 1).data(Qt::ForegroundRole).value<QColor>(), pedido == 401 ? QColor(Qt::red) : QColor(Qt::black));
+    }
+
+    tela->pgPedidos->setCurrentWidget(tela->tabInconsistentes);
+    tela->SpeedButton3->click();
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("ATENÇÃO! Não existem dados inconsistentes visíveis para a impressão"));
+
+    pedido(403, {{QStringLiteral("SITUACAO_SINTEGRA"), QStringLiteral("B")}});
+    item(403);
+    tela->B_Localizar->click();
+    dialogs.clearShown();
+    tela->SpeedButton3->click();
+    TF_Preview* preview = tela->findChild<TF_Preview*>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_TRUE(preview->isMaximized());
+    const platform::report::Document& doc = preview->ppViewer1->document();
+    ASSERT_EQ(doc.pages.size(), 1);
+    EXPECT_EQ(doc.pageSize, QSizeF(297, 210));
+    const QStringList textos = doc.pages[0].texts();
+    for (const char* esperado : {"Motivo", "Região Venda", "Bloqueado na SEFAZ", "403"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(esperado))) << esperado;
+    preview->close();
+}
+
+TEST_F(Tela, AModalScreenIsGoneWhenTheCallReturns) {
+    db->setServerClockOffset(0.2);
+    F_IntegracaoPedidosRoteirizacao = new TF_IntegracaoPedidosRoteirizacao;
+    ExibeFormulario(F_IntegracaoPedidosRoteirizacao, true);
+    QStringList vistos;
+    for (const auto& s : dialogs.shown())
+        vistos << s.kind + u'\t' + s.text;
+    EXPECT_EQ(vistos, QStringList{QStringLiteral("WARNING\tData/hora do servidor é muito diferente do computador local.")});
+    EXPECT_EQ(F_IntegracaoPedidosRoteirizacao, nullptr);
+
+    db->setServerClockOffset(0);
+    dialogs.clearShown();
+    F_IntegracaoPedidosRoteirizacao = new TF_IntegracaoPedidosRoteirizacao;
+    ExibeFormulario(F_IntegracaoPedidosRoteirizacao, true);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].kind + u'\t' + dialogs.shown()[0].text, QStringLiteral("SHOWN\tIntegração Roteirização"));
+    EXPECT_EQ(F_IntegracaoPedidosRoteirizacao, nullptr);
+}
+
+}  // namespace
