@@ -7,7 +7,7 @@
 #include "relatorio_grade.h"
 
 #include "report/report_viewer.h"
-#include "ui/column_filter_menu.h"
+#include "ui/column_filters.h"
 #include "ui/date_edit.h"
 #include "ui/dialogs.h"
 #include "ui/handler_guard.h"

@@ -1,25 +1,18 @@
 #include "platform/automation/script_grid.h"
 
+#include "platform/ui/column_filters.h"
 #include "platform/ui/item_roles.h"
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QListView>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTreeView>
-#include <QVariantMap>
 
-#include <algorithm>
 
 namespace platform::automation {
 
 namespace {
-
-// The driver's column filters live on the view, so later commands and windows see them.
-constexpr char kFilterProperty[] = "_tarvo_script_filter";
-// The model whose reloads put the filters back on.
-constexpr char kFilteredModelProperty[] = "_tarvo_script_filtered_model";
 
 QHeaderView* columnHeader(QAbstractItemView& view) {
     if (auto* table = qobject_cast<QTableView*>(&view))
@@ -103,14 +96,7 @@ QModelIndex ScriptGrid::index(int row, int column) const {
     return model() ? model()->index(row, column, view_.rootIndex()) : QModelIndex();
 }
 
-QString ScriptGrid::displayText(const QModelIndex& index) const {
-    const QVariant value = index.data(Qt::DisplayRole);
-    if (!value.isValid())
-        return {};
-    if (const auto* delegate = qobject_cast<const QStyledItemDelegate*>(view_.itemDelegateForIndex(index)))
-        return delegate->displayText(value, view_.locale());
-    return value.toString();
-}
+QString ScriptGrid::displayText(const QModelIndex& index) const { return ui::cellDisplayText(view_, index); }
 
 QString ScriptGrid::text(int row, int column) const {
     const QModelIndex i = index(row, column);
@@ -123,14 +109,7 @@ QString ScriptGrid::text(int row, int column) const {
 }
 
 bool ScriptGrid::holds(int row, int column, const QString& value) const {
-    const QModelIndex i = index(row, column);
-    if (displayText(i) == value)
-        return true;
-    const QVariant raw = i.data(Qt::EditRole);
-    if (raw.isValid() && !raw.isNull() && raw.toString() == value)
-        return true;
-    const QVariant check = i.data(Qt::CheckStateRole);
-    return check.isValid() && value == (check.toInt() == Qt::Checked ? QLatin1String("1") : QLatin1String("0"));
+    return ui::cellHolds(view_, index(row, column), value);
 }
 
 int ScriptGrid::checkColumn(int row) const {
@@ -144,68 +123,10 @@ bool ScriptGrid::canFilter() const {
     return qobject_cast<QTableView*>(&view_) || qobject_cast<QTreeView*>(&view_) || qobject_cast<QListView*>(&view_);
 }
 
-bool ScriptGrid::isRowHidden(int row) const {
-    if (const auto* table = qobject_cast<const QTableView*>(&view_))
-        return table->isRowHidden(row);
-    if (const auto* tree = qobject_cast<const QTreeView*>(&view_))
-        return tree->isRowHidden(row, view_.rootIndex());
-    if (const auto* list = qobject_cast<const QListView*>(&view_))
-        return list->isRowHidden(row);
-    return false;
-}
+bool ScriptGrid::isRowHidden(int row) const { return ui::isViewRowHidden(view_, row); }
 
-void ScriptGrid::setRowHidden(int row, bool hidden) {
-    if (auto* table = qobject_cast<QTableView*>(&view_))
-        table->setRowHidden(row, hidden);
-    else if (auto* tree = qobject_cast<QTreeView*>(&view_))
-        tree->setRowHidden(row, view_.rootIndex(), hidden);
-    else if (auto* list = qobject_cast<QListView*>(&view_))
-        list->setRowHidden(row, hidden);
-}
+void ScriptGrid::setFilter(int column, const QStringList& values) { ui::setColumnFilter(view_, column, values); }
 
-void ScriptGrid::setFilter(int column, const QStringList& values) {
-    QVariantMap filters = view_.property(kFilterProperty).toMap();
-    if (values.isEmpty())
-        filters.remove(QString::number(column));
-    else
-        filters.insert(QString::number(column), values);
-    view_.setProperty(kFilterProperty, filters);
-    followReloads();
-    applyFilters();
-}
-
-// A reload shows every row again (the view forgets hidden rows), so the filters go back on.
-void ScriptGrid::followReloads() {
-    QAbstractItemModel* m = model();
-    if (!m || view_.property(kFilteredModelProperty).value<QObject*>() == m)
-        return;
-    view_.setProperty(kFilteredModelProperty, QVariant::fromValue<QObject*>(m));
-    QAbstractItemView* view = &view_;
-    const auto reapply = [view] {
-        if (!view->property(kFilterProperty).toMap().isEmpty())
-            ScriptGrid(*view).applyFilters();
-    };
-    QObject::connect(m, &QAbstractItemModel::modelReset, view, reapply);
-    QObject::connect(m, &QAbstractItemModel::layoutChanged, view, reapply);
-    QObject::connect(m, &QAbstractItemModel::rowsInserted, view, reapply);
-}
-
-void ScriptGrid::clearFilters() {
-    view_.setProperty(kFilterProperty, QVariant());
-    applyFilters();
-}
-
-void ScriptGrid::applyFilters() {
-    const QVariantMap filters = view_.property(kFilterProperty).toMap();
-    for (int r = 0, count = rowCount(); r < count; ++r) {
-        bool shown = true;
-        for (auto f = filters.cbegin(); shown && f != filters.cend(); ++f) {
-            const int c = f.key().toInt();
-            const QStringList values = f.value().toStringList();
-            shown = std::any_of(values.cbegin(), values.cend(), [&](const QString& v) { return holds(r, c, v); });
-        }
-        setRowHidden(r, !shown);
-    }
-}
+void ScriptGrid::clearFilters() { ui::clearColumnFilters(view_); }
 
 }  // namespace platform::automation

@@ -49,9 +49,6 @@ public:
 private:
     QString displayText(const QModelIndex& index) const;
     bool isRowHidden(int row) const;
-    void setRowHidden(int row, bool hidden);
-    void applyFilters();
-    void followReloads();
 
     QAbstractItemView& view_;
 };
