@@ -29,7 +29,7 @@ constexpr auto kColunas = R"(
            NVL(DECODE(L.SEQUENCIAL_LOCAL_ENTREGA, NULL, C.UF, L.UF), ' ') UF,
            NVL(EL.NOME, ' ') ESTADO,
            SUBSTR(TARVO.SO_NUMERO(DECODE(L.SEQUENCIAL_LOCAL_ENTREGA, NULL, C.CEP, L.CEP)), 1, 10) CEP,
-           SUBSTR(TARVO.SO_NUMERO(TARVO_VEN.PKG_ENTIDADE.TELEFONE_ENTIDADE(C.ID_ENTIDADE, NULL)), 1, 20) TELEFONE,
+           T.TELEFONE,
            'A' ID_ENTRADA,
            RV.SEQUENCIAL_REGIAO_VENDA, RV.NOME,
            R.NOME_FANTASIA REPRESENTANTE,
@@ -38,6 +38,7 @@ constexpr auto kColunas = R"(
       JOIN TARVO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = P.CODIGO_EMPRESA
       JOIN %4 M ON M.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO
       JOIN TARVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NVL(P.CODIGO_CLIENTE_REMESSA, P.CODIGO_CLIENTE)
+      JOIN %7 T ON T.CODIGO_CLIENTE = C.CODIGO_CLIENTE
       JOIN TARVO_MAT.ESTADO EC ON EC.UF = C.UF
       JOIN TARVO_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE
       LEFT JOIN TARVO_FIN.LOCAL_ENTREGA L ON L.SEQUENCIAL_LOCAL_ENTREGA = P.SEQUENCIAL_LOCAL_ENTREGA
@@ -45,9 +46,26 @@ constexpr auto kColunas = R"(
       LEFT JOIN TARVO_FIN.REGIAO_VENDA RV ON RV.SEQUENCIAL_REGIAO_VENDA = C.SEQUENCIAL_REGIAO_VENDA
       LEFT JOIN TARVO_VEN.SETOR_ENTREGA SE ON SE.ID_SETOR_ENTREGA = C.ID_SETOR_ENTREGA%5
      WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA
-       AND DECODE(PA.ROTEIRIZAR_PEDIDOS_FILTRO, 'F', P.DATA_FATURAMENTO, 'E', P.DATA_EMISSAO, 'T', P.DATA_ENTREGA)
-           BETWEEN :DATA_INICIAL AND :DATA_FINAL
+       AND %8
        AND M.ITENS_SEM_ROTULO > 0%6)";
+
+// The period date of an order (alias %2) by its company's parameter row (alias %1): billing, issue
+// or delivery date; another filter value selects no order.
+constexpr auto kPeriodo = R"(DECODE(%1.ROTEIRIZAR_PEDIDOS_FILTRO, 'F', %2.DATA_FATURAMENTO, 'E', %2.DATA_EMISSAO, 'T', %2.DATA_ENTREGA)
+           BETWEEN :DATA_INICIAL AND :DATA_FINAL)";
+
+// `%1` of the company's orders of the period: the measures and the telephones are worked out for
+// those only, the telephones once per client.
+constexpr auto kDoPeriodo = R"(SELECT %1
+                      FROM TARVO_VEN.PEDIDO PP
+                      JOIN TARVO_VEN.PARAMETROS PPA ON PPA.CODIGO_EMPRESA = PP.CODIGO_EMPRESA
+                     WHERE PP.CODIGO_EMPRESA = :CODIGO_EMPRESA
+                       AND %2)";
+
+constexpr auto kTelefones = R"((SELECT DISTINCT CL.CODIGO_CLIENTE,
+                   SUBSTR(TARVO.SO_NUMERO(TARVO_VEN.PKG_ENTIDADE.TELEFONE_ENTIDADE(CL.ID_ENTIDADE, NULL)), 1, 20) TELEFONE
+              FROM TARVO_FIN.CLIENTE CL
+             WHERE CL.CODIGO_CLIENTE IN (%1)))";
 
 // The telephone is read once per row and shown twice.
 constexpr auto kComFax = R"(SELECT X.*, X.TELEFONE FAX FROM (%1) X ORDER BY X.SEQUENCIAL_PEDIDO)";
@@ -83,13 +101,21 @@ constexpr auto kJuncoesEnviados = R"(
 
 QString texto(const char* sql) { return QString::fromUtf8(sql); }
 
+QString periodo(const QString& parametros, const QString& pedido) { return texto(kPeriodo).arg(parametros, pedido); }
+
+QString doPeriodo(const QString& coluna) {
+    return texto(kDoPeriodo).arg(coluna, periodo(QStringLiteral("PPA"), QStringLiteral("PP")));
+}
+
 }  // namespace
 
 QString SqlListaPedidos(ListaPedidos lista) {
     const QString medidas = QLatin1Char('(') +
-                            SqlMedidasPedidos(QStringLiteral("I.SEQUENCIAL_PEDIDO IN (SELECT SEQUENCIAL_PEDIDO FROM "
-                                                             "TARVO_VEN.PEDIDO WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA)")) +
+                            SqlMedidasPedidos(QStringLiteral("I.SEQUENCIAL_PEDIDO IN (%1)")
+                                                  .arg(doPeriodo(QStringLiteral("PP.SEQUENCIAL_PEDIDO")))) +
                             QLatin1Char(')');
+    const QString telefones =
+        texto(kTelefones).arg(doPeriodo(QStringLiteral("NVL(PP.CODIGO_CLIENTE_REMESSA, PP.CODIGO_CLIENTE)")));
     QString colunas, numero, extras, juncoes, condicoes;
     switch (lista) {
     case ListaPedidos::Pendentes:
@@ -109,7 +135,9 @@ QString SqlListaPedidos(ListaPedidos lista) {
         juncoes = texto(kJuncoesEnviados);
         break;
     }
-    const QString lista_ = texto(kColunas).arg(colunas, numero, extras, medidas, juncoes, condicoes);
+    const QString lista_ = texto(kColunas)
+                               .arg(colunas, numero, extras, medidas, juncoes, condicoes, telefones,
+                                    periodo(QStringLiteral("PA"), QStringLiteral("P")));
     return texto(kComFax).arg(lista_);
 }
 

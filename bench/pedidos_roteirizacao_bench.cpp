@@ -1,0 +1,153 @@
+// The pending list of the route screen over many orders, against the same rows read by sqlite3
+// directly with an equivalent plain statement (same joins and sums, no host functions).
+#include "support/parametros.h"
+
+#include "U_Datamodule_Library.h"
+#include "library_frame.h"
+#include "pedidos_roteirizacao.h"
+
+#include "db/session.h"
+#include "host/host_database.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kEmpresa = 1;
+
+// The bare baseline: the same orders, clients, places and measures in SQLite's own dialect.
+constexpr auto kBase = R"(
+    SELECT P.SEQUENCIAL_PEDIDO, C.RAZAO_SOCIAL, C.NOME_FANTAZIA,
+           COALESCE(L.ENDERECO, C.ENDERECO), COALESCE(L.BAIRRO, C.BAIRRO, ' '), COALESCE(L.CIDADE, C.CIDADE, ' '),
+           R.NOME_FANTASIA, M.TOTAL_QTDE, M.TOTAL_PESO, M.VALOR_TOTAL
+      FROM TARVO_VEN__PEDIDO P
+      JOIN TARVO_VEN__PARAMETROS PA ON PA.CODIGO_EMPRESA = P.CODIGO_EMPRESA
+      JOIN (SELECT I.SEQUENCIAL_PEDIDO,
+                   SUM(CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN I.QUANTIDADE
+                            ELSE MAX(I.QUANTIDADE / COALESCE(I.PESO_MEDIO_ESTOQUE, PR.PESO_LIQUIDO), 1) END) TOTAL_QTDE,
+                   SUM(CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN I.QUANTIDADE * PR.PESO_LIQUIDO ELSE I.QUANTIDADE END) TOTAL_PESO,
+                   SUM(ROUND(I.QUANTIDADE * I.VALOR_UNITARIO, 2)) VALOR_TOTAL,
+                   SUM(I.ROTULO IS NULL) ITENS_SEM_ROTULO
+              FROM TARVO_VEN__ITEM_PEDIDO I
+              JOIN TARVO_VEN__PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO
+             WHERE I.SEQUENCIAL_PEDIDO IN (SELECT SEQUENCIAL_PEDIDO FROM TARVO_VEN__PEDIDO WHERE CODIGO_EMPRESA = ?1)
+             GROUP BY I.SEQUENCIAL_PEDIDO) M ON M.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO
+      JOIN TARVO_FIN__CLIENTE C ON C.CODIGO_CLIENTE = COALESCE(P.CODIGO_CLIENTE_REMESSA, P.CODIGO_CLIENTE)
+      JOIN TARVO_MAT__ESTADO EC ON EC.UF = C.UF
+      JOIN TARVO_FIN__REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE
+      JOIN TARVO_VEN__CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO
+      LEFT JOIN TARVO_FIN__LOCAL_ENTREGA L ON L.SEQUENCIAL_LOCAL_ENTREGA = P.SEQUENCIAL_LOCAL_ENTREGA
+     WHERE P.CODIGO_EMPRESA = ?1 AND P.FECHADO = 1 AND P.SITUACAO = PA.ROTEIRIZAR_PEDIDOS
+       AND P.DATA_EMISSAO BETWEEN ?2 AND ?3 AND COALESCE(P.SITUACAO_SINTEGRA, 'N') <> 'B' AND M.ITENS_SEM_ROTULO > 0
+       AND NOT EXISTS (SELECT 1 FROM TARVO_VEN__PEDIDO_INTEGRACAO X WHERE X.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)
+     ORDER BY P.SEQUENCIAL_PEDIDO)";
+
+// A demo database in a temporary file with `pedidos` more pending orders of company 1, four items each.
+struct Banco {
+    QTemporaryDir dir;
+    QString arquivo = dir.filePath(QStringLiteral("bench.db"));
+    std::unique_ptr<platform::db::Session> sessao;
+
+    explicit Banco(int pedidos) {
+        sessao = host::openSession(arquivo);
+        host::installSchema(*sessao);
+        host::installDemoData(*sessao);
+        testsupport::gravaParametros(*sessao, kEmpresa, {{QStringLiteral("LAYOUT_EXPORTACAO_DADOS"), 3}});
+        sessao->begin();
+        const int clientes[] = {101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111};
+        for (int i = 0; i < pedidos; ++i) {
+            const int pedido = 100000 + i;
+            sessao->execute(QStringLiteral("INSERT INTO TARVO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, "
+                                           "SEQUENCIAL_LOCAL_ENTREGA, CODIGO_REPRESENTANTE, SEQUENCIAL_CATEGORIA_PEDIDO, "
+                                           "DATA_EMISSAO, SITUACAO, FECHADO) VALUES (:P, 1, :C, :L, 1, 1, :D, 'A', 1)"),
+                            {{QStringLiteral("P"), pedido},
+                             {QStringLiteral("C"), clientes[i % 11]},
+                             {QStringLiteral("L"), i % 7 == 0 && clientes[i % 11] == 101 ? QVariant(1) : QVariant()},
+                             {QStringLiteral("D"), QDateTime(QDate(2026, 12, 1).addDays(i % 14), QTime(0, 0))}});
+            for (int k = 0; k < 4; ++k)
+                sessao->execute(QStringLiteral("INSERT INTO TARVO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, "
+                                               "SEQUENCIAL_PRODUTO, QUANTIDADE, VALOR_UNITARIO, TIPO_UNIDADE_MEDIDA, EXPEDIDO) "
+                                               "VALUES (:I, :P, :PR, :Q, 12.5, :T, 0)"),
+                                {{QStringLiteral("I"), pedido * 10 + k},
+                                 {QStringLiteral("P"), pedido},
+                                 {QStringLiteral("PR"), 1 + (i + k) % 9},
+                                 {QStringLiteral("Q"), 5 + k},
+                                 {QStringLiteral("T"), k % 2 ? QStringLiteral("U") : QStringLiteral("KG")}});
+        }
+        sessao->commit();
+    }
+};
+
+// The baseline's time for one reading of every row.
+class Base {
+public:
+    explicit Base(const QString& arquivo) {
+        sqlite3_open_v2(arquivo.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_prepare_v2(db_, kBase, -1, &stmt_, nullptr);
+    }
+    ~Base() {
+        sqlite3_finalize(stmt_);
+        sqlite3_close(db_);
+    }
+    int le() {
+        sqlite3_reset(stmt_);
+        sqlite3_bind_int(stmt_, 1, kEmpresa);
+        sqlite3_bind_text(stmt_, 2, "2026-11-16 00:00:00", -1, SQLITE_STATIC);
+        sqlite3_bind_text(stmt_, 3, "2026-12-16 00:00:00", -1, SQLITE_STATIC);
+        int linhas = 0;
+        while (sqlite3_step(stmt_) == SQLITE_ROW) {
+            for (int c = 0, n = sqlite3_column_count(stmt_); c < n; ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(stmt_, c));
+            ++linhas;
+        }
+        return linhas;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+void BM_ListaPendentes(benchmark::State& state) {
+    Banco banco(static_cast<int>(state.range(0)));
+    InicializaBiblioteca();
+    DBSyncBiblioteca(banco.sessao.get());
+    {
+        PedidosRoteirizacao dados;
+        Base base(banco.arquivo);
+        double nosso = 0, bare = 0;
+        int linhas = 0;
+        for (auto _ : state) {
+            QElapsedTimer t;
+            t.start();
+            dados.Localiza(ListaPedidos::Pendentes, kEmpresa, QDate(2026, 11, 16), QDate(2026, 12, 16));
+            const double s = t.nsecsElapsed() / 1e9;
+            state.SetIterationTime(s);
+            nosso += s;
+            linhas = dados.Q_Pedidos.RecordCount();
+            t.restart();
+            const int linhasBase = base.le();
+            bare += t.nsecsElapsed() / 1e9;
+            if (linhasBase != linhas)
+                state.SkipWithError("a baseline lê outro número de linhas");
+        }
+        state.counters["linhas"] = linhas;
+        state.counters["razao_sobre_sqlite3"] = bare > 0 ? nosso / bare : 0;
+    }
+    LibExitBiblioteca();
+}
+BENCHMARK(BM_ListaPendentes)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
