@@ -40,3 +40,27 @@ function(plugin_library target)
         set_property(GLOBAL APPEND PROPERTY PLUGIN_TARGETS ${target})
     endif()
 endfunction()
+
+# A BDE plug-in of this folder: every source but its entry file in a static library of its own
+# (`static_target`, so tests link the screens and their queries directly), and the plug-in `target`
+# from the entry file, with its own copy of the foundation and of the SOAP contracts (so it keeps its
+# own registries). EXPORTS as for plugin_library.
+function(bde_plugin target static_target entry)
+    cmake_parse_arguments(PARSE_ARGV 3 arg "" "" "EXPORTS")
+    set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+    list(REMOVE_ITEM sources ${dir}/${entry})
+    add_library(${static_target} STATIC ${sources})
+    target_include_directories(${static_target} PUBLIC ${dir} ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${static_target} PUBLIC quarnet_foundation tarvo_platform Qt6::Widgets)
+    set_target_properties(${static_target} PROPERTIES
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+    project_warnings(${static_target})
+
+    add_library(${target} SHARED ${dir}/${entry})
+    target_include_directories(${target} PRIVATE ${dir} ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PRIVATE ${static_target} quarnet_foundation soap_common tarvo_platform Qt6::Widgets)
+    plugin_library(${target} EXPORTS ${arg_EXPORTS})
+    project_warnings(${target})
+endfunction()

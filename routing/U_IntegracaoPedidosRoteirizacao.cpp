@@ -48,15 +48,12 @@ const Coluna kColunasPendentes[] = {
     {u"TOTAL_PESO", u"Peso"},                 {u"TOTAL_QTDE", u"Volumes"},
     {u"NOME", u"Região Venda"},
 };
-const Coluna kColunasInconsistentes[] = {
-    {u"SEQUENCIAL_PEDIDO", u"Pedido"},        {u"SEQUENCIAL_ROMANEIO", u"Romaneio"},
-    {u"SITUACAO_SINTEGRA", u"Motivo"},        {u"RAZAO_SOCIAL", u"Razão Social"},
-    {u"NOME_FANTAZIA", u"Nome Fantasia"},     {u"BAIRRO", u"Bairro"},
-    {u"CIDADE", u"Cidade"},                   {u"REPRESENTANTE", u"Vendedor"},
-    {u"DESCRICAO_SETOR_ENTREGA", u"Setor Entrega"}, {u"DATA_EMISSAO", u"Emissão"},
-    {u"DATA_ENTREGA", u"Entrega"},            {u"TOTAL_PESO", u"Peso"},
-    {u"TOTAL_QTDE", u"Volumes"},              {u"NOME", u"Região Venda"},
-};
+// "Inconsistentes": "Pedido", "Romaneio", "Motivo", then those of "Pendentes" from "Razão Social" on.
+QList<Coluna> colunasInconsistentes() {
+    QList<Coluna> colunas(std::begin(kColunasPendentes), std::end(kColunasPendentes));
+    colunas.insert(2, {u"SITUACAO_SINTEGRA", u"Motivo"});
+    return colunas;
+}
 const Coluna kColunasEnviados[] = {
     {u"SEQUENCIAL_PEDIDO", u"Pedido"},        {u"RAZAO_SOCIAL", u"Cliente"},
     {u"NOME_FANTAZIA", u"Nome Fantasia"},     {u"BAIRRO", u"Bairro"},
@@ -80,6 +77,28 @@ QWidget* aba(QTabWidget* abas, const char16_t* nome, const QString& titulo) {
 }
 
 void mostraAba(QTabWidget* abas, QWidget* pagina, bool visivel) { abas->setTabVisible(abas->indexOf(pagina), visivel); }
+
+QTabWidget* abas(QWidget* pai, const char16_t* nome, QVBoxLayout* layout) {
+    auto* a = new QTabWidget(pai);
+    a->setObjectName(QString::fromUtf16(nome));
+    layout->addWidget(a, 1);
+    return a;
+}
+
+// "Período" and its two date fields, appended to `linha`.
+void periodo(QWidget* pai, QHBoxLayout* linha, platform::ui::DateEdit*& inicial, const char16_t* nomeInicial,
+             platform::ui::DateEdit*& final_, const char16_t* nomeFinal) {
+    linha->addWidget(new QLabel(QStringLiteral("Período"), pai));
+    inicial = new platform::ui::DateEdit(pai);
+    inicial->setObjectName(QString::fromUtf16(nomeInicial));
+    final_ = new platform::ui::DateEdit(pai);
+    final_->setObjectName(QString::fromUtf16(nomeFinal));
+    for (auto* campo : {inicial, final_}) {
+        campo->setFixedWidth(100);
+        linha->addWidget(campo);
+    }
+    linha->addStretch();
+}
 
 }  // namespace
 
@@ -130,23 +149,12 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(QWidget* pare
     cmbEmpresa = new QComboBox(tabPedidos);
     cmbEmpresa->setObjectName(QStringLiteral("cmbEmpresa"));
     cmbEmpresa->setMinimumWidth(380);
-    edtDataInicial = new platform::ui::DateEdit(tabPedidos);
-    edtDataInicial->setObjectName(QStringLiteral("edtDataInicial"));
-    edtDataFinal = new platform::ui::DateEdit(tabPedidos);
-    edtDataFinal->setObjectName(QStringLiteral("edtDataFinal"));
     filtro->addWidget(new QLabel(QStringLiteral("Empresa"), tabPedidos));
     filtro->addWidget(cmbEmpresa);
     filtro->addSpacing(16);
-    filtro->addWidget(new QLabel(QStringLiteral("Período"), tabPedidos));
-    for (auto* campo : {edtDataInicial, edtDataFinal}) {
-        campo->setFixedWidth(100);
-        filtro->addWidget(campo);
-    }
-    filtro->addStretch();
+    periodo(tabPedidos, filtro, edtDataInicial, u"edtDataInicial", edtDataFinal, u"edtDataFinal");
     pedidos->addLayout(filtro);
-    pgPedidos = new QTabWidget(tabPedidos);
-    pgPedidos->setObjectName(QStringLiteral("pgPedidos"));
-    pedidos->addWidget(pgPedidos, 1);
+    pgPedidos = abas(tabPedidos, u"pgPedidos", pedidos);
     tabPendentes = aba(pgPedidos, u"tabPendentes", QStringLiteral("Pendentes"));
     tabInconsistentes = aba(pgPedidos, u"tabInconsistentes", QStringLiteral("Inconsistentes"));
     tabEnviados = aba(pgPedidos, u"tabEnviados", QStringLiteral("Enviados"));
@@ -181,7 +189,7 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(QWidget* pare
     };
     pendentes_ = novaGrade(tabPendentes, u"cxGridPendentes", Q_Pedidos, true, kColunasPendentes);
     inconsistentes_ = novaGrade(tabInconsistentes, u"cxGridInconsistentes", Q_PedidosInconsistente, false,
-                                kColunasInconsistentes);
+                                colunasInconsistentes());
     enviados_ = novaGrade(tabEnviados, u"cxGridEnviados", Q_PedidosEnviados, true, kColunasEnviados);
     cxGridPendentes = pendentes_->view;
     cxGridInconsistentes = inconsistentes_->view;
@@ -235,20 +243,10 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(QWidget* pare
     tbCargaInicial = aba(pgPrincipal, u"tbCargaInicial", QStringLiteral("Carga Inicial"));
     auto* carga = new QVBoxLayout(tbCargaInicial);
     auto* periodoCarga = new QHBoxLayout;
-    cxDtInicialCargaDados = new platform::ui::DateEdit(tbCargaInicial);
-    cxDtInicialCargaDados->setObjectName(QStringLiteral("cxDtInicialCargaDados"));
-    cxDtFinalCargaDados = new platform::ui::DateEdit(tbCargaInicial);
-    cxDtFinalCargaDados->setObjectName(QStringLiteral("cxDtFinalCargaDados"));
-    periodoCarga->addWidget(new QLabel(QStringLiteral("Período"), tbCargaInicial));
-    for (auto* campo : {cxDtInicialCargaDados, cxDtFinalCargaDados}) {
-        campo->setFixedWidth(100);
-        periodoCarga->addWidget(campo);
-    }
-    periodoCarga->addStretch();
+    periodo(tbCargaInicial, periodoCarga, cxDtInicialCargaDados, u"cxDtInicialCargaDados", cxDtFinalCargaDados,
+            u"cxDtFinalCargaDados");
     carga->addLayout(periodoCarga);
-    pgCargaInicial = new QTabWidget(tbCargaInicial);
-    pgCargaInicial->setObjectName(QStringLiteral("pgCargaInicial"));
-    carga->addWidget(pgCargaInicial, 1);
+    pgCargaInicial = abas(tbCargaInicial, u"pgCargaInicial", carga);
     tabProdutos = aba(pgCargaInicial, u"tabProdutos", QStringLiteral("Produtos"));
     tabVeiculos = aba(pgCargaInicial, u"tabVeiculos", QStringLiteral("Veículos"));
     tabClientes = aba(pgCargaInicial, u"tabClientes", QStringLiteral("Clientes"));
