@@ -138,6 +138,14 @@ TEST_F(HostRoutines, FunctionsAnswerAsTheHostDoes) {
         {"select tarvo.permissao_empresa(9) from dual", qint64{0}},
         {"select tarvo.permissao_empresa(null) from dual", qint64{0}},
         {"select count(*) from tarvo_fis.empresa where tarvo.permissao_empresa(codigo_empresa) = 1", qint64{5}},
+        // An entity's telephone: the type asked for; without one the main one, then the first
+        // registered, then the entity's own.
+        {"select tarvo_ven.pkg_entidade.telefone_entidade(16, 'FX') from dual", QStringLiteral("(67) 3382-6099")},
+        {"select tarvo_ven.pkg_entidade.telefone_entidade(16, null) from dual", QStringLiteral("(67) 3382-6000")},
+        {"select tarvo_ven.pkg_entidade.telefone_entidade(14, null) from dual", QStringLiteral("(61) 3223-4545")},
+        {"select tarvo_ven.pkg_entidade.telefone_entidade(18, null) from dual", QStringLiteral("(67) 3521-0440")},
+        {"select tarvo_ven.pkg_entidade.telefone_entidade(18, 'FX') from dual", QVariant()},
+        {"select tarvo_ven.pkg_entidade.telefone_entidade(null, null) from dual", QVariant()},
         {"select tarvo_fro.descricao_equipamento(1) from dual",
          QStringLiteral("CAMINHÃO TRUCK BAÚ FRIGORÍFICO - VOLKSWAGEN 24.280 CRM 6X2")},
         {"select tarvo_fro.descricao_equipamento(999) from dual", QVariant()},
