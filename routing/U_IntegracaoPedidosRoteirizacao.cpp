@@ -27,6 +27,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TF_IntegracaoPedidosRoteirizacao* F_IntegracaoPedidosRoteirizacao = nullptr;
 
 namespace {
@@ -134,6 +136,8 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(QWidget* pare
     B_Gerar = adicionaBotao(QStringLiteral("B_Gerar"), QStringLiteral("&Gerar"), QStringLiteral("Gerar Arquivo Exportação"));
     B_ProcessarRetorno = adicionaBotao(QStringLiteral("B_ProcessarRetorno"), QStringLiteral("&Processar Retorno"),
                                        QStringLiteral("Processar Arquivo de Retorno"));
+    // The one caption longer than a tool bar button.
+    B_ProcessarRetorno->setFixedWidth(std::max(kLarguraBotao, B_ProcessarRetorno->sizeHint().width()));
     connect(B_Localizar, &QToolButton::clicked, this, guarded(this, [this] { B_LocalizarClick(); }));
 
     auto* corpo = new QVBoxLayout(areaCliente());
