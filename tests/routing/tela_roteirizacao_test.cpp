@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -136,6 +138,22 @@ TEST_F(Tela, CancelledOrdersAreRedAndPrintingNeedsRows) {
     for (const char* esperado : {"Motivo", "Região Venda", "Bloqueado na SEFAZ", "403"})
         EXPECT_TRUE(textos.contains(QString::fromUtf8(esperado))) << esperado;
     preview->close();
+}
+
+TEST_F(Tela, ProgressPanelShowsOnlyWhileARunGoes) {
+    abre();
+    Progresso& progresso = *tela;
+    EXPECT_TRUE(tela->pnlProgressBar->isHidden());
+    progresso.inicia(3, QStringLiteral("Gerando pedidos..."));
+    progresso.avanca();
+    progresso.avanca(QStringLiteral("Gerando itens..."));
+    EXPECT_FALSE(tela->pnlProgressBar->isHidden());
+    EXPECT_EQ(tela->cxProgressBar->value(), 2);
+    EXPECT_EQ(tela->cxProgressBar->maximum(), 3);
+    EXPECT_EQ(tela->cxLblProgressBar->text(), QStringLiteral("Gerando itens..."));
+    EXPECT_EQ(tela->cxLblProgressBar->alignment(), Qt::AlignCenter);
+    progresso.termina();
+    EXPECT_TRUE(tela->pnlProgressBar->isHidden());
 }
 
 TEST_F(Tela, AModalScreenIsGoneWhenTheCallReturns) {
