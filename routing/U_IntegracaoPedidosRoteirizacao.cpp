@@ -372,14 +372,22 @@ void TF_IntegracaoPedidosRoteirizacao::B_LocalizarClick() {
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+// Walks the rows the grid shows, in its order, giving each the mark `novo` makes of its mark; each
+// row is focused in turn, so the list stands on the last one shown afterwards.
+void TF_IntegracaoPedidosRoteirizacao::percorre(Grade& g, bool (*novo)(bool marcado, int valor), int valor) {
+    const QList<int> linhas = platform::ui::shownQueryRows(*g.view);
+    for (const int linha : linhas)
+        g.modelo->setChecked(linha, novo(g.modelo->isChecked(linha), valor));
+    if (!linhas.isEmpty())
+        platform::ui::setCurrentQueryRow(*g.view, linhas.last());
+}
+
 void TF_IntegracaoPedidosRoteirizacao::marca(Grade& g, int valor) {
-    for (const int linha : platform::ui::shownQueryRows(*g.view))
-        g.modelo->setChecked(linha, valor != 0);
+    percorre(g, [](bool, int v) { return v != 0; }, valor);
 }
 
 void TF_IntegracaoPedidosRoteirizacao::inverte(Grade& g) {
-    for (const int linha : platform::ui::shownQueryRows(*g.view))
-        g.modelo->setChecked(linha, !g.modelo->isChecked(linha));
+    percorre(g, [](bool marcado, int) { return !marcado; }, 0);
 }
 
 void TF_IntegracaoPedidosRoteirizacao::marcarPendentes(int Valor) { marca(*pendentes_, Valor); }

@@ -124,6 +124,7 @@ private:
     void aplicaLayout();
     void releLista(ListaPedidos lista);
     Grade& grade(ListaPedidos lista);
+    static void percorre(Grade& g, bool (*novo)(bool marcado, int valor), int valor);
     static void marca(Grade& g, int valor);
     static void inverte(Grade& g);
     void exporta(Grade& g);
