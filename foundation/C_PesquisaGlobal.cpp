@@ -62,7 +62,8 @@ PesquisaDialogo::CursorEspera::CursorEspera() { QApplication::setOverrideCursor(
 
 PesquisaDialogo::CursorEspera::~CursorEspera() { QApplication::restoreOverrideCursor(); }
 
-PesquisaDialogo::PesquisaDialogo(QWidget* parent, const QString& nome, const Nomes& nomes) : QDialog(parent) {
+PesquisaDialogo::PesquisaDialogo(QWidget* parent, const QString& nome, const Nomes& nomes)
+    : QDialog(parent), sessao_([]() -> platform::db::Session& { return DataBase(); }) {
     setObjectName(nome);
     setWindowTitle(QStringLiteral("Pesquisa "));
     resize(640, 420);
@@ -322,7 +323,7 @@ QVariant PesquisaPorColuna::abre(const QString& SQL, int ResultField, int Defaul
                                  pgStyle Style, const QString& OrderField) {
     const auto fecha = qScopeGuard([this] { fechaConsulta(); });
     Query.Close();
-    Query.setSession(&DataBase());
+    Query.setSession(&sessao());
     Query.SQL().setLines(pesquisa::consultaEnvolvida(SQL, OrderField));
     abreConsulta();
     campos_ = nomesDosCampos(Query);
@@ -349,10 +350,15 @@ QVariant PesquisaPorColuna::abre(const QString& SQL, int ResultField, int Defaul
 // ---- TF_PesquisaGlobal5
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
-    : PesquisaPorColuna(parent, QStringLiteral("F_PesquisaGlobal5"),
+    : TF_PesquisaGlobal5(parent, QStringLiteral("F_PesquisaGlobal5"), {}) {}
+
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent, const QString& nome, SessaoDaPesquisa sessao)
+    : PesquisaPorColuna(parent, nome,
                         {QStringLiteral("DBGrid1"), QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
                          QStringLiteral("&Localizar"), QStringLiteral("Localizar1")},
                         pesquisa::operadores5()) {
+    if (sessao)
+        defineSessao(std::move(sessao));
     B_Busca->setToolTip(QStringLiteral("Localiza um registro"));
     B_Busca->setEnabled(false);
     connect(Word_Search, &QLineEdit::textChanged, this, guarded(this, [this] { Word_SearchChange(); }));
@@ -457,7 +463,7 @@ pesquisa::ModoTrecho TF_PesquisaGlobal::modoTrecho() const {
 
 QVariant TF_PesquisaGlobal::Open() {
     const auto fecha = qScopeGuard([this] { fechaConsulta(); });
-    Query.setSession(&DataBase());
+    Query.setSession(&sessao());
     if (exibeModal() != QDialog::Accepted)
         return {};
     QVariantList valores;

@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <exception>
+#include <functional>
 
 class QAction;
 class QComboBox;
@@ -82,6 +83,10 @@ public:
     void B_SairClick();
     void B_SairClick2();
 
+    // The session the dialog's statements run on: the library's database unless a library gives
+    // its own connection.
+    using SessaoDaPesquisa = std::function<platform::db::Session&()>;
+
 protected:
     struct Nomes {
         QString grade;          // grid objectName
@@ -112,6 +117,8 @@ protected:
     int exibeModal();
 
     QGridLayout* layoutPainel() const { return layoutPainel_; }
+    platform::db::Session& sessao() const { return sessao_(); }
+    void defineSessao(SessaoDaPesquisa sessao) { sessao_ = std::move(sessao); }
 
     // The hourglass while it lives.
     struct CursorEspera {
@@ -128,6 +135,7 @@ private:
     void executaFormShow();
 
     QGridLayout* layoutPainel_;
+    SessaoDaPesquisa sessao_;
     bool emExibicao_ = false;
     std::exception_ptr falhaAoExibir_;
 };
@@ -181,6 +189,9 @@ public:
     void QueryAfterOpen();
 
 protected:
+    // The same dialog under another name, on the session a library gives.
+    TF_PesquisaGlobal5(QWidget* parent, const QString& nome, SessaoDaPesquisa sessao);
+
     void Busca() override { B_LocalizaClick(); }
     void FormShow() override;
     void TituloClick(int coluna) override { DBGrid1TitleClick(coluna); }

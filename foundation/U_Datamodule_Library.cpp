@@ -10,9 +10,7 @@
 
 TDataModule_Library* DataModule_Library = nullptr;
 
-namespace {
-
-platform::ui::GridStyleSheet styleSheet(const QString& name, bool banded) {
+platform::ui::GridStyleSheet folhaDeEstiloGrade(const QString& name, bool banded) {
     const QFont verdana(QStringLiteral("Verdana"), 8);
     const QColor navy(0x0A, 0x24, 0x6A);
     const QColor face(0xD4, 0xD0, 0xC8);
@@ -36,6 +34,22 @@ platform::ui::GridStyleSheet styleSheet(const QString& name, bool banded) {
         sheet.styles.insert(QStringLiteral("BandHeader"), {face, Qt::black, QFont(QStringLiteral("Tahoma"), 10)});
     return sheet;
 }
+
+// The role password enters the statement text (Oracle takes no bind there): only letters and
+// digits may pass, checked before anything reaches the database.
+QString senhaDoPapelTarvoUser() {
+    const QString senha = platform::deploymentSetting(QStringLiteral("ROLE_PASSWORD"));
+    if (senha.isEmpty())
+        throw platform::Error(
+            QStringLiteral("A senha do papel TARVO_USER não está configurada (TARVO_ROLE_PASSWORD)."));
+    static const QRegularExpression palavra(QStringLiteral("^[A-Za-z0-9]{1,128}$"));
+    if (!palavra.match(senha).hasMatch())
+        throw platform::Error(
+            QStringLiteral("A senha do papel TARVO_USER (ROLE_PASSWORD) deve ter só letras e dígitos."));
+    return senha;
+}
+
+namespace {
 
 const char* const kConexaoPadrao[] = {
     "SERVER NAME=",
@@ -61,17 +75,6 @@ const char* const kConexaoPadrao[] = {
     "PASSWORD=",
 };
 
-// The role password enters the statement text (Oracle takes no bind there): only a plain word
-// may pass.
-QString senhaDoPapel() {
-    const QString senha = platform::deploymentSetting(QStringLiteral("ROLE_PASSWORD"));
-    static const QRegularExpression palavra(QStringLiteral("^[A-Za-z0-9_#$]{1,128}$"));
-    if (!palavra.match(senha).hasMatch())
-        throw platform::Error(
-            QStringLiteral("A senha do papel TARVO_USER não está configurada (TARVO_ROLE_PASSWORD)."));
-    return senha;
-}
-
 // Whole company codes travel as integers.
 QVariant codigo(double valor) {
     return valor == double(qint64(valor)) ? QVariant(qint64(valor)) : QVariant(valor);
@@ -82,8 +85,8 @@ QVariant codigo(double valor) {
 TDataModule_Library::TDataModule_Library()
     : siLangDispatcher_Main({QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")}),
       Database1(QStringLiteral("Data_Base")),
-      Default(styleSheet(QStringLiteral("Default"), false)),
-      Default2(styleSheet(QStringLiteral("Default2"), true)) {
+      Default(folhaDeEstiloGrade(QStringLiteral("Default"), false)),
+      Default2(folhaDeEstiloGrade(QStringLiteral("Default2"), true)) {
     Database1.DriverName = QStringLiteral("ORACLE");
     for (const char* linha : kConexaoPadrao)
         Database1.Params.append(QString::fromLatin1(linha));
@@ -107,7 +110,7 @@ void TDataModule_Library::DataModuleCreate() {
 void TDataModule_Library::Database1AfterConnect(platform::db::Database& Sender) {
     platform::db::Session& db = Sender.session();
     platform::db::Query q(&db);
-    q.SQL().setText(QStringLiteral("SET ROLE TARVO_USER IDENTIFIED BY ") + senhaDoPapel());
+    q.SQL().setText(QStringLiteral("SET ROLE TARVO_USER IDENTIFIED BY ") + senhaDoPapelTarvoUser());
     q.ExecSQL();
     q.SQL().setText(QStringLiteral("BEGIN TARVO.SET_NLS_PARAMETERS; END;"));
     q.ExecSQL();

@@ -35,3 +35,11 @@ extern TDataModule_Library* DataModule_Library;
 // The session of the library's database (opens the library's own connection when no host
 // session was adopted yet).
 platform::db::Session& DataBase();
+
+// The grids' style sheet of the libraries' data modules: "Default" (table views) or "Default2"
+// (banded views, with the band header).
+platform::ui::GridStyleSheet folhaDeEstiloGrade(const QString& name, bool banded);
+
+// The role TARVO_USER's password, the deployment setting ROLE_PASSWORD: letters and digits only,
+// or a clear error before anything reaches the database.
+QString senhaDoPapelTarvoUser();

@@ -1,6 +1,7 @@
 #include "U_RotinasBanco.h"
 
 #include "U_Datamodule_Library.h"
+#include "rotinas_sessao.h"
 
 #include "core/value_kind.h"
 #include "db/identifiers.h"
@@ -14,24 +15,15 @@
 
 using platform::db::Query;
 using platform::db::requireIdentifier;
+using rotinas::primeiroValor;
 
 namespace {
 
 constexpr auto kNomeEmpresa = "select RAZAO_SOCIAL NOME from TARVO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa";
-constexpr auto kEmpresaAtual = "select TARVO.PKG_TARVO.Get_Empresa EMPRESA from dual";
-constexpr auto kDataServidor = "SELECT SYSDATE \"Data\" FROM DUAL";
 constexpr auto kLimpaClausulaIn = "DELETE TARVO.CLAUSULA_IN WHERE CHAVE = :Chave";
 constexpr auto kParametrosSessao = "select * from tarvo.tarvo_session where name like '*BDE*%' order by n_value";
 constexpr auto kApagaParametrosSessao = "delete tarvo.tarvo_session where name like '*BDE*%'";
-constexpr auto kUsuarioBanco = "select user \"USER\" from dual";
 constexpr auto kCodigoUsuarioBanco = "select uid \"CODIGO_USER\" from dual";
-
-QVariant primeiroValor(Query& q) {
-    q.Open();
-    if (q.IsEmpty() || q.FieldCount() == 0)
-        return {};
-    return q.Fields(0).Value();
-}
 
 }  // namespace
 
@@ -66,17 +58,11 @@ std::optional<QImage> LogotipoEmpresa() {
 }
 
 QVariant EmpresaAtual() {
-    Query q(&DataBase(), QString::fromLatin1(kEmpresaAtual));
-    const QVariant empresa = primeiroValor(q);
-    if (!empresa.isValid())
-        return {};
-    return QVariant(int(empresa.toLongLong()));
+    return rotinas::empresaAtual(DataBase());
 }
 
 QDateTime DataServidor() {
-    Query q(&DataBase(), QString::fromLatin1(kDataServidor));
-    q.Open();
-    return q.FieldByName(QStringLiteral("Data")).AsDateTime();
+    return rotinas::dataServidor(DataBase());
 }
 
 void LimpaClausulaIn(int Chave) {
@@ -126,9 +112,7 @@ QString LeParametrosSessao() {
 }
 
 QString UsuarioBanco() {
-    Query q(&DataBase(), QString::fromLatin1(kUsuarioBanco));
-    q.Open();
-    return q.FieldByName(QStringLiteral("USER")).AsString();
+    return rotinas::usuarioBanco(DataBase());
 }
 
 int CodigoUsuarioBanco() {
@@ -155,36 +139,15 @@ QVariant ConsultaValor(const QString& Tabela, const QString& Campo, const QStrin
 }
 
 QVariant ValorConfiguracao(const QString& Coluna) {
-    Query q(&DataBase(), QStringLiteral("SELECT ") + requireIdentifier(Coluna.trimmed()) +
-                             QStringLiteral(" FROM TARVO.CONFIG_TARVO"));
-    return primeiroValor(q);
+    return rotinas::valorConfiguracao(DataBase(), Coluna);
 }
 
 double ProximoSequencial(const QString& Sequencia) {
-    const QString nome = Sequencia.trimmed();
-    try {
-        Query q(&DataBase(), QStringLiteral("SELECT ") + requireIdentifier(nome) +
-                                 QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL"));
-        q.Open();
-        return q.FieldByName(QStringLiteral("SEQUENCIAL")).AsFloat();
-    } catch (const std::exception&) {
-        throw platform::Error(QStringLiteral("Sequence ") + nome + QStringLiteral(" não existe!"));
-    }
+    return rotinas::proximoSequencial(DataBase(), Sequencia);
 }
 
 QString SubstituiTexto(const QString& Texto, const QString& Procura, const QString& Substituto) {
-    if (Procura.isEmpty())
-        return Texto;
-    QString resultado;
-    qsizetype inicio = 0;
-    for (qsizetype achado = Texto.indexOf(Procura, inicio, Qt::CaseSensitive); achado >= 0;
-         achado = Texto.indexOf(Procura, inicio, Qt::CaseSensitive)) {
-        resultado += QStringView(Texto).mid(inicio, achado - inicio);
-        resultado += Substituto;
-        inicio = achado + Procura.size();
-    }
-    resultado += QStringView(Texto).mid(inicio);
-    return resultado;
+    return rotinas::substituiTexto(Texto, Procura, Substituto);
 }
 
 void SelecionaArquivoExportacao(QString& Arquivo) {

@@ -27,3 +27,11 @@ private:
 
 // The library's instance, from start-up to shut-down.
 extern TApplication* Application;
+
+// A library-wide object: its handlers' failures go to the application's handler.
+template <class T>
+T* compartilhado() {
+    auto* objeto = new T;
+    platform::ui::attachExceptionSink(objeto, &Application->exceptions());
+    return objeto;
+}

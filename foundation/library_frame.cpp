@@ -5,41 +5,18 @@
 #include "U_Datamodule_Library.h"
 #include "U_Erro.h"
 #include "U_RotinasBanco.h"
+#include "exibe_formulario.h"
+#include "inicio_biblioteca.h"
 #include "libera.h"
 #include "library_application.h"
 
-#include "core/clock.h"
-#include "core/error.h"
 #include "db/session.h"
-#include "ui/dialogs.h"
-
-#include <QApplication>
-#include <QPointer>
-
-#include <exception>
 
 TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
 TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
 TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 TF_Erro* F_Erro = nullptr;
-
-namespace {
-
-// Three hours: the largest difference between the server and the local clock a modal screen accepts.
-constexpr qint64 kToleranciaRelogioMs = 3LL * 60 * 60 * 1000;
-
-std::exception_ptr falhaDeInicio;
-bool unidadesIniciadas = false;
-
-template <class T>
-T* compartilhado() {
-    auto* objeto = new T;
-    platform::ui::attachExceptionSink(objeto, &Application->exceptions());
-    return objeto;
-}
-
-}  // namespace
 
 void InicializaBiblioteca() {
     Application = new TApplication;
@@ -51,33 +28,9 @@ void InicializaBiblioteca() {
     DataModule_Library = new TDataModule_Library;
 }
 
-void startOnFirstCall(void (*unidades)()) {
-    if (falhaDeInicio)
-        std::rethrow_exception(falhaDeInicio);
-    if (unidadesIniciadas && Application)
-        return;
-    try {
-        if (!QApplication::instance())
-            throw platform::Error(QStringLiteral("A biblioteca foi chamada antes de o programa criar a aplicação."));
-        if (!unidadesIniciadas) {
-            unidades();
-            unidadesIniciadas = true;
-        }
-        if (!Application)
-            InicializaBiblioteca();
-    } catch (...) {
-        falhaDeInicio = std::current_exception();
-        throw;
-    }
-}
+void startOnFirstCall(void (*unidades)()) { iniciaNaPrimeiraChamada(unidades, InicializaBiblioteca); }
 
-void stopOnUnload(void (*finalizacao)()) {
-    if (QCoreApplication::instance())
-        LibExitBiblioteca();
-    if (unidadesIniciadas)
-        finalizacao();
-    unidadesIniciadas = false;
-}
+void stopOnUnload(void (*finalizacao)()) { encerraAoDescarregar(finalizacao, LibExitBiblioteca); }
 
 void DBSyncBiblioteca(platform::db::Session* session) {
     Application->exceptions().install([](const std::exception& e) {
@@ -110,30 +63,4 @@ void LibExitBiblioteca() {
     libera(Application);
 }
 
-void ExibeFormulario(QDialog* Form, bool Modal) {
-    QDateTime servidor;
-    try {
-        servidor = DataServidor();
-    } catch (...) {
-        delete Form;
-        throw;
-    }
-    const QDateTime local = platform::Clock::now();
-    platform::ui::attachExceptionSink(Form, &Application->exceptions());
-
-    if (!Modal) {
-        Application->adopt(Form);
-        platform::ui::dialogs().showModeless(*Form);
-        return;
-    }
-    const qint64 diferenca = local.msecsTo(servidor);
-    QPointer<QDialog> form(Form);
-    if (diferenca > kToleranciaRelogioMs || -diferenca > kToleranciaRelogioMs) {
-        platform::ui::dialogs().message(platform::ui::MessageKind::Warning,
-                                        QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
-                                        {platform::ui::Button::Ok});
-    } else {
-        platform::ui::dialogs().showModal(*Form);
-    }
-    delete form.data();
-}
+void ExibeFormulario(QDialog* Form, bool Modal) { exibeFormularioNoRelogio(Form, Modal, DataServidor); }

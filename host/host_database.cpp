@@ -1,4 +1,5 @@
 #include "host/host_database.h"
+#include "host/user_model.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -102,6 +103,7 @@ void installDemoData(Session& session) {
 // Every session of the process, the plug-ins' own connections too, finds the host's routines.
 std::unique_ptr<Session> openSession(const QString& file) {
     Session::setServerRoutines(registerRoutines);
+    users::installLoginCheck();
     return std::make_unique<Session>(file);
 }
 

@@ -7,13 +7,15 @@ bash scripts/build.sh
 demo_dir="${TARVO_DEMO_DIR:-build/demo}"
 demo="$demo_dir/tarvo-demo.db"
 mkdir -p "$demo_dir"
-# The demo deployment's settings: a throwaway role password of its own, never in the repository.
+# The demo deployment's settings: a throwaway role password and a throwaway password of the demo
+# user, never in the repository.
 settings="$demo_dir/tarvo.ini"
-if [ ! -s "$settings" ]; then
+throwaway() { od -An -N16 -tx1 /dev/urandom | tr -d ' \n' | tr 'a-f' 'A-F' | cut -c1-29; }
+(
     umask 077
-    password=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n' | tr 'a-f' 'A-F' | cut -c1-29)
-    printf 'ROLE_PASSWORD=%s\n' "$password" > "$settings"
-fi
+    [ -s "$settings" ] || printf 'ROLE_PASSWORD=%s\n' "$(throwaway)" > "$settings"
+    grep -q '^PASSWORD=' "$settings" || printf 'PASSWORD=%s\n' "$(throwaway)" >> "$settings"
+)
 export TARVO_SETTINGS="$settings"
 host=build/bin/tarvo-host
 if [ ! -s "$demo" ]; then

@@ -13,7 +13,8 @@ const char* const kUsage =
     "                [--company N] [--session NOME=VALOR]...\n"
     "                [--init-demo | --sql \"COMANDO\" [--bind NOME=VALOR]... |\n"
     "                 --plugin ARQUIVO --call EXPORT [--modal] [--answers ARQUIVO] [--messages ARQUIVO]\n"
-    "                 [--dump-params ARQUIVO] [--ui-script ARQUIVO]\n"
+    "                 [--dump-params ARQUIVO] [--ui-script ARQUIVO] [--user NOME] [--set-company N]\n"
+    "                 [--routine-log ARQUIVO]\n"
     "                 [--freight-select N,N,...] [--print-to ARQUIVO]]";
 
 [[noreturn]] void usage(const QString& problem) {
@@ -39,6 +40,14 @@ QList<qint64> freightNumbers(const QString& text) {
         numbers.append(item.trimmed().toLongLong());
     }
     return numbers;
+}
+
+int company(const QString& text, const QString& problem) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok)
+        usage(problem.arg(text));
+    return value;
 }
 
 }  // namespace
@@ -77,11 +86,7 @@ HostOptions parseOptions(const QStringList& arguments) {
             if (!ok)
                 usage(QStringLiteral("Número de dias inválido em --clock-offset: %1").arg(text));
         } else if (arg == QLatin1String("--company")) {
-            const QString text = value();
-            bool ok = false;
-            options.company = text.toInt(&ok);
-            if (!ok)
-                usage(QStringLiteral("Empresa inválida: %1").arg(text));
+            options.company = company(value(), QStringLiteral("Empresa inválida: %1"));
         } else if (arg == QLatin1String("--sql")) {
             options.sql = value();
         } else if (arg == QLatin1String("--bind")) {
@@ -110,6 +115,14 @@ HostOptions parseOptions(const QStringList& arguments) {
             options.printTo = value();
         } else if (arg == QLatin1String("--ui-script")) {
             options.uiScriptFile = value();
+        } else if (arg == QLatin1String("--user")) {
+            options.user = value();
+            if (options.user->trimmed().isEmpty())
+                usage(QStringLiteral("Usuário vazio em --user."));
+        } else if (arg == QLatin1String("--set-company")) {
+            options.setCompany = company(value(), QStringLiteral("Empresa inválida em --set-company: %1"));
+        } else if (arg == QLatin1String("--routine-log")) {
+            options.routineLogFile = value();
         } else {
             usage(QStringLiteral("Opção desconhecida: %1").arg(arg));
         }
@@ -122,6 +135,8 @@ HostOptions parseOptions(const QStringList& arguments) {
         usage(QStringLiteral("--plugin e --call andam juntos."));
     if ((!options.freightSelect.isEmpty() || !options.printTo.isEmpty()) && !options.call.startsWith(QLatin1String("ex_")))
         usage(QStringLiteral("--freight-select e --print-to só valem com um export de impressão (--call ex_...)."));
+    if ((options.user || options.setCompany || !options.routineLogFile.isEmpty()) && options.plugin.isEmpty())
+        usage(QStringLiteral("--user, --set-company e --routine-log só valem com --plugin e --call."));
     if (!options.uiScriptFile.isEmpty() && options.plugin.isEmpty())
         usage(QStringLiteral("--ui-script só vale com --plugin e --call."));
     return options;

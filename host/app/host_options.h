@@ -31,6 +31,11 @@ struct HostOptions {
     QList<qint64> freightSelect;
     QString printTo;
     QString uiScriptFile;     // commands run on the screens the export shows
+    // A plug-in that opens its own connection (DBSyncXE) logs in as this user (none: the host
+    // session's user), with the deployment setting PASSWORD.
+    std::optional<QString> user;
+    std::optional<int> setCompany;  // SetEmpresa after the sync export
+    QString routineLogFile;         // one line per host-routine call of the run
 };
 
 // Throws platform::Error with the usage text when the arguments are wrong.

@@ -3,8 +3,10 @@
 #include "host/app/main_window.h"
 #include "host/app/scripted_run.h"
 #include "host/host_database.h"
+#include "host/user_model.h"
 
 #include "core/clock.h"
+#include "core/settings.h"
 #include "db/db_error.h"
 #include "db/session.h"
 
@@ -16,6 +18,7 @@
 
 #include <unistd.h>
 #include <QTextStream>
+#include <QUuid>
 
 #include <cstdio>
 
@@ -75,6 +78,11 @@ int initDemo(const QString& file) {
     auto session = host::openSession(file);
     host::installSchema(*session);
     host::installDemoData(*session);
+    // The demo user logs in with the deployment's PASSWORD; without one, with none that anybody knows.
+    QString password = platform::deploymentSetting(QStringLiteral("PASSWORD"));
+    if (password.isEmpty())
+        password = QUuid::createUuid().toString(QUuid::Id128) + QUuid::createUuid().toString(QUuid::Id128);
+    host::users::criaUsuario(*session, session->user(), password);
     out() << "Banco de demonstração criado em " << file << '\n';
     return 0;
 }
@@ -89,8 +97,9 @@ int run(const host::HostOptions& options) {
         err() << "Banco de dados não encontrado: " << options.database << '\n';
         return 1;
     }
+    // The server clock belongs to the database: every session of the run sees the offset.
+    platform::db::Session::setServerClockDefault(options.clockOffsetDays);
     auto session = host::openSession(options.database);
-    session->setServerClockOffset(options.clockOffsetDays);
     if (options.company)
         session->execute(QStringLiteral("BEGIN TARVO.PKG_TARVO.SET_EMPRESA(:empresa); END;"),
                          {{QStringLiteral("empresa"), *options.company}});

@@ -8,6 +8,8 @@ namespace host {
 
 namespace {
 using DBSyncFn = void (*)(void*, platform::db::Session*, void*);
+using DBSyncXEFn = void (*)(void*, void*, const char*);
+using SetEmpresaFn = void (*)(double);
 using ScreenFn = void (*)(void*, bool);
 using PrintFn = void (*)(TF_Fretes_CTRC**);
 using LibExitFn = void (*)();
@@ -71,6 +73,20 @@ void PluginHost::callExport(Call&& call) {
     adoptNew();
 }
 
+bool PluginHost::exports(const QString& exportName) const {
+    return loaded() && library_->resolve(exportName.toLatin1().constData()) != nullptr;
+}
+
+void PluginHost::dbSyncXE(const QByteArray& text) {
+    auto fn = reinterpret_cast<DBSyncXEFn>(resolve(QStringLiteral("DBSyncXE")));
+    callExport([&] { fn(nullptr, nullptr, text.constData()); });
+}
+
+void PluginHost::setEmpresa(double empresa) {
+    auto fn = reinterpret_cast<SetEmpresaFn>(resolve(QStringLiteral("SetEmpresa")));
+    callExport([&] { fn(empresa); });
+}
+
 void PluginHost::dbSync() {
     auto fn = reinterpret_cast<DBSyncFn>(resolve(QStringLiteral("DBSync")));
     callExport([&] { fn(nullptr, &session_, nullptr); });
@@ -122,6 +138,15 @@ void writeSessionRows(platform::db::Session& session, const QStringList& rows) {
         session.execute(QStringLiteral("INSERT INTO TARVO.TARVO_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:n, :c, :o)"),
                         {{QStringLiteral("n"), name}, {QStringLiteral("c"), row.mid(eq + 1)}, {QStringLiteral("o"), ++order}});
     }
+}
+
+QByteArray connectionText(const QString& server, const QString& user, const QString& password,
+                          std::optional<int> company) {
+    QByteArray text = "SERVER NAME=" + server.toUtf8() + "\r\nUSER NAME=" + user.toUtf8() +
+                      "\r\nPASSWORD=" + password.toUtf8() + "\r\n";
+    if (company)
+        text += "DEFAULT COMPANY=" + QByteArray::number(*company) + "\r\n";
+    return text;
 }
 
 QStringList defaultSessionRows(const platform::db::Session& session, int company) {

@@ -7,6 +7,7 @@
 #include <QLibrary>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class TF_Fretes_CTRC;
 
@@ -29,7 +30,11 @@ public:
     void load(const QString& path);
     bool loaded() const { return library_ && library_->isLoaded(); }
 
+    bool exports(const QString& exportName) const;
     void dbSync();
+    // DBSyncXE with a connection text (see connectionText).
+    void dbSyncXE(const QByteArray& text);
+    void setEmpresa(double empresa);
     // A screen export (Ex_F_...) asking for a modal or modeless screen.
     void callScreen(const QString& exportName, bool modal);
     // A print export (ex_...), handed the address of the host's variable that holds its freight form.
@@ -56,6 +61,11 @@ private:
 // Writes the session-parameter rows the plug-in reads in DBSync: "NAME=VALUE" items written as
 // given, in order (N_VALUE 1, 2, ...). A row that would carry a password is refused.
 void writeSessionRows(platform::db::Session& session, const QStringList& rows);
+
+// The connection text of a plug-in that opens its own connection: "SERVER NAME", "USER NAME",
+// "PASSWORD" and, when given, "DEFAULT COMPANY", lines ending in CR LF, UTF-8.
+QByteArray connectionText(const QString& server, const QString& user, const QString& password,
+                          std::optional<int> company);
 
 // The host's own rows for a plug-in: server, user, language and company (never a password).
 QStringList defaultSessionRows(const platform::db::Session& session, int company);

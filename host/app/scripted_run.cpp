@@ -1,14 +1,17 @@
 #include "host/app/scripted_run.h"
 
+#include "host/app/routine_log.h"
 #include "host/app/scripted_freight_print.h"
 #include "host/app/plugin_host.h"
 
 #include "core/error.h"
 #include "core/file_output.h"
+#include "core/settings.h"
 #include "ui/scripted_dialogs.h"
 #include "platform/automation/ui_script_driver.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTextStream>
 #include <QWidget>
 
@@ -47,16 +50,34 @@ int runScripted(platform::db::Session& session, const HostOptions& options) {
         script->install(dialogs);
     }
     platform::ui::ScopedDialogs scope(dialogs);
+    std::optional<RoutineLog> routineLog;
+    if (!options.routineLogFile.isEmpty())
+        routineLog.emplace(options.routineLogFile, session);
 
     int rc = 0;
     QString failure;
     std::optional<ScriptedFreightPrint> freight;
     PluginHost plugin(session);
     try {
-        writeSessionRows(session, options.sessionRows.isEmpty() ? defaultSessionRows(session, options.company.value_or(1))
-                                                                : options.sessionRows);
         plugin.load(options.plugin);
-        plugin.dbSync();
+        if (plugin.exports(QStringLiteral("DBSyncXE"))) {
+            // The password lives only for the call.
+            QString password = platform::deploymentSetting(QStringLiteral("PASSWORD"));
+            QByteArray text = connectionText(session.file(), options.user.value_or(session.user()), password,
+                                             options.company);
+            const auto wipe = qScopeGuard([&] {
+                text.fill('\0');
+                password.fill(QChar(u'\0'));
+            });
+            plugin.dbSyncXE(text);
+        } else {
+            writeSessionRows(session, options.sessionRows.isEmpty()
+                                          ? defaultSessionRows(session, options.company.value_or(1))
+                                          : options.sessionRows);
+            plugin.dbSync();
+        }
+        if (options.setCompany)
+            plugin.setEmpresa(*options.setCompany);
         if (!options.dumpParamsFile.isEmpty())
             platform::writeTextLines(options.dumpParamsFile, plugin.parameterDump());
         if (options.call.startsWith(QLatin1String("ex_"))) {

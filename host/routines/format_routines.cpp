@@ -97,6 +97,18 @@ QVariant formataRgInscricaoRoutine(Session&, const RoutineArgs& args) {
                               textArgument(args.at(2)).value_or(QString()));
 }
 
+// A fraction of a day as "HH:MM", rounded to the nearest minute; NULL gives NULL.
+QVariant converteNumeroEmHorasRoutine(Session&, const RoutineArgs& args) {
+    requireArgumentCount(QStringLiteral("CONVERTE_NUMERO_EM_HORAS"), args, 1);
+    const auto dias = numberArgument(args.at(0));
+    if (!dias)
+        return {};
+    const qint64 minutos = qRound64(*dias * 24 * 60);
+    const QString sinal = minutos < 0 ? QStringLiteral("-") : QString();
+    const qint64 total = minutos < 0 ? -minutos : minutos;
+    return sinal + QStringLiteral("%1:%2").arg(total / 60, 2, 10, QLatin1Char('0')).arg(total % 60, 2, 10, QLatin1Char('0'));
+}
+
 }  // namespace
 
 QString soNumero(const QString& text) {
@@ -133,6 +145,7 @@ void registerFormatRoutines(platform::db::RoutineRegistry& registry) {
     registry.add(QStringLiteral("TARVO.SO_NUMERO"), soNumeroRoutine);
     registry.add(QStringLiteral("TARVO.FORMATA_CNPJ"), formataCnpjRoutine);
     registry.add(QStringLiteral("TARVO.FORMATA_RG_INSCRICAO"), formataRgInscricaoRoutine);
+    registry.add(QStringLiteral("TARVO.CONVERTE_NUMERO_EM_HORAS"), converteNumeroEmHorasRoutine);
 }
 
 }  // namespace host::routines

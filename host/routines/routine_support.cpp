@@ -3,6 +3,7 @@
 #include "db/db_error.h"
 #include "db/oracle_functions.h"
 #include "host/host_database.h"
+#include "host/user_model.h"
 
 #include <cmath>
 
@@ -56,6 +57,7 @@ void registerRoutines(platform::db::Session& session) {
     routines::registerFormatRoutines(registry);
     routines::registerFleetRoutines(registry);
     routines::registerEntityRoutines(registry);
+    users::registerRightsRoutines(registry);
 }
 
 }  // namespace host

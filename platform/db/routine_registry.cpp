@@ -6,7 +6,14 @@ namespace platform::db {
 
 namespace {
 QString key(const QString& name) { return name.trimmed().toUpper(); }
+
+RoutineRegistry::CallObserver& callObserver() {
+    static RoutineRegistry::CallObserver observer;
+    return observer;
+}
 }  // namespace
+
+void RoutineRegistry::setCallObserver(CallObserver observer) { callObserver() = std::move(observer); }
 
 void RoutineRegistry::add(const QString& name, Routine routine) {
     entries_[key(name)].routine = std::move(routine);
@@ -15,15 +22,36 @@ void RoutineRegistry::add(const QString& name, Routine routine) {
 
 bool RoutineRegistry::contains(const QString& name) const { return entries_.contains(key(name)); }
 
-QVariant RoutineRegistry::call(Session& session, const QString& name, const RoutineArgs& args) {
+QVariant RoutineRegistry::call(Session& session, const QString& name, const RoutineArgs& args, int secretFrom) {
+    const RoutineArgs recorded = secretFrom < 0 ? args : args.mid(0, secretFrom);
+    const auto observe = [&](const QString& failure) {
+        if (callObserver())
+            callObserver()(session, key(name), recorded, failure);
+    };
     auto it = entries_.find(key(name));
-    if (it == entries_.end())
-        throw DatabaseError(QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(key(name)));
-    it->calls.append(args);
-    if (!it->failure.isEmpty())
-        throw DatabaseError(it->failure);
+    if (it == entries_.end()) {
+        const DatabaseError error(QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(key(name)));
+        observe(error.message());
+        throw error;
+    }
+    it->calls.append(recorded);
+    if (!it->failure.isEmpty()) {
+        const DatabaseError error(it->failure);
+        observe(error.message());
+        throw error;
+    }
     const Routine routine = it->routine;  // the routine may register others and move the table
-    return routine(session, args);
+    try {
+        QVariant result = routine(session, args);
+        observe({});
+        return result;
+    } catch (const Error& e) {
+        observe(e.message());
+        throw;
+    } catch (const std::exception& e) {
+        observe(QString::fromUtf8(e.what()));
+        throw;
+    }
 }
 
 void RoutineRegistry::failWith(const QString& name, const QString& message) { entries_[key(name)].failure = message; }

@@ -30,7 +30,14 @@ public:
     // Changes with every add, so translations that resolved names can tell they are stale.
     int generation() const { return generation_; }
 
-    QVariant call(Session& session, const QString& name, const RoutineArgs& args);
+    // Arguments from `secretFrom` on reach the routine only: no record of the call keeps them.
+    QVariant call(Session& session, const QString& name, const RoutineArgs& args, int secretFrom = -1);
+
+    // Sees every call of every registry of the process once it ended: the recorded arguments and
+    // an empty failure text, or the failure's message.
+    using CallObserver =
+        std::function<void(Session& session, const QString& name, const RoutineArgs& args, const QString& failure)>;
+    static void setCallObserver(CallObserver observer);
 
     // From now on, calls of `name` fail with a DatabaseError carrying `message` (after being recorded).
     void failWith(const QString& name, const QString& message);

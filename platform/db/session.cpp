@@ -36,6 +36,16 @@ Session::RoutineInstaller& serverRoutines() {
     return installer;
 }
 
+Session::Authenticator& serverAuthenticator() {
+    static Session::Authenticator authenticator;
+    return authenticator;
+}
+
+double& serverClockDefault() {
+    static double days = 0;
+    return days;
+}
+
 QVariant fromSqlite(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
@@ -566,11 +576,14 @@ void Session::Impl::registerFunctions() {
     });
 }
 
-Session::Session(const QString& file) : Session(Options{file, {}, QStringLiteral("TARVO"), 61}) {}
+Session::Session(const QString& file) : Session(Options{file, {}, QStringLiteral("TARVO"), 61, std::nullopt}) {}
 
 Session::Session(const Options& options) : d(std::make_unique<Impl>()) {
     d->self = this;
     d->options = options;
+    d->options.user = options.user.toUpper();
+    d->options.password.reset();
+    d->clockOffsetDays = serverClockDefault();
     d->connectionName = QStringLiteral("tarvo-session-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
     d->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->connectionName);
     d->db.setDatabaseName(options.file);
@@ -608,6 +621,18 @@ Session::Session(const Options& options) : d(std::make_unique<Impl>()) {
     d->createTemporaryTables();
     if (serverRoutines())
         serverRoutines()(*this);
+    if (options.password) {
+        if (!serverAuthenticator())
+            throw DatabaseError(QStringLiteral("ORA-01017: invalid username/password; logon denied"));
+        try {
+            serverAuthenticator()(*this, d->options.user, *options.password);
+        } catch (...) {
+            d->db.close();
+            d->db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(d->connectionName);
+            throw;
+        }
+    }
 }
 
 void Session::setServerRoutines(RoutineInstaller installer) { serverRoutines() = std::move(installer); }
@@ -671,7 +696,8 @@ ResultSet Session::run(const QString& sql, const Params& params) {
             rollback();
         return {};
     case Translation::Kind::SetRole:
-        d->routines.call(*this, QStringLiteral("SYS.SET_ROLE"), {tr->objectName, tr->rolePassword});
+        // The role's password reaches the routine but no record of the call.
+        d->routines.call(*this, QStringLiteral("SYS.SET_ROLE"), {tr->objectName, tr->rolePassword}, 1);
         return {};
     }
     return {};
@@ -760,6 +786,12 @@ void Session::rollback() {
 bool Session::inTransaction() const { return sqlite3_get_autocommit(d->handle) == 0; }
 
 RoutineRegistry& Session::routines() { return d->routines; }
+
+void Session::setServerAuthenticator(Authenticator authenticator) {
+    serverAuthenticator() = std::move(authenticator);
+}
+
+void Session::setServerClockDefault(double days) { serverClockDefault() = days; }
 
 void Session::setServerClockOffset(double days) { d->clockOffsetDays = days; }
 

@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform::db {
 
@@ -23,6 +24,9 @@ public:
         QString sequenceFile;
         QString user = QStringLiteral("TARVO");
         int userId = 61;
+        // A login to check: the server's authenticator must accept user and password before the
+        // session opens. Without one, the session is the host's own (trusted) connection.
+        std::optional<QString> password;
     };
 
     explicit Session(const Options& options);
@@ -55,12 +59,19 @@ public:
     // connection a plug-in opens itself finds the same procedures as the host's.
     using RoutineInstaller = std::function<void(Session&)>;
     static void setServerRoutines(RoutineInstaller installer);
+    // The server's check of a login (user and password); throws when it refuses. Runs on the
+    // new connection, after the server routines are installed.
+    using Authenticator = std::function<void(Session&, const QString& user, const QString& password)>;
+    static void setServerAuthenticator(Authenticator authenticator);
+    // The server clock's offset in days that every session opened from now on starts with.
+    static void setServerClockDefault(double days);
 
     // The server clock (SYSDATE): the local clock moved by an offset in days.
     void setServerClockOffset(double days);
     double serverClockOffset() const;
     QDateTime serverNow() const;
 
+    // The user name, in upper case as the server keeps it.
     const QString& user() const;
     int userId() const;
 

@@ -1,0 +1,70 @@
+#pragma once
+// Quarnet started in the test process over a host database file with the user "ana" (password
+// "a=b c", companies 1 and 3); the host's own session works for company 1.
+
+#include "U_Global_Library.h"
+#include "biblioteca_xe.h"
+
+#include "core/clock.h"
+#include "db/routine_registry.h"
+#include "host/host_database.h"
+#include "host/user_model.h"
+#include "ui/scripted_dialogs.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+struct ChamadaRotina {
+    bool host;
+    QString rotina;
+    platform::db::RoutineArgs argumentos;
+};
+
+struct QuarnetFixture : ::testing::Test {
+    QTemporaryDir pasta;
+    QString banco = pasta.filePath(QStringLiteral("q.db"));
+    std::unique_ptr<platform::db::Session> host;
+    platform::ui::ScriptedDialogService dialogos;
+    platform::ui::ScopedDialogs emUso{dialogos};
+    QList<ChamadaRotina> chamadas;
+
+    QuarnetFixture() {
+        qputenv("TARVO_ROLE_PASSWORD", "Papel123");
+        host = host::openSession(banco);
+        host::installSchema(*host);
+        host::installDemoData(*host);
+        host::users::criaUsuario(*host, QStringLiteral("ana"), QStringLiteral("a=b c"));
+        host::users::defineEmpresas(*host, QStringLiteral("ana"), {1, 3});
+        host->execute(QStringLiteral("BEGIN TARVO.PKG_TARVO.SET_EMPRESA(1); END;"));
+        platform::db::RoutineRegistry::setCallObserver(
+            [this](platform::db::Session& s, const QString& nome, const platform::db::RoutineArgs& args,
+                   const QString&) { chamadas.append({&s == host.get(), nome, args}); });
+        iniciaQuarnet();
+    }
+    ~QuarnetFixture() override {
+        encerraQuarnet();
+        platform::db::RoutineRegistry::setCallObserver({});
+        platform::Clock::release();
+        qunsetenv("TARVO_ROLE_PASSWORD");
+    }
+
+    QByteArray texto(const QString& senha, const QString& extra = {}) const {
+        return (QStringLiteral("SERVER NAME=") + banco + QStringLiteral("\r\nUSER NAME=ana\r\nPASSWORD=") + senha +
+                QStringLiteral("\r\n") + extra)
+            .toUtf8();
+    }
+    void conectaAna() { DBSyncXEBiblioteca(texto(QStringLiteral("a=b c")).constData()); }
+
+    // The calls made on the plug-in's connection, by name.
+    QStringList chamadasDoPlugin() const {
+        QStringList nomes;
+        for (const auto& c : chamadas)
+            if (!c.host)
+                nomes.append(c.rotina);
+        return nomes;
+    }
+};
+
+}  // namespace testsupport

@@ -1,0 +1,60 @@
+// libQuarnet.so loaded by tarvo-host, as the host runs it: the connection text from --user and
+// the PASSWORD setting, --set-company, --routine-log and a screen script.
+#include "support/host_program.h"
+
+#include "host/host_database.h"
+#include "host/user_model.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct QuarnetNoHost : ::testing::Test {
+    testsupport::HostFolder pasta;
+
+    QuarnetNoHost() {
+        pasta.write("tarvo.ini", QStringLiteral("ROLE_PASSWORD=Papel123\nPASSWORD=a=b c\n"));
+        qputenv("TARVO_SETTINGS", pasta.path("tarvo.ini").toUtf8());
+        EXPECT_EQ(pasta.initDemo().code, 0);
+        auto db = host::openSession(pasta.path("demo.db"));
+        host::users::criaUsuario(*db, QStringLiteral("ana"), QStringLiteral("a=b c"));
+        host::users::defineEmpresas(*db, QStringLiteral("ana"), {1, 3});
+        pasta.write("s.txt", QStringLiteral("describe ") + pasta.path("out.txt") + QStringLiteral("\n"));
+    }
+    ~QuarnetNoHost() override { qunsetenv("TARVO_SETTINGS"); }
+
+    testsupport::HostRun roda(const QStringList& extra) {
+        return pasta.run(QStringList{QStringLiteral("--plugin"), QStringLiteral(QUARNET_LIBRARY), QStringLiteral("--call"),
+                                     QStringLiteral("Ex_F_ParametrosVenda"), QStringLiteral("--user"), QStringLiteral("ana"),
+                                     QStringLiteral("--routine-log"), pasta.path("log.txt"), QStringLiteral("--messages"),
+                                     pasta.path("m.txt")} +
+                         extra);
+    }
+};
+
+TEST_F(QuarnetNoHost, OpensItsConnectionAsTheUserAndSetsTheCompany) {
+    const auto r = roda({QStringLiteral("--set-company"), QStringLiteral("3"), QStringLiteral("--ui-script"),
+                         pasta.path("s.txt")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(pasta.read("out.txt").value_or(QString()).startsWith(QStringLiteral("Parâmetros Módulo de Vendas")));
+    EXPECT_EQ(pasta.read("log.txt").value_or(QString()).split(QLatin1Char('\n')),
+              QStringList({"plug-in\tSET ROLE TARVO_USER\tok", "plug-in\tTARVO.SET_NLS_PARAMETERS()\tok",
+                           "plug-in\tTARVO.PKG_TARVO.SET_EMPRESA(0)\tok", "plug-in\tTARVO.PKG_TARVO.SET_EMPRESA(3)\tok",
+                           ""}));
+    for (const char* arquivo : {"log.txt", "m.txt", "out.txt"})
+        EXPECT_FALSE(pasta.read(arquivo).value_or(QString()).contains(QLatin1String("a=b"))) << arquivo;
+}
+
+TEST_F(QuarnetNoHost, AWrongPasswordStopsTheRunWithExitOne) {
+    pasta.write("tarvo.ini", QStringLiteral("ROLE_PASSWORD=Papel123\nPASSWORD=a=b\n"));
+    const auto r = roda({QStringLiteral("--ui-script"), pasta.path("s.txt")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err.trimmed(), QStringLiteral("ORA-01017: invalid username/password; logon denied"));
+    EXPECT_EQ(pasta.read("log.txt"), QString());
+    EXPECT_FALSE(pasta.read("out.txt").has_value());
+    for (const QString& texto : {r.out, r.err, pasta.read("m.txt").value_or(QString())})
+        EXPECT_FALSE(texto.contains(QLatin1String("a=b")));
+}
+
+}  // namespace
