@@ -31,8 +31,10 @@ void PluginHost::load(const QString& path) {
         library_.reset();
         throw platform::Error(QStringLiteral("Não foi possível carregar %1: %2").arg(path, reason));
     }
-    // A shared object that is not a plug-in: the first of the exports every plug-in has that it lacks.
-    for (const QString& name : {QStringLiteral("DBSync"), QStringLiteral("LibExit")}) {
+    // A shared object that is not a plug-in: the first of the exports every plug-in has that it lacks
+    // (its sync export, DBSync or, for a library on its own connection, DBSyncXE; then LibExit).
+    const QString sync = exports(QStringLiteral("DBSyncXE")) ? QStringLiteral("DBSyncXE") : QStringLiteral("DBSync");
+    for (const QString& name : {sync, QStringLiteral("LibExit")}) {
         try {
             resolve(name);
         } catch (...) {
