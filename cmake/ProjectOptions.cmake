@@ -19,6 +19,15 @@ function(embed_text_file target symbol file)
     target_sources(${target} PRIVATE "${out}")
 endfunction()
 
+# Code a plug-in links statically: hidden symbols, so each plug-in keeps its own instances and
+# exports none of it.
+function(plugin_static_library target)
+    set_target_properties(${target} PROPERTIES
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+    project_warnings(${target})
+endfunction()
+
 # A plug-in: hidden symbols, only its C entry points exported; the static libraries it links keep
 # their symbols to themselves, so two plug-ins never share a library-wide object. EXPORTS names the
 # entry points: a version script keeps only those in the dynamic symbol table, and a test
@@ -53,10 +62,7 @@ function(bde_plugin target static_target entry)
     add_library(${static_target} STATIC ${sources})
     target_include_directories(${static_target} PUBLIC ${dir} ${PROJECT_SOURCE_DIR})
     target_link_libraries(${static_target} PUBLIC quarnet_foundation tarvo_platform Qt6::Widgets)
-    set_target_properties(${static_target} PROPERTIES
-        CXX_VISIBILITY_PRESET hidden
-        VISIBILITY_INLINES_HIDDEN ON)
-    project_warnings(${static_target})
+    plugin_static_library(${static_target})
 
     add_library(${target} SHARED ${dir}/${entry})
     target_include_directories(${target} PRIVATE ${dir} ${PROJECT_SOURCE_DIR})
