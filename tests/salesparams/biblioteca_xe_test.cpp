@@ -3,9 +3,12 @@
 #include "quarnet_fixture.h"
 
 #include "U_RotinasBancoXE.h"
+#include "C_PesquisaGlobalXE.h"
 #include "conexao_xe.h"
+#include "library_application.h"
 
 #include "core/error.h"
+#include "ui/handler_guard.h"
 
 using testsupport::QuarnetFixture;
 
@@ -136,4 +139,12 @@ TEST_F(QuarnetFixture, TheScreenChecksTheServerClockWhenModal) {
     EXPECT_EQ(F_PesquisaGlobalXE, nullptr);
     EXPECT_EQ(F_PesquisaGlobal7, nullptr);
     EXPECT_EQ(Global_Library, nullptr);
+}
+
+// No exception dialog of its own: a failure in a screen's handler shows the plain message box.
+TEST_F(QuarnetFixture, HandlerFailuresShowThePlainMessageBox) {
+    conectaAna();
+    EXPECT_FALSE(Application->exceptions().hasHandler());
+    platform::ui::runGuarded(F_PesquisaGlobalXE, [] { throw platform::Error(QStringLiteral("Falhou a pesquisa.")); });
+    EXPECT_EQ(dialogos.logLines(), QStringList{QStringLiteral("ERROR\tFalhou a pesquisa.")});
 }
