@@ -10,6 +10,8 @@
 #include "core/error.h"
 #include "ui/handler_guard.h"
 
+using namespace Qt::StringLiterals;
+
 using testsupport::QuarnetFixture;
 
 namespace {
@@ -44,7 +46,7 @@ TEST(ConexaoXE, ReadsKeysWithoutRegardToCaseAndValuesAfterTheFirstEquals) {
 
 TEST_F(QuarnetFixture, OpensItsOwnConnectionAsTheNamedUserAndKeepsItsOwnCompany) {
     conectaAna();
-    EXPECT_EQ(chamadasDoPlugin(), QStringList({"SYS.SET_ROLE", "TARVO.SET_NLS_PARAMETERS", "TARVO.PKG_TARVO.SET_EMPRESA"}));
+    EXPECT_EQ(chamadasDoPlugin(), QStringList({u"SYS.SET_ROLE"_s, u"TARVO.SET_NLS_PARAMETERS"_s, u"TARVO.PKG_TARVO.SET_EMPRESA"_s}));
     EXPECT_EQ(chamadas.last().argumentos, platform::db::RoutineArgs({0.0}));
     // The role's password never reaches a record of the calls.
     for (const auto& c : chamadas) {

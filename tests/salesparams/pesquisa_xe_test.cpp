@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 using testsupport::QuarnetFixture;
 
 namespace {
@@ -37,14 +39,14 @@ TEST_F(QuarnetFixture, XeDialogIsTheLookupOnTheLibrarysConnection) {
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Pesquisa "));
     EXPECT_EQ(d.size(), QSize(506, 360));
     EXPECT_EQ(F_PesquisaGlobal7->objectName(), QStringLiteral("F_PesquisaGlobal7"));
-    EXPECT_EQ(itens(d.ComboBox2), QStringList({"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"}));
+    EXPECT_EQ(itens(d.ComboBox2), QStringList({u"Iniciado"_s, u"Finalizado"_s, u"Contendo"_s, u"="_s, u"<"_s, u"<="_s, u">"_s, u">="_s, u"<>"_s}));
 
     const QString empresas = QStringLiteral("SELECT ROWID, CODIGO_EMPRESA, RAZAO_SOCIAL FROM TARVO_FIS.EMPRESA");
     // A search that finds one row closes the dialog with that row's result column.
     dialogos.setOnShown([&](QWidget&) {
-        EXPECT_EQ(itens(d.ComboBox1), QStringList({"CODIGO_EMPRESA", "RAZAO_SOCIAL"}));
+        EXPECT_EQ(itens(d.ComboBox1), QStringList({u"CODIGO_EMPRESA"_s, u"RAZAO_SOCIAL"_s}));
         EXPECT_EQ(d.ComboBox1->currentText(), QStringLiteral("RAZAO_SOCIAL"));
-        EXPECT_EQ(cabecalhos(d), QStringList({"CODIGO_EMPRESA", "RAZAO_SOCIAL"}));
+        EXPECT_EQ(cabecalhos(d), QStringList({u"CODIGO_EMPRESA"_s, u"RAZAO_SOCIAL"_s}));
         d.Word_Search->setFocus();
         QTest::keyClicks(d.Word_Search, QStringLiteral("carnes"));
         QTest::keyClick(d.Word_Search, Qt::Key_Return);
@@ -63,5 +65,5 @@ TEST_F(QuarnetFixture, XeDialogIsTheLookupOnTheLibrarysConnection) {
         d.B_OK->click();
     });
     d.Open(QStringLiteral("select TARVO.PKG_TARVO.Get_Empresa EMPRESA from dual"), 1, 1, 1, pgWordSearch, QString());
-    EXPECT_EQ(listadas, QStringList({"3"}));
+    EXPECT_EQ(listadas, QStringList({u"3"_s}));
 }

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct QuarnetNoHost : ::testing::Test {
@@ -39,9 +41,9 @@ TEST_F(QuarnetNoHost, OpensItsConnectionAsTheUserAndSetsTheCompany) {
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(pasta.read("out.txt").value_or(QString()).startsWith(QStringLiteral("Parâmetros Módulo de Vendas")));
     EXPECT_EQ(pasta.read("log.txt").value_or(QString()).split(QLatin1Char('\n')),
-              QStringList({"plug-in\tSET ROLE TARVO_USER\tok", "plug-in\tTARVO.SET_NLS_PARAMETERS()\tok",
-                           "plug-in\tTARVO.PKG_TARVO.SET_EMPRESA(0)\tok", "plug-in\tTARVO.PKG_TARVO.SET_EMPRESA(3)\tok",
-                           ""}));
+              QStringList({u"plug-in\tSET ROLE TARVO_USER\tok"_s, u"plug-in\tTARVO.SET_NLS_PARAMETERS()\tok"_s,
+                           u"plug-in\tTARVO.PKG_TARVO.SET_EMPRESA(0)\tok"_s, u"plug-in\tTARVO.PKG_TARVO.SET_EMPRESA(3)\tok"_s,
+                           u""_s}));
     for (const char* arquivo : {"log.txt", "m.txt", "out.txt"})
         EXPECT_FALSE(pasta.read(arquivo).value_or(QString()).contains(QLatin1String("a=b"))) << arquivo;
 }

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QSysInfo>
 
+using namespace Qt::StringLiterals;
+
 using testsupport::QuarnetFixture;
 
 TEST(RotinasXE, ConvertTypedTextsToNumbers) {
@@ -150,5 +152,5 @@ TEST(GlobalLibrary, SaveLogStampsOrdinaryLinesOnly) {
     EXPECT_EQ(linhas[0], QStringLiteral("INICIO da carga"));
     EXPECT_TRUE(linhas[1].endsWith(QLatin1String(" - linha")));
     EXPECT_EQ(linhas[1].size(), QStringLiteral("dd/mm/yyyy hh:nn:ss - linha").size());
-    EXPECT_EQ(linhas.mid(2), QStringList({"FIM da carga", "", ""}));
+    EXPECT_EQ(linhas.mid(2), QStringList({u"FIM da carga"_s, u""_s, u""_s}));
 }
