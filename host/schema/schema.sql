@@ -350,11 +350,12 @@ CREATE TABLE TARVO_VEN.ROMANEIO (
 CREATE INDEX TARVO_VEN.IX_ROMANEIO_EMPRESA_DATA ON TARVO_VEN.ROMANEIO (CODIGO_EMPRESA, DATA);
 
 -- Order categories. CONSULTA_SIT_CLIENTE_SEFAZ 1: the clients' registry situation is checked
--- before their orders go to the route planner.
+-- before their orders go to the route planner. ATIVA 0 switches a category off.
 CREATE TABLE TARVO_VEN.CATEGORIA_PEDIDO (
     SEQUENCIAL_CATEGORIA_PEDIDO NUMBER(6) PRIMARY KEY,
     DESCRICAO                   VARCHAR2(60) NOT NULL,
-    CONSULTA_SIT_CLIENTE_SEFAZ  NUMBER(1)
+    CONSULTA_SIT_CLIENTE_SEFAZ  NUMBER(1),
+    ATIVA                       NUMBER(1,0) DEFAULT 1 NOT NULL
 );
 
 CREATE TABLE TARVO_VEN.SETOR_ENTREGA (
@@ -457,13 +458,6 @@ CREATE TABLE TARVO_VEN.PARAMETROS (
     SENHA_WS_VISILOG                VARCHAR2(60),
     FRETE_PADRAO                    NUMBER(15,2),
     ROTEIRIZACAO_CROSSDOCKING       NUMBER(1)
-);
-
--- Order categories; ATIVA 0 switches a category off.
-CREATE TABLE TARVO_VEN.CATEGORIA_PEDIDO (
-    SEQUENCIAL_CATEGORIA_PEDIDO NUMBER(9,0) PRIMARY KEY,
-    DESCRICAO                   VARCHAR2(60) NOT NULL,
-    ATIVA                       NUMBER(1,0) DEFAULT 1 NOT NULL
 );
 
 -- Layouts of exported labels; ATIVO 0 switches one off.

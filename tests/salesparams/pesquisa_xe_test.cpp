@@ -48,10 +48,10 @@ TEST_F(QuarnetFixture, XeDialogIsTheLookupOnTheLibrarysConnection) {
         EXPECT_EQ(d.ComboBox1->currentText(), QStringLiteral("RAZAO_SOCIAL"));
         EXPECT_EQ(cabecalhos(d), QStringList({u"CODIGO_EMPRESA"_s, u"RAZAO_SOCIAL"_s}));
         d.Word_Search->setFocus();
-        QTest::keyClicks(d.Word_Search, QStringLiteral("carnes"));
+        QTest::keyClicks(d.Word_Search, QStringLiteral("filial rib"));
         QTest::keyClick(d.Word_Search, Qt::Key_Return);
     });
-    EXPECT_EQ(d.Open(empresas, 2, 3, 3, pgWordSearch, QString()).toInt(), 3);
+    EXPECT_EQ(d.Open(empresas, 2, 3, 3, pgWordSearch, QString()).toInt(), 5);
 
     dialogos.setOnShown([&](QWidget&) { d.B_Cancela->click(); });
     EXPECT_FALSE(d.Open(empresas, 1, 2, 3, pgWordSearch, QString()).isValid());

@@ -86,8 +86,8 @@ TEST_F(QuarnetFixture, SequencesConfigurationAndActiveFlags) {
     db.runScript(QStringLiteral(R"(
         CREATE SEQUENCE TARVO_VEN.SQ_TESTE START WITH 5;
         UPDATE TARVO.CONFIG_TARVO SET UTILIZA_ICMS_ST_ANTECIPADO = 1;
-        INSERT INTO TARVO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA) VALUES (1, 'Ativa', 1);
-        INSERT INTO TARVO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA) VALUES (2, 'Inativa', 0);
+        INSERT INTO TARVO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA) VALUES (11, 'Ativa', 1);
+        INSERT INTO TARVO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA) VALUES (12, 'Inativa', 0);
         INSERT INTO TARVO_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, ATIVO) VALUES (4, 'Etiqueta', 1);
     )"));
     EXPECT_EQ(ProximoSequencial(QStringLiteral(" tarvo_ven.sq_teste ")), 5);
@@ -105,9 +105,9 @@ TEST_F(QuarnetFixture, SequencesConfigurationAndActiveFlags) {
         const char* mostrado;
     } categorias[] = {
         {0, true, nullptr},
-        {1, true, nullptr},
+        {11, true, nullptr},
         {99, false, "WARNING\tCategoria não cadastrada!"},
-        {2, false, "ERROR\tAtenção! Esta categoria está desativada!"},
+        {12, false, "ERROR\tAtenção! Esta categoria está desativada!"},
     };
     for (const auto& c : categorias) {
         dialogos.clearShown();
