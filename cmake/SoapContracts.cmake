@@ -2,15 +2,25 @@
 # with the folder's own sources a static library <target>, position-independent, to be linked into
 # each plug-in that speaks these contracts.
 #
-#   soap_contract_folder(<target> CATALOGUE <function> IN <header>
-#                        CONTRACTS <name>... SCHEMAS <name>...)
+#   soap_contract_folder(<target> [CATALOGUE <function> IN <header> CONTRACTS <name>...]
+#                        SCHEMAS <name>...)
 #
-# SCHEMAS are in catalogue order; CONTRACTS are the names a type may list after "by". The generated
-# headers are included as "<folder from the repository root>/gerado/<name>.h".
+# SCHEMAS are in catalogue order; CONTRACTS are the names a type may list after "by". A folder whose
+# files describe only interfaces has no catalogue. The generated headers are included as
+# "<folder from the repository root>/gerado/<name>.h".
 function(soap_contract_folder target)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "CATALOGUE;IN" "CONTRACTS;SCHEMAS")
-    if(NOT arg_CATALOGUE OR NOT arg_IN OR NOT arg_CONTRACTS OR NOT arg_SCHEMAS OR arg_UNPARSED_ARGUMENTS)
-        message(FATAL_ERROR "soap_contract_folder(${target} CATALOGUE <function> IN <header> CONTRACTS ... SCHEMAS ...)")
+    set(usage "soap_contract_folder(${target} [CATALOGUE <function> IN <header> CONTRACTS ...] SCHEMAS ...)")
+    if(NOT arg_SCHEMAS OR arg_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR ${usage})
+    endif()
+    set(catalogue_options "")
+    if(arg_CATALOGUE OR arg_IN OR arg_CONTRACTS)
+        if(NOT arg_CATALOGUE OR NOT arg_IN OR NOT arg_CONTRACTS)
+            message(FATAL_ERROR ${usage})
+        endif()
+        list(JOIN arg_CONTRACTS "," contracts)
+        set(catalogue_options --catalogue ${arg_CATALOGUE} --catalogue-header ${arg_IN} --contracts ${contracts})
     endif()
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     set(prefix ${folder}/gerado)
@@ -20,18 +30,18 @@ function(soap_contract_folder target)
     set(generated
         ${out}/include/${prefix}/modelo_fwd.h
         ${out}/include/${prefix}/descritores.h
-        ${out}/include/${prefix}/tipos.h
-        ${out}/src/catalogo.cpp)
+        ${out}/include/${prefix}/tipos.h)
+    if(arg_CATALOGUE)
+        list(APPEND generated ${out}/src/catalogo.cpp)
+    endif()
     foreach(schema IN LISTS arg_SCHEMAS)
         list(APPEND schema_files ${CMAKE_CURRENT_SOURCE_DIR}/tipos/${schema}.schema)
         list(APPEND generated ${out}/include/${prefix}/${schema}.h ${out}/src/${schema}.cpp)
     endforeach()
-    list(JOIN arg_CONTRACTS "," contracts)
 
     add_custom_command(
         OUTPUT ${generated}
-        COMMAND soapgen --out ${out} --include-prefix ${prefix} --catalogue ${arg_CATALOGUE}
-                --catalogue-header ${arg_IN} --contracts ${contracts} ${schema_files}
+        COMMAND soapgen --out ${out} --include-prefix ${prefix} ${catalogue_options} ${schema_files}
         DEPENDS soapgen ${schema_files}
         COMMENT "Generating the SOAP contracts of ${folder}"
         VERBATIM)

@@ -115,6 +115,14 @@ int RemotableTypeRegistry::count() const {
     return static_cast<int>(entries_.size());
 }
 
+int RemotableTypeRegistry::propertyNameCount() const {
+    QMutexLocker lock(&mutex_);
+    int n = 0;
+    for (const TypeEntry& e : entries_)
+        n += static_cast<int>(e.propertyNames.size());
+    return n;
+}
+
 RemotableTypeRegistry& RemClassRegistry() {
     static RemotableTypeRegistry registry;
     return registry;

@@ -69,6 +69,8 @@ public:
     QList<TypeEntry> entries() const;
     int count() const;
     int standardTypeCount() const { return standardCount_; }
+    // Property-name entries of every type.
+    int propertyNameCount() const;
 
 private:
     void add(const TypeInfo& type, const QString& namespaceUri, const QString& internalName,

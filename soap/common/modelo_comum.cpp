@@ -18,6 +18,8 @@ QString texto(const char* s) {
 QString nomeItemArray(const platform::soap::PropertyInfo& propriedade) {
     if (!propriedade.type || propriedade.type->kind != TypeKind::Array)
         return {};
+    if (propriedade.flags & platform::soap::flags::Unbounded)
+        return texto(propriedade.name);
     const platform::soap::TypeInfo* item = static_cast<const ArrayInfo*>(propriedade.type)->itemType;
     switch (item->kind) {
     case TypeKind::Class: return texto(static_cast<const ClassInfo*>(item)->xmlName);
@@ -54,7 +56,12 @@ void RegistraTipo(const DescricaoTipo& tipo, platform::soap::RemotableTypeRegist
 
 void RegistraTiposComuns(ContratoSoap contrato, platform::soap::RemotableTypeRegistry& registro,
                          const NamespacesSoap& namespaces) {
-    for (const GrupoTipos& grupo : gruposModeloComum()) {
+    RegistraTiposCatalogo(gruposModeloComum(), contrato, registro, namespaces);
+}
+
+void RegistraTiposCatalogo(std::span<const GrupoTipos> catalogo, quint8 contrato,
+                           platform::soap::RemotableTypeRegistry& registro, const NamespacesSoap& namespaces) {
+    for (const GrupoTipos& grupo : catalogo) {
         for (const DescricaoTipo& tipo : grupo.tipos) {
             if (tipo.contratos & contrato)
                 RegistraTipo(tipo, registro, namespaces);

@@ -13,10 +13,15 @@ void RegistraTipo(const DescricaoTipo& tipo,
                   platform::soap::RemotableTypeRegistry& registro = platform::soap::RemClassRegistry(),
                   const NamespacesSoap& namespaces = namespacesSoap());
 
+// Every type of `catalogo` that `contrato` names, in catalogue order.
+void RegistraTiposCatalogo(std::span<const GrupoTipos> catalogo, quint8 contrato,
+                           platform::soap::RemotableTypeRegistry& registro, const NamespacesSoap& namespaces);
+
 // Every shared type that `contrato` names, in catalogue order.
 void RegistraTiposComuns(ContratoSoap contrato,
                          platform::soap::RemotableTypeRegistry& registro = platform::soap::RemClassRegistry(),
                          const NamespacesSoap& namespaces = namespacesSoap());
 
-// The XML name of the items of an array property: the XML name of the item type.
+// The XML name of the items of an array property: the XML name of the item type; for an unbounded
+// array, whose items repeat without an enclosing element, the property's own name.
 QString nomeItemArray(const platform::soap::PropertyInfo& propriedade);

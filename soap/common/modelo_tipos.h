@@ -11,6 +11,10 @@ enum class PapelNamespace : quint8 {
     DataContract,        // the data-contract base URI followed by the CLR namespace
     SerializacaoArrays,  // arrays of int, string and anyType
     Mensagem,            // StreamBody
+    Servico,             // the platform's default service namespace
+    SafeTrace,           // the SafeTrace service's own namespace
+    PamCard,             // the PamCard service's own namespace
+    Uri,                 // a namespace given as it is (namespaceClr holds the URI)
 };
 
 // The contracts of the transport platform that register the shared types; a type names the
@@ -25,7 +29,7 @@ enum ContratoSoap : quint8 {
 struct DescricaoTipo {
     const platform::soap::TypeInfo* tipo;
     PapelNamespace papel;
-    const char* namespaceClr;
+    const char* namespaceClr;  // PapelNamespace::Uri: the URI itself
     const char* nomeInterno;
     const char* nomeExterno;  // null when the XML name is the internal name
     // Records only: the element class and its names.

@@ -1,5 +1,7 @@
 #include "soap/common/namespaces_soap.h"
 
+#include "core/settings.h"
+
 namespace {
 
 NamespacesSoap& atual() {
@@ -25,10 +27,22 @@ QString NamespacesSoap::mensagem() const {
     return QStringLiteral("http://%1/Message").arg(hostArrays);
 }
 
+QString NamespacesSoap::safeTrace() const {
+    return QStringLiteral("http://%1/").arg(hostSafeTrace);
+}
+
+QString NamespacesSoap::pamCard() const {
+    return QStringLiteral("http://%1").arg(hostPamCard);
+}
+
 QString NamespacesSoap::uri(PapelNamespace papel, const QString& namespaceClr) const {
     switch (papel) {
     case PapelNamespace::SerializacaoArrays: return serializacaoArrays();
     case PapelNamespace::Mensagem: return mensagem();
+    case PapelNamespace::Servico: return servico();
+    case PapelNamespace::SafeTrace: return safeTrace();
+    case PapelNamespace::PamCard: return pamCard();
+    case PapelNamespace::Uri: return namespaceClr;
     case PapelNamespace::DataContract: break;
     }
     return dataContract(namespaceClr);
@@ -40,4 +54,24 @@ const NamespacesSoap& namespacesSoap() {
 
 void DefineNamespacesSoap(const NamespacesSoap& settings) {
     atual() = settings;
+}
+
+NamespacesSoap namespacesDasConfiguracoes() {
+    NamespacesSoap n;
+    const struct {
+        const char* setting;
+        QString NamespacesSoap::*host;
+    } hosts[] = {
+        {"SOAP_HOST_SERVICE", &NamespacesSoap::hostServico},
+        {"SOAP_HOST_DATA_CONTRACT", &NamespacesSoap::hostDataContract},
+        {"SOAP_HOST_ARRAYS", &NamespacesSoap::hostArrays},
+        {"SOAP_HOST_SAFETRACE", &NamespacesSoap::hostSafeTrace},
+        {"SOAP_HOST_PAMCARD", &NamespacesSoap::hostPamCard},
+    };
+    for (const auto& h : hosts) {
+        const QString value = platform::deploymentSetting(QString::fromLatin1(h.setting)).trimmed();
+        if (!value.isEmpty())
+            n.*h.host = value;
+    }
+    return n;
 }

@@ -1,36 +1,98 @@
 #include "soap/common/registro_contratos.h"
 
 #include "soap/common/modelo_comum.h"
+#include "soap/endorsement/U_AverbacaoSeguroATM.h"
+#include "soap/maker-nfe/WS_MDE.h"
+#include "soap/nfe-query/InvoiceCareServices1.h"
+#include "soap/pamcard/WS_PamCard.h"
+#include "soap/safetrace/WSIntegracaoSafeTrace.h"
+
+#include "core/error.h"
 #include "platform/soap/unit_init.h"
+
+#include <optional>
+
+using platform::soap::UnitSummary;
 
 namespace {
 
-using platform::soap::UnitInitCounter;
-
 struct Unidade {
-    UnitInitCounter contador;
-    void (*registra)();
+    const char* nome;
+    void (*registra)(const RegistrosSoap&);
+    platform::soap::UnitInitCounter contador{};
+    std::optional<UnitSummary> adicionado{};  // what its first registration in this library added
 };
 
-// The transport platform's contracts: for now each registers the shared types it names.
-// The interface, method and own-type registrations of each contract join here.
+// The transport platform's contracts register, for now, the shared types they name; their
+// interfaces join later.
 Unidade unidades[] = {
-    {{}, [] { RegistraTiposComuns(ContratoCargas); }},  // WSCargas
-    {{}, [] { RegistraTiposComuns(ContratoNFe); }},     // WSNFe
-    {{}, [] { RegistraTiposComuns(ContratoCTe); }},     // WSCTe
-    {{}, [] { RegistraTiposComuns(ContratoMDFe); }},    // WSMDFe
+    {"WSIntegracaoSafeTrace", RegistraWSIntegracaoSafeTrace},
+    {"WSCargas", [](const RegistrosSoap& r) { RegistraTiposComuns(ContratoCargas, r.tipos, r.namespaces); }},
+    {"WSNFe", [](const RegistrosSoap& r) { RegistraTiposComuns(ContratoNFe, r.tipos, r.namespaces); }},
+    {"WSCTe", [](const RegistrosSoap& r) { RegistraTiposComuns(ContratoCTe, r.tipos, r.namespaces); }},
+    {"WSMDFe", [](const RegistrosSoap& r) { RegistraTiposComuns(ContratoMDFe, r.tipos, r.namespaces); }},
+    {"InvoiceCareServices1", RegistraInvoiceCareServices1},
+    {"WS_MDE", RegistraWS_MDE},
+    {"WS_PamCard", RegistraWS_PamCard},
+    {"U_AverbacaoSeguroATM", RegistraU_AverbacaoSeguroATM},
 };
+
+UnitSummary contagem(const RegistrosSoap& r) {
+    return {{}, 0, r.interfaces.count(), r.tipos.count(), r.tipos.propertyNameCount()};
+}
 
 }  // namespace
 
 void RegistraContratosSoap() {
+    DefineNamespacesSoap(namespacesDasConfiguracoes());
+    const RegistrosSoap registros;
     for (Unidade& u : unidades) {
-        if (u.contador.enter())
-            u.registra();
+        if (!u.contador.enter())
+            continue;
+        const UnitSummary antes = contagem(registros);
+        u.registra(registros);
+        if (!u.adicionado) {
+            const UnitSummary depois = contagem(registros);
+            u.adicionado = UnitSummary{QString::fromLatin1(u.nome), 0, depois.interfaces - antes.interfaces,
+                                       depois.types - antes.types, depois.itemNames - antes.itemNames};
+        }
     }
 }
 
 void FinalizaContratosSoap() {
     for (auto it = std::rbegin(unidades); it != std::rend(unidades); ++it)
         it->contador.leave();
+}
+
+QStringList unidadesSoap() {
+    QStringList nomes;
+    for (const Unidade& u : unidades)
+        nomes << QString::fromLatin1(u.nome);
+    return nomes;
+}
+
+void RegistraUnidadeSoap(const QString& unidade, const RegistrosSoap& registros) {
+    for (const Unidade& u : unidades) {
+        if (unidade == QLatin1String(u.nome)) {
+            u.registra(registros);
+            return;
+        }
+    }
+    throw platform::Error(QStringLiteral("Unidade SOAP desconhecida: %1").arg(unidade));
+}
+
+QList<UnitSummary> resumoUnidadesSoap() {
+    QList<UnitSummary> resumo;
+    for (const Unidade& u : unidades) {
+        UnitSummary s = u.adicionado.value_or(UnitSummary{QString::fromLatin1(u.nome)});
+        s.counter = u.contador.value();
+        resumo << s;
+    }
+    return resumo;
+}
+
+void GravaRegistrosSoap(const QString& arquivo) {
+    const RegistrosSoap registros;
+    platform::soap::writeRegistryDump(
+        arquivo, platform::soap::registryDump(resumoUnidadesSoap(), registros.interfaces, registros.tipos));
 }

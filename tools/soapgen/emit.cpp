@@ -112,6 +112,7 @@ private:
     std::string emitDescriptors() const;
     std::string emitUmbrella() const;
     std::string emitCatalogue() const;
+    void emitInterfaces(std::ostringstream& out, size_t file) const;
 
     const Model& model_;
     const EmitOptions& options_;
@@ -142,7 +143,7 @@ std::string Emitter::emitForward() const {
         openNamespace(out, open, ns);
         for (const Type* t : byNs[ns]) {
             if (t->kind == Kind::Record)
-                out << "class " << t->name << ";\nclass " << t->name << "Element;\n";
+                out << "class " << t->name << ";\n" << (t->family() ? "class " + t->name + "Element;\n" : "");
             else if (t->kind == Kind::Enum)
                 out << "enum class " << t->name << " : int;\n";
             else
@@ -161,14 +162,20 @@ std::string Emitter::emitDescriptors() const {
         << "#include \"platform/soap/type_info.h\"\n\nnamespace descritores {\n\n";
     for (const Type& t : model_.types) {
         const std::string m = mangled(t.full());
-        if (t.kind == Kind::Record)
-            out << "extern const platform::soap::ClassInfo " << m << ";\n"
-                << "extern const platform::soap::ClassInfo " << m << "__Element;\n";
-        else if (t.kind == Kind::Enum)
+        if (t.kind == Kind::Record) {
+            out << "extern const platform::soap::ClassInfo " << m << ";\n";
+            if (t.family())
+                out << "extern const platform::soap::ClassInfo " << m << "__Element;\n";
+        } else if (t.kind == Kind::Enum) {
             out << "extern const platform::soap::EnumInfo " << m << ";\n";
-        else
+        } else if (t.kind == Kind::NamedString) {
+            out << "extern const platform::soap::TypeInfo " << m << ";\n";
+        } else {
             out << "extern const platform::soap::ArrayInfo " << m << ";\n";
+        }
     }
+    for (const Interface& i : model_.interfaces)
+        out << "extern const platform::soap::InterfaceInfo " << mangled(i.full()) << ";\n";
     out << "\n}  // namespace descritores\n";
     return out.str();
 }
@@ -258,9 +265,9 @@ std::string Emitter::emitHeader(size_t file) const {
             out << "};\nconst platform::soap::EnumInfo& soapEnumInfo(" << t.name << ");\n\n";
             continue;
         }
-        if (t.kind == Kind::Array) {
-            out << "// " << t.full() << "\nstruct " << t.name
-                << " {\n    static const platform::soap::ArrayInfo& staticTypeInfo();\n};\n\n";
+        if (t.kind == Kind::Array || t.kind == Kind::NamedString) {
+            out << "// " << t.full() << "\nstruct " << t.name << " {\n    static const platform::soap::"
+                << (t.kind == Kind::Array ? "ArrayInfo" : "TypeInfo") << "& staticTypeInfo();\n};\n\n";
             continue;
         }
         out << "// " << t.full() << "\nclass " << t.name << " : public platform::soap::Remotable {\npublic:\n"
@@ -273,8 +280,10 @@ std::string Emitter::emitHeader(size_t file) const {
             if (!t.props[i].required)
                 out << "    bool " << t.props[i].name << "_Specified() const;\n";
         }
-        out << "\nprotected:\n    explicit " << t.name << "(const platform::soap::ClassInfo& info);\n};\n\n"
-            << "// The element class of " << t.full() << ": registered beside it, used by no property.\n"
+        out << "\nprotected:\n    explicit " << t.name << "(const platform::soap::ClassInfo& info);\n};\n\n";
+        if (!t.family())
+            continue;
+        out << "// The element class of " << t.full() << ": registered beside it, used by no property.\n"
             << "class " << t.name << "Element final : public " << t.name << " {\npublic:\n"
             << "    " << t.name << "Element();\n"
             << "    static const platform::soap::ClassInfo& staticClassInfo();\n};\n\n";
@@ -302,6 +311,9 @@ std::string Emitter::emitSource(size_t file) const {
                 << "constinit const platform::soap::EnumInfo " << m << "{{platform::soap::TypeKind::Enumeration, "
                 << quoted(t.full()) << "}, " << quoted(t.name) << ", members_" << m << ", " << t.members.size()
                 << "};\n\n";
+        } else if (t.kind == Kind::NamedString) {
+            out << "constinit const platform::soap::TypeInfo " << m << "{platform::soap::TypeKind::NamedString, "
+                << quoted(t.full()) << "};\n\n";
         } else if (t.kind == Kind::Array) {
             const Resolved& item = model_.items.at(&t);
             out << "constinit const platform::soap::ArrayInfo " << m << "{{platform::soap::TypeKind::Array, "
@@ -318,17 +330,22 @@ std::string Emitter::emitSource(size_t file) const {
                     << descriptorRef(r) << "},\n";
             }
             out << "};\n"
-                << "platform::soap::Remotable* create_" << m << "() { return new " << cppType(t) << "; }\n"
-                << "platform::soap::Remotable* create_" << m << "__Element() { return new " << cppType(t)
-                << "Element; }\n}  // namespace\n"
+                << "platform::soap::Remotable* create_" << m << "() { return new " << cppType(t) << "; }\n";
+            if (t.family())
+                out << "platform::soap::Remotable* create_" << m << "__Element() { return new " << cppType(t)
+                    << "Element; }\n";
+            out << "}  // namespace\n"
                 << "constinit const platform::soap::ClassInfo " << m << "{{platform::soap::TypeKind::Class, "
                 << quoted(t.full()) << "}, " << quoted(t.name) << ", properties_" << m << ", " << t.props.size()
-                << ", &create_" << m << ", nullptr};\n"
-                << "constinit const platform::soap::ClassInfo " << m << "__Element{{platform::soap::TypeKind::Class, "
-                << quoted(t.full() + "Element") << "}, " << quoted(t.name) << ", properties_" << m << ", "
-                << t.props.size() << ", &create_" << m << "__Element, &" << m << "};\n\n";
+                << ", &create_" << m << ", nullptr};\n";
+            if (t.family())
+                out << "constinit const platform::soap::ClassInfo " << m << "__Element{{platform::soap::TypeKind::Class, "
+                    << quoted(t.full() + "Element") << "}, " << quoted(t.name) << ", properties_" << m << ", "
+                    << t.props.size() << ", &create_" << m << "__Element, &" << m << "};\n";
+            out << "\n";
         }
     }
+    emitInterfaces(out, file);
     out << "}  // namespace descritores\n\n";
 
     // Classes.
@@ -342,17 +359,19 @@ std::string Emitter::emitSource(size_t file) const {
             out << "const platform::soap::EnumInfo& soapEnumInfo(" << t.name << ") { return " << d << "; }\n\n";
             continue;
         }
-        if (t.kind == Kind::Array) {
-            out << "const platform::soap::ArrayInfo& " << t.name << "::staticTypeInfo() { return " << d << "; }\n\n";
+        if (t.kind == Kind::Array || t.kind == Kind::NamedString) {
+            out << "const platform::soap::" << (t.kind == Kind::Array ? "ArrayInfo" : "TypeInfo") << "& " << t.name
+                << "::staticTypeInfo() { return " << d << "; }\n\n";
             continue;
         }
         const std::string c = t.name;
         out << c << "::" << c << "() : " << c << "(" << d << ") {}\n"
             << c << "::" << c << "(const platform::soap::ClassInfo& info) : platform::soap::Remotable(info) {}\n"
-            << "const platform::soap::ClassInfo& " << c << "::staticClassInfo() { return " << d << "; }\n"
-            << c << "Element::" << c << "Element() : " << c << "(" << d << "__Element) {}\n"
-            << "const platform::soap::ClassInfo& " << c << "Element::staticClassInfo() { return " << d
-            << "__Element; }\n";
+            << "const platform::soap::ClassInfo& " << c << "::staticClassInfo() { return " << d << "; }\n";
+        if (t.family())
+            out << c << "Element::" << c << "Element() : " << c << "(" << d << "__Element) {}\n"
+                << "const platform::soap::ClassInfo& " << c << "Element::staticClassInfo() { return " << d
+                << "__Element; }\n";
         const auto acc = accessors(t);
         for (size_t i = 0; i < t.props.size(); ++i) {
             const Accessor& a = acc[i];
@@ -366,6 +385,44 @@ std::string Emitter::emitSource(size_t file) const {
     }
     openNamespace(out, open, "");
     return out.str();
+}
+
+// The declaration of each interface: its operations in order, with their parameters and results.
+void Emitter::emitInterfaces(std::ostringstream& out, size_t file) const {
+    for (const Interface& i : model_.interfaces) {
+        if (i.file != file)
+            continue;
+        const std::string m = mangled(i.full());
+        out << "namespace {\n";
+        for (const Operation& op : i.operations) {
+            if (op.params.empty())
+                continue;
+            const auto& signature = model_.signatures.at(&op);
+            out << "const platform::soap::ParamInfo params_" << m << "_" << op.name << "[] = {\n";
+            for (size_t p = 0; p < op.params.size(); ++p) {
+                const Passing passing = op.params[p].passing;
+                out << "    {" << quoted(op.params[p].name) << ", K::" << signature[p].kind << ", "
+                    << descriptorRef(signature[p]) << ", platform::soap::ParamPassing::"
+                    << (passing == Passing::Var ? "Var" : passing == Passing::Out ? "Out" : "Const") << "},\n";
+            }
+            out << "};\n";
+        }
+        out << "const platform::soap::MethodInfo methods_" << m << "[] = {\n";
+        for (const Operation& op : i.operations) {
+            const auto& signature = model_.signatures.at(&op);
+            out << "    {" << quoted(op.name) << ", "
+                << (op.params.empty() ? std::string("nullptr") : "params_" + m + "_" + op.name) << ", "
+                << op.params.size() << ", ";
+            if (op.resultRef.empty())
+                out << "false, K::String, nullptr},\n";
+            else
+                out << "true, K::" << signature.back().kind << ", " << descriptorRef(signature.back()) << "},\n";
+        }
+        out << "};\n}  // namespace\n"
+            << "constinit const platform::soap::InterfaceInfo " << m << "{" << quoted(i.name) << ", "
+            << quoted(i.unit) << ", " << quoted(i.guid) << ", methods_" << m << ", " << i.operations.size()
+            << "};\n\n";
+    }
 }
 
 std::string Emitter::emitUmbrella() const {
@@ -387,12 +444,19 @@ std::string Emitter::emitCatalogue() const {
                 continue;
             const std::string m = mangled(t.full());
             const std::string role = t.role == "arrays" ? "PapelNamespace::SerializacaoArrays"
-                : t.role == "message" ? "PapelNamespace::Mensagem"
-                                      : "PapelNamespace::DataContract";
+                : t.role == "message"   ? "PapelNamespace::Mensagem"
+                : t.role == "service"   ? "PapelNamespace::Servico"
+                : t.role == "safetrace" ? "PapelNamespace::SafeTrace"
+                : t.role == "pamcard"   ? "PapelNamespace::PamCard"
+                : t.role == "uri"       ? "PapelNamespace::Uri"
+                                        : "PapelNamespace::DataContract";
             const bool shared = model_.xmlNameShared(t);
             std::string internal, external = "nullptr", element = "nullptr", elementInternal = "nullptr",
                                   elementExternal = "nullptr";
-            if (t.kind == Kind::Record) {
+            if (!t.family()) {
+                // Outside the family a type is registered under its own name, without element class.
+                internal = quoted(t.name);
+            } else if (t.kind == Kind::Record) {
                 // A data class's internal name always differs from its XML name.
                 internal = quoted(t.full());
                 external = quoted(t.name);
@@ -409,7 +473,7 @@ std::string Emitter::emitCatalogue() const {
             } else {
                 internal = quoted(t.name);
             }
-            out << "    {&descritores::" << m << ", " << role << ", " << quoted(t.ns) << ", " << internal << ", "
+            out << "    {&descritores::" << m << ", " << role << ", " << quoted(t.role == "uri" ? t.uri : t.ns) << ", " << internal << ", "
                 << external << ", " << element << ", " << elementInternal << ", " << elementExternal << ", "
                 << t.contracts << "},\n";
         }
@@ -433,7 +497,8 @@ void Emitter::emit() const {
         writeIfChanged(inc / (model_.files[f].stem + ".h"), emitHeader(f));
         writeIfChanged(src / (model_.files[f].stem + ".cpp"), emitSource(f));
     }
-    writeIfChanged(src / "catalogo.cpp", emitCatalogue());
+    if (!options_.catalogueFunction.empty())
+        writeIfChanged(src / "catalogo.cpp", emitCatalogue());
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // soapgen: turns the schema files of a SOAP contract folder into C++ data classes, their property
 // tables and the catalogue the folder's registrations read.
 //
-//   soapgen --out <folder> --include-prefix <path> --catalogue <function> --catalogue-header <header>
-//           --contracts <name,name,...> <file.schema>...
+//   soapgen --out <folder> --include-prefix <path> [--catalogue <function> --catalogue-header <header>
+//           --contracts <name,name,...>] <file.schema>...
+//
+// Without a catalogue the files describe interfaces only.
 //
 // Schema files are read in the order given, which is the catalogue's order of groups.
 
@@ -16,8 +18,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: soapgen --out <folder> --include-prefix <path> --catalogue <function>"
-    " --catalogue-header <header> --contracts <name,name,...> <file.schema>...\n";
+    "usage: soapgen --out <folder> --include-prefix <path> [--catalogue <function>"
+    " --catalogue-header <header> --contracts <name,name,...>] <file.schema>...\n";
 
 std::vector<std::string> commaList(const std::string& text) {
     std::vector<std::string> out;
@@ -56,8 +58,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (options.outDir.empty() || options.includePrefix.empty() || options.catalogueFunction.empty() ||
-        options.catalogueHeader.empty() || contracts.empty() || schemas.empty()) {
+    const int catalogue = int(!options.catalogueFunction.empty()) + int(!options.catalogueHeader.empty()) +
+                          int(!contracts.empty());
+    if (options.outDir.empty() || options.includePrefix.empty() || schemas.empty() || (catalogue != 0 && catalogue != 3)) {
         std::cerr << kUsage;
         return 2;
     }

@@ -30,11 +30,13 @@ struct Shape {
     std::vector<Prop> props;
 };
 
-enum class Kind { Record, Enum, Array };
+enum class Kind { Record, Enum, Array, NamedString };
 
 struct Type {
     Kind kind = Kind::Record;
-    std::string ns, name, role;  // role: "" (data contract), "arrays", "message"
+    // role: "" (data contract), "arrays", "message", "service", "safetrace", "pamcard" or "uri"
+    // (then `uri` holds the namespace itself)
+    std::string ns, name, role, uri;
     std::vector<Prop> props;
     std::vector<std::string> members;
     std::string itemRef;
@@ -45,6 +47,31 @@ struct Type {
     std::string where;
 
     std::string full() const { return ns + "." + name; }
+    // The transport platform's family: records have an element class beside the data class.
+    bool family() const { return role.empty() || role == "arrays" || role == "message"; }
+};
+
+enum class Passing { Const, Var, Out };
+
+struct Param {
+    std::string name, typeRef;
+    Passing passing = Passing::Const;
+};
+
+struct Operation {
+    std::string name;
+    std::vector<Param> params;
+    std::string resultRef;  // empty: no result
+    int line = 0;
+};
+
+struct Interface {
+    std::string name, unit, guid;
+    std::vector<Operation> operations;
+    size_t file = 0;
+    std::string where;
+
+    std::string full() const { return unit + "." + name; }
 };
 
 struct SchemaFile {
@@ -62,11 +89,14 @@ struct Resolved {
 struct Model {
     std::vector<SchemaFile> files;
     std::vector<Type> types;
+    std::vector<Interface> interfaces;
     std::map<std::string, Shape> shapes;
     std::map<std::string, size_t> byFull;
     std::multimap<std::string, size_t> byXml;
     std::map<const Type*, std::vector<Resolved>> properties;  // per record, after resolve
     std::map<const Type*, Resolved> items;                    // per array, after resolve
+    // Per operation of an interface, after resolve: its parameters, then its result if any.
+    std::map<const Operation*, std::vector<Resolved>> signatures;
 
     bool xmlNameShared(const Type& t) const { return byXml.count(t.name) > 1; }
 };

@@ -53,6 +53,34 @@ Prop parseProp(const std::vector<std::string>& w, const std::string& where) {
     return p;
 }
 
+// "<op> [[var|out] <name>:<type> ...] [-> <type>]"
+Operation parseOperation(const std::vector<std::string>& w, const std::string& where) {
+    Operation op;
+    op.name = w[0];
+    Passing passing = Passing::Const;
+    for (size_t i = 1; i < w.size(); ++i) {
+        const std::string& s = w[i];
+        if (s == "var" || s == "out") {
+            passing = s == "var" ? Passing::Var : Passing::Out;
+            continue;
+        }
+        if (s == "->") {
+            if (i + 2 != w.size())
+                throw Failure(where + ": '->' is followed by the result type and nothing else");
+            op.resultRef = w[i + 1];
+            break;
+        }
+        const auto colon = s.find(':');
+        if (colon == std::string::npos || colon == 0 || colon + 1 == s.size())
+            throw Failure(where + ": a parameter is written <name>:<type>, not '" + s + "'");
+        op.params.push_back(Param{s.substr(0, colon), s.substr(colon + 1), passing});
+        passing = Passing::Const;
+    }
+    if (passing != Passing::Const)
+        throw Failure(where + ": 'var' or 'out' without a parameter");
+    return op;
+}
+
 }  // namespace
 
 void parseSchema(Model& model, const fs::path& path, const std::vector<std::string>& contracts) {
@@ -63,9 +91,10 @@ void parseSchema(Model& model, const fs::path& path, const std::vector<std::stri
     const size_t fileIndex = model.files.size();
     model.files.push_back(file);
 
-    std::string ns, role;
+    std::string ns, role, uri;
     Type* current = nullptr;
     Shape* shape = nullptr;
+    Interface* iface = nullptr;
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -75,13 +104,23 @@ void parseSchema(Model& model, const fs::path& path, const std::vector<std::stri
             line.erase(hash);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        // A line ending in a backslash goes on in the next one.
+        for (std::string next; !line.empty() && line.back() == '\\' && std::getline(in, next); ++number) {
+            line.pop_back();
+            if (!next.empty() && next.back() == '\r')
+                next.pop_back();
+            line += " " + next;
+        }
         const auto w = words(line);
         if (w.empty())
             continue;
         const bool indented = line[0] == ' ' || line[0] == '\t';
 
         if (indented) {
-            if (shape) {
+            if (iface) {
+                iface->operations.push_back(parseOperation(w, where));
+                iface->operations.back().line = number;
+            } else if (shape) {
                 shape->props.push_back(parseProp(w, where));
                 shape->props.back().line = number;
             } else if (current && current->kind == Kind::Enum) {
@@ -90,13 +129,14 @@ void parseSchema(Model& model, const fs::path& path, const std::vector<std::stri
                 current->props.push_back(parseProp(w, where));
                 current->props.back().line = number;
             } else {
-                throw Failure(where + ": indented line outside an enum, record or shape");
+                throw Failure(where + ": indented line outside an enum, record, shape or interface");
             }
             continue;
         }
 
         current = nullptr;
         shape = nullptr;
+        iface = nullptr;
         const std::string& d = w[0];
         if (d == "group") {
             if (w.size() != 2 || !model.files[fileIndex].group.empty())
@@ -107,12 +147,30 @@ void parseSchema(Model& model, const fs::path& path, const std::vector<std::stri
         if (model.files[fileIndex].group.empty())
             throw Failure(where + ": the file must start with 'group <Name>'");
         if (d == "namespace") {
-            if (w.size() < 2 || w.size() > 3)
-                throw Failure(where + ": namespace <CLR namespace> [arrays|message]");
+            if (w.size() < 2 || w.size() > 4)
+                throw Failure(where + ": namespace <name> [arrays|message|service|safetrace|pamcard|uri <URI>]");
             ns = w[1];
-            role = w.size() == 3 ? w[2] : "";
-            if (!role.empty() && role != "arrays" && role != "message")
+            role = w.size() >= 3 ? w[2] : "";
+            uri.clear();
+            if (role == "uri") {
+                if (w.size() != 4)
+                    throw Failure(where + ": namespace <unit> uri <URI>");
+                uri = w[3];
+            } else if (w.size() == 4 || (!role.empty() && role != "arrays" && role != "message" &&
+                                          role != "service" && role != "safetrace" && role != "pamcard")) {
                 throw Failure(where + ": unknown namespace role '" + role + "'");
+            }
+            continue;
+        }
+        if (d == "interface") {
+            if (w.size() != 6 || w[2] != "unit" || w[4] != "guid")
+                throw Failure(where + ": interface <Name> unit <Unit> guid <GUID>");
+            for (const Interface& other : model.interfaces) {
+                if (other.name == w[1])
+                    throw Failure(where + ": interface " + w[1] + " is defined twice");
+            }
+            model.interfaces.push_back(Interface{w[1], w[3], w[5], {}, fileIndex, where});
+            iface = &model.interfaces.back();
             continue;
         }
         if (d == "shape") {
@@ -123,7 +181,7 @@ void parseSchema(Model& model, const fs::path& path, const std::vector<std::stri
             shape->param = w[2];
             continue;
         }
-        if (d != "enum" && d != "record" && d != "array")
+        if (d != "enum" && d != "record" && d != "array" && d != "string")
             throw Failure(where + ": unknown directive '" + d + "'");
         if (ns.empty())
             throw Failure(where + ": no namespace given yet");
@@ -131,9 +189,10 @@ void parseSchema(Model& model, const fs::path& path, const std::vector<std::stri
             throw Failure(where + ": a type needs a name");
 
         Type t;
-        t.kind = d == "enum" ? Kind::Enum : d == "record" ? Kind::Record : Kind::Array;
+        t.kind = d == "enum" ? Kind::Enum : d == "record" ? Kind::Record : d == "string" ? Kind::NamedString : Kind::Array;
         t.ns = ns;
         t.role = role;
+        t.uri = uri;
         t.name = w[1];
         t.file = fileIndex;
         t.where = where;

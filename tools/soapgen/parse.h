@@ -1,21 +1,33 @@
 #pragma once
 // Reading schema files into the model.
 //
-// A schema file, line by line ('#' starts a comment; property and member lines are indented):
+// A schema file, line by line ('#' starts a comment; a line ending in '\\' goes on in the next;
+// property, member and operation lines are indented):
 //
 //   group <Name>                         the catalogue group of this file (first directive)
 //   namespace <CLR namespace> [arrays|message]
 //                                        namespace of what follows; "arrays" and "message" mark
 //                                        the serialization-arrays and message namespaces
+//   namespace <unit> service|safetrace|pamcard
+//                                        types of a unit in the namespace of that role (the
+//                                        platform's default service namespace, a partner's)
+//   namespace <unit> uri <URI>           types of a unit in the namespace <URI>
 //   enum <Name> by <contracts> [qualified]
 //       <member> <member> ...            members in ordinal order, as they travel
 //   array <Name> of <type> by <contracts>
 //   record <Name> by <contracts>
 //       <Property> <type> [nillable] [secret] [required] [unbounded] [unqualified] [flags=<n>]
 //   record <Name> = <Shape> <type> by <contracts>
+//   string <Name> by <contracts>         a named string type: its own XML type, a text value
 //   shape <Shape> <Param>                properties of a generic envelope, <Param> standing for
 //       <Property> <type or Param>       the type argument
 //
+//   interface <Name> unit <Unit> guid <GUID>
+//       <operation> [[var|out] <param>:<type> ...] [-> <result type>]
+//                                        an invokable interface, its operations in order
+//
+// Records have an element class beside their data class in the transport platform's namespaces
+// (the first three forms) and none elsewhere.
 // <contracts> is a list of the contracts the folder names. A <type> is a builtin (string,
 // widestring, int, long, short, unsignedByte, boolean, double, dateTime, decimal, anyType, xml),
 // "array <item>", or a type of the model by its XML name where no other namespace has that name,

@@ -25,7 +25,25 @@ Resolved resolveItem(const Model& model, const std::string& itemRef, const std::
         return r;
     }
     r.type = find(model, itemRef, where);
-    r.kind = r.type->kind == Kind::Record ? "Record" : r.type->kind == Kind::Enum ? "Enumeration" : "Array";
+    r.kind = r.type->kind == Kind::Record ? "Record"
+        : r.type->kind == Kind::Enum      ? "Enumeration"
+        : r.type->kind == Kind::NamedString ? "WideString"
+                                          : "Array";
+    return r;
+}
+
+// An array's kind by what its items are.
+Resolved withArrayKind(const Model& model, Resolved r, const std::string& where) {
+    if (r.kind != "Array")
+        return r;
+    const Resolved& item = model.items.at(r.type);
+    if (item.type && item.type->kind == Kind::Record) r.kind = "RecordArray";
+    else if (item.type && item.type->kind == Kind::Enum) r.kind = "EnumArray";
+    else if (item.builtin == "int") r.kind = "IntArray";
+    else if (item.builtin == "string" || item.builtin == "widestring") r.kind = "StringArray";
+    else if (item.builtin == "anyType") r.kind = "VariantArray";
+    else if (item.builtin == "unsignedByte") r.kind = "ByteArray";
+    else throw Failure(where + ": no array kind holds items of this type");
     return r;
 }
 
@@ -47,19 +65,10 @@ const Type* arrayOf(const Model& model, const Resolved& item, const std::string&
 }
 
 Resolved resolveProp(const Model& model, const Prop& p, const std::string& where) {
-    Resolved r = p.isArrayOf ? Resolved{"Array", arrayOf(model, resolveItem(model, p.typeRef, where), where), {}}
-                             : resolveItem(model, p.typeRef, where);
-    if (r.kind == "Array") {
-        const Resolved& item = model.items.at(r.type);
-        if (item.type && item.type->kind == Kind::Record) r.kind = "RecordArray";
-        else if (item.type && item.type->kind == Kind::Enum) r.kind = "EnumArray";
-        else if (item.builtin == "int") r.kind = "IntArray";
-        else if (item.builtin == "string" || item.builtin == "widestring") r.kind = "StringArray";
-        else if (item.builtin == "anyType") r.kind = "VariantArray";
-        else if (item.builtin == "unsignedByte") r.kind = "ByteArray";
-        else throw Failure(where + ": no array kind holds items of this type");
-    }
-    return r;
+    return withArrayKind(model,
+                         p.isArrayOf ? Resolved{"Array", arrayOf(model, resolveItem(model, p.typeRef, where), where), {}}
+                                     : resolveItem(model, p.typeRef, where),
+                         where);
 }
 
 }  // namespace
@@ -97,6 +106,24 @@ void resolve(Model& model) {
             props.push_back(resolveProp(model, p, where));
         }
         model.properties[&t] = props;
+    }
+    for (const Interface& i : model.interfaces) {
+        std::set<std::string> operations;
+        for (const Operation& op : i.operations) {
+            const std::string where = model.files[i.file].path.filename().string() + ":" + std::to_string(op.line);
+            if (!operations.insert(op.name).second)
+                throw Failure(where + ": operation " + op.name + " appears twice in " + i.name);
+            std::set<std::string> names;
+            std::vector<Resolved> signature;
+            for (const Param& p : op.params) {
+                if (!names.insert(p.name).second)
+                    throw Failure(where + ": parameter " + p.name + " appears twice");
+                signature.push_back(withArrayKind(model, resolveItem(model, p.typeRef, where), where));
+            }
+            if (!op.resultRef.empty())
+                signature.push_back(withArrayKind(model, resolveItem(model, op.resultRef, where), where));
+            model.signatures[&op] = signature;
+        }
     }
     for (const auto& [name, index] : model.byFull) {
         const std::string m = mangled(name);
