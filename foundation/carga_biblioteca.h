@@ -4,6 +4,7 @@
 // contracts; the exports hand them to startOnFirstCall and stopOnUnload.
 
 #include "UDeDadosParaJSON.h"
+#include "library_frame.h"
 
 #include "soap/common/registro_contratos.h"
 
@@ -15,4 +16,10 @@ inline void IniciaUnidadesBDE() {
 inline void FinalizaUnidadesBDE() {
     FinalizaContratosSoap();
     FinalizaCamposJSON();
+}
+
+// The body of the SoapRegistryDump export: the start-up, then the library's SOAP registries
+// written to `path`; 0 when written.
+inline int GravaRegistrosSoapBDE(const char* path) {
+    return exportaRegistrosSoap(path, [] { startOnFirstCall(IniciaUnidadesBDE); });
 }

@@ -96,3 +96,15 @@ void GravaRegistrosSoap(const QString& arquivo) {
     platform::soap::writeRegistryDump(
         arquivo, platform::soap::registryDump(resumoUnidadesSoap(), registros.interfaces, registros.tipos));
 }
+
+int exportaRegistrosSoap(const char* arquivo, void (*inicia)()) {
+    try {
+        if (!arquivo)
+            return 1;
+        inicia();
+        GravaRegistrosSoap(QString::fromUtf8(arquivo));
+        return 0;
+    } catch (...) {
+        return 1;
+    }
+}

@@ -35,3 +35,6 @@ void RegistraUnidadeSoap(const QString& unidade, const RegistrosSoap& registros)
 QList<platform::soap::UnitSummary> resumoUnidadesSoap();
 // Writes this library's registries to `arquivo`, whole or not at all. Throws platform::Error.
 void GravaRegistrosSoap(const QString& arquivo);
+// The body of a library's SoapRegistryDump export: `inicia` (the library's start-up), then
+// GravaRegistrosSoap with the UTF-8 path; 0 when written, 1 when anything failed.
+int exportaRegistrosSoap(const char* arquivo, void (*inicia)());
