@@ -15,7 +15,8 @@ const char* const kUsage =
     "                 --plugin ARQUIVO --call EXPORT [--modal] [--answers ARQUIVO] [--messages ARQUIVO]\n"
     "                 [--dump-params ARQUIVO] [--ui-script ARQUIVO] [--user NOME] [--set-company N]\n"
     "                 [--routine-log ARQUIVO]\n"
-    "                 [--freight-select N,N,...] [--print-to ARQUIVO]]";
+    "                 [--freight-select N,N,...] [--print-to ARQUIVO]]\n"
+    "       tarvo-host --plugin ARQUIVO --soap-dump ARQUIVO [--plugin ARQUIVO --soap-dump ARQUIVO]...";
 
 [[noreturn]] void usage(const QString& problem) {
     throw platform::Error(problem + QLatin1Char('\n') + QLatin1String(kUsage));
@@ -63,6 +64,8 @@ QVariant bindValue(const QString& text) {
 
 HostOptions parseOptions(const QStringList& arguments) {
     HostOptions options;
+    QStringList plugins;
+    QString otherOption;  // the last option other than --plugin and --soap-dump
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
         auto value = [&]() -> QString {
@@ -70,6 +73,8 @@ HostOptions parseOptions(const QStringList& arguments) {
                 usage(QStringLiteral("Falta o valor de %1.").arg(arg));
             return arguments[++i];
         };
+        if (arg != QLatin1String("--plugin") && arg != QLatin1String("--soap-dump"))
+            otherOption = arg;
         if (arg == QLatin1String("--db")) {
             options.database = value();
         } else if (arg == QLatin1String("--init-demo")) {
@@ -99,6 +104,11 @@ HostOptions parseOptions(const QStringList& arguments) {
             options.sessionRows.append(value());
         } else if (arg == QLatin1String("--plugin")) {
             options.plugin = value();
+            plugins.append(options.plugin);
+        } else if (arg == QLatin1String("--soap-dump")) {
+            if (plugins.size() != options.soapDumps.size() + 1)
+                usage(QStringLiteral("Cada --soap-dump vem logo depois do seu --plugin."));
+            options.soapDumps.append({plugins.back(), value()});
         } else if (arg == QLatin1String("--call")) {
             options.call = value();
         } else if (arg == QLatin1String("--modal")) {
@@ -127,6 +137,15 @@ HostOptions parseOptions(const QStringList& arguments) {
             usage(QStringLiteral("Opção desconhecida: %1").arg(arg));
         }
     }
+    if (!options.soapDumps.isEmpty()) {
+        if (plugins.size() != options.soapDumps.size())
+            usage(QStringLiteral("Cada --plugin leva o seu --soap-dump."));
+        if (!otherOption.isEmpty())
+            usage(QStringLiteral("--soap-dump não se combina com %1.").arg(otherOption));
+        return options;
+    }
+    if (plugins.size() > 1)
+        usage(QStringLiteral("Use um só --plugin."));
     if (options.database.isEmpty())
         usage(QStringLiteral("Informe o banco de dados com --db."));
     if (int(options.initDemo) + int(options.sql.has_value()) + int(!options.plugin.isEmpty()) > 1)

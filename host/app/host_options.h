@@ -36,6 +36,13 @@ struct HostOptions {
     std::optional<QString> user;
     std::optional<int> setCompany;  // SetEmpresa after the sync export
     QString routineLogFile;         // one line per host-routine call of the run
+
+    // Without a database: each plug-in writes its SOAP registries to its file.
+    struct SoapDump {
+        QString plugin;
+        QString file;
+    };
+    QList<SoapDump> soapDumps;
 };
 
 // Throws platform::Error with the usage text when the arguments are wrong.

@@ -2,6 +2,7 @@
 #include "host/app/host_options.h"
 #include "host/app/main_window.h"
 #include "host/app/scripted_run.h"
+#include "host/app/scripted_soap_dump.h"
 #include "host/host_database.h"
 #include "host/user_model.h"
 
@@ -92,6 +93,8 @@ int run(const host::HostOptions& options) {
         platform::Clock::fix(*options.fixedClock);
     if (options.initDemo)
         return initDemo(options.database);
+    if (!options.soapDumps.isEmpty())
+        return host::runSoapDumps(options.soapDumps);
 
     if (!QFileInfo::exists(options.database)) {
         err() << "Banco de dados não encontrado: " << options.database << '\n';

@@ -1,8 +1,11 @@
 #include "host/app/plugin_host.h"
 
 #include "core/error.h"
+#include "core/file_output.h"
 #include "db/database.h"
 #include "ui/language_dispatcher.h"
+
+#include <QSaveFile>
 
 namespace host {
 
@@ -13,9 +16,12 @@ using SetEmpresaFn = void (*)(double);
 using ScreenFn = void (*)(void*, bool);
 using PrintFn = void (*)(TF_Fretes_CTRC**);
 using LibExitFn = void (*)();
+using SoapRegistryDumpFn = int (*)(const char*);
 }  // namespace
 
-PluginHost::PluginHost(platform::db::Session& session) : session_(session) {}
+PluginHost::PluginHost(platform::db::Session& session) : session_(&session) {}
+
+PluginHost::PluginHost() = default;
 
 PluginHost::~PluginHost() {
     if (loaded())
@@ -90,8 +96,10 @@ void PluginHost::setEmpresa(double empresa) {
 }
 
 void PluginHost::dbSync() {
+    if (!session_)
+        throw platform::Error(QStringLiteral("DBSync precisa de um banco de dados (--db)."));
     auto fn = reinterpret_cast<DBSyncFn>(resolve(QStringLiteral("DBSync")));
-    callExport([&] { fn(nullptr, &session_, nullptr); });
+    callExport([&] { fn(nullptr, session_, nullptr); });
 }
 
 void PluginHost::callScreen(const QString& exportName, bool modal) {
@@ -102,6 +110,21 @@ void PluginHost::callScreen(const QString& exportName, bool modal) {
 void PluginHost::callPrint(const QString& exportName, TF_Fretes_CTRC** form) {
     auto fn = reinterpret_cast<PrintFn>(resolve(exportName));
     callExport([&] { fn(form); });
+}
+
+void PluginHost::soapRegistryDump(const QString& file) {
+    auto fn = reinterpret_cast<SoapRegistryDumpFn>(resolve(QStringLiteral("SoapRegistryDump")));
+    int rc = 0;
+    callExport([&] { rc = fn(file.toUtf8().constData()); });
+    if (rc == 0)
+        return;
+    // The export says only that it failed: the reason the file cannot be written, if that is it.
+    QSaveFile probe(file);
+    const QString reason = probe.open(QIODevice::WriteOnly)
+        ? QStringLiteral("%1 não gravou os registros SOAP").arg(library_->fileName())
+        : probe.errorString();
+    probe.cancelWriting();
+    throw platform::fileWriteError(file, reason);
 }
 
 void PluginHost::libExit() { reinterpret_cast<LibExitFn>(resolve(QStringLiteral("LibExit")))(); }

@@ -23,6 +23,8 @@ namespace host {
 class PluginHost {
 public:
     explicit PluginHost(platform::db::Session& session);
+    // Without a database: DBSync is refused.
+    PluginHost();
     ~PluginHost();
 
     // Loads the shared object; throws platform::Error with the loader's message, or naming the first
@@ -41,6 +43,8 @@ public:
     void callPrint(const QString& exportName, TF_Fretes_CTRC** form);
     void libExit();
     void unload();
+    // The plug-in's SoapRegistryDump export; throws platform::fileWriteError when it reports a failure.
+    void soapRegistryDump(const QString& file);
 
     // What the plug-in's database holds after DBSync: its parameter lines and the active
     // language as a last line "LANGUAGE_INDEX=n".
@@ -49,7 +53,7 @@ public:
 private:
     void* resolve(const QString& exportName) const;
 
-    platform::db::Session& session_;
+    platform::db::Session* session_ = nullptr;
     std::unique_ptr<QLibrary> library_;
     template <class Call>
     void callExport(Call&& call);
