@@ -1,0 +1,115 @@
+// The partner contracts: their registrations under the deployment's hosts and their data objects
+// on the wire.
+#include "soap_fixture.h"
+
+#include "soap/common/registro_contratos.h"
+#include "soap/maker-nfe/gerado/tipos.h"
+#include "soap/pamcard/gerado/tipos.h"
+
+#include <gtest/gtest.h>
+
+using platform::soap::InvokableRegistry;
+using platform::soap::RemotableTypeRegistry;
+
+namespace {
+
+// Hosts other than the defaults: each partner's host swapped with another's.
+NamespacesSoap otherHosts() {
+    NamespacesSoap n;
+    std::swap(n.hostSafeTrace, n.hostPamCard);
+    std::swap(n.hostServico, n.hostArrays);
+    return n;
+}
+
+}  // namespace
+
+TEST(PartnerContracts, EachUnitRegistersIntoFreshRegistriesUnderTheGivenHosts) {
+    const NamespacesSoap n = otherHosts();
+    const struct {
+        const char* unit;
+        const char* iface;
+        QString ns;
+        QString action;
+        QStringList types;  // "{namespace}xml name" in registration order
+    } cases[] = {
+        {"WSIntegracaoSafeTrace", "LeitorCarnesWS", n.safeTrace(), {}, {}},
+        {"InvoiceCareServices1", "InvoiceCareServicesSoap", n.servico(), n.servico() + QStringLiteral("%operationName%"),
+         {u'{' + n.servico() + QStringLiteral("}ObterDadosNFeResult"),
+          u'{' + n.servico() + QStringLiteral("}ObterListagemNFeResult")}},
+        {"WS_PamCard", "WSTransacional", n.pamCard(), {},
+         {u'{' + n.pamCard() + QStringLiteral("}responseTO"), u'{' + n.pamCard() + QStringLiteral("}requestTO"),
+          u'{' + n.pamCard() + QStringLiteral("}fieldTO")}},
+        {"WS_MDE", "IKVB", QStringLiteral("urn:U_KVB-IKVB"), QStringLiteral("urn:U_KVB-IKVB#%operationName%"),
+         {QStringLiteral("{urn:U_KVB}NFeStruct"), QStringLiteral("{urn:U_KVB}NFeStructArray")}},
+    };
+    for (const auto& c : cases) {
+        InvokableRegistry interfaces;
+        RemotableTypeRegistry types;
+        RegistraUnidadeSoap(QString::fromLatin1(c.unit), RegistrosSoap{interfaces, types, n});
+        ASSERT_EQ(interfaces.count(), 1) << c.unit;
+        const auto iface = interfaces.entries().front();
+        EXPECT_EQ(iface.name, QString::fromLatin1(c.iface));
+        EXPECT_EQ(iface.namespaceUri, c.ns) << c.unit;
+        EXPECT_EQ(iface.soapAction, c.action) << c.unit;
+        QStringList registered;
+        const auto entries = types.entries();
+        for (qsizetype i = types.standardTypeCount(); i < entries.size(); ++i)
+            registered << u'{' + entries[i].namespaceUri + u'}' + entries[i].xmlName();
+        EXPECT_EQ(registered, c.types) << c.unit;
+    }
+}
+
+TEST(PartnerContracts, TheDeploymentsSettingsGiveTheHosts) {
+    const NamespacesSoap defaults;
+    qputenv("TARVO_SOAP_HOST_PAMCARD", defaults.hostSafeTrace.toUtf8());
+    qputenv("TARVO_SOAP_HOST_SERVICE", defaults.hostArrays.toUtf8());
+    const NamespacesSoap n = namespacesDasConfiguracoes();
+    qunsetenv("TARVO_SOAP_HOST_PAMCARD");
+    qunsetenv("TARVO_SOAP_HOST_SERVICE");
+    EXPECT_EQ(n.pamCard(), QStringLiteral("http://") + defaults.hostSafeTrace);
+    EXPECT_EQ(n.servico(), QStringLiteral("http://%1/").arg(defaults.hostArrays));
+    EXPECT_EQ(n.safeTrace(), defaults.safeTrace());
+    EXPECT_EQ(n.dataContract(QStringLiteral("X")), defaults.dataContract(QStringLiteral("X")));
+}
+
+TEST(PartnerContracts, AnNFeStructNeverSetWritesAllItsElements) {
+    InvokableRegistry interfaces;
+    RemotableTypeRegistry types;
+    RegistraUnidadeSoap(QStringLiteral("WS_MDE"), RegistrosSoap{interfaces, types});
+    const WS_MDE::NFeStruct nfe;
+    const QByteArray xml = platform::net::writeObjectDocument(nfe, types);
+    EXPECT_EQ(soaptest::tree(xml),
+              QStringLiteral("NFeStruct(chave= situacao= serie= dtautorizacao= dtemissao= dtcancelamento= "
+                             "docdestinatario= nomedestinatario= cnpj= nnf=0 codnf=0 xmldestinatario= eventos=0 "
+                             "email=)"));
+}
+
+TEST(PartnerContracts, ARequestWritesItsFieldsUnqualifiedWithoutAnEnclosingElement) {
+    InvokableRegistry interfaces;
+    RemotableTypeRegistry types;
+    const NamespacesSoap n;
+    RegistraUnidadeSoap(QStringLiteral("WS_PamCard"), RegistrosSoap{interfaces, types, n});
+    soaptest::ReleaseLog log;
+    auto* request = new WS_PamCard::requestTO;
+    request->setContext(QStringLiteral("c"));
+    QList<WS_PamCard::fieldTO*> fields;
+    for (int i = 1; i <= 3; ++i) {
+        auto* f = new WS_PamCard::fieldTO;
+        f->setKey(QStringLiteral("k%1").arg(i));
+        f->setValue(QStringLiteral("v%1").arg(i));
+        fields << f;
+    }
+    request->setFields(fields);
+
+    const QByteArray xml = platform::net::writeObjectDocument(*request, types);
+    EXPECT_EQ(soaptest::tree(xml), QStringLiteral("requestTO(context=c fields(key=k1 value=v1) "
+                                                  "fields(key=k2 value=v2) fields(key=k3 value=v3))"));
+    QStringList expectedNamespaces = {QStringLiteral("requestTO {") + n.pamCard() + u'}', QStringLiteral("context {}")};
+    for (int i = 0; i < 3; ++i)
+        expectedNamespaces << QStringLiteral("fields {}") << QStringLiteral("key {}") << QStringLiteral("value {}");
+    EXPECT_EQ(soaptest::namespaces(xml), expectedNamespaces);
+
+    delete request;
+    EXPECT_EQ(log.released(), (QStringList{QStringLiteral("fieldTO:k1"), QStringLiteral("fieldTO:k2"),
+                                           QStringLiteral("fieldTO:k3"), QStringLiteral("requestTO:c")}));
+}
