@@ -5,6 +5,9 @@
 #include "soap/common/registro_contratos.h"
 #include "soap/maker-nfe/gerado/tipos.h"
 #include "soap/pamcard/gerado/tipos.h"
+#include "tests/fixtures/soap/uso_comum/gerado/descritores.h"
+#include "tests/fixtures/soap/uso_comum/gerado/tipos.h"
+#include "tests/fixtures/soap/uso_comum/uso_comum.h"
 
 #include <gtest/gtest.h>
 
@@ -112,4 +115,34 @@ TEST(PartnerContracts, ARequestWritesItsFieldsUnqualifiedWithoutAnEnclosingEleme
     delete request;
     EXPECT_EQ(log.released(), (QStringList{QStringLiteral("fieldTO:k1"), QStringLiteral("fieldTO:k2"),
                                            QStringLiteral("fieldTO:k3"), QStringLiteral("requestTO:c")}));
+}
+
+TEST(ContractFolders, AFolderNamesTheSharedModelsTypesWithoutACopyOfThem) {
+    using Dominio::ObjetosDeValor::Empresa;
+    const platform::soap::ClassInfo& remessa = UsoComum::Remessa::staticClassInfo();
+    ASSERT_EQ(remessa.propertyCount, 3);
+    EXPECT_EQ(remessa.properties[0].type, &Empresa::staticClassInfo());
+    EXPECT_EQ(remessa.properties[1].type, &soapEnumInfo(Dominio::Enumeradores::StatusMDFe{}));
+    EXPECT_EQ(platform::soap::itemTypeOf(remessa.properties[2].type),
+              &SGT::WebService::RetornoOfboolean::staticClassInfo());
+    const platform::soap::MethodInfo& envia = descritores::UsoComum_IRemessa.methods[0];
+    EXPECT_EQ(envia.params[1].type, &Dominio::ObjetosDeValor::WebService::Carga::Protocolos::staticClassInfo());
+    EXPECT_EQ(envia.resultType, &SGT::WebService::RetornoOfboolean::staticClassInfo());
+
+    // Registered after the shared model, the folder adds only its own types.
+    RemotableTypeRegistry types;
+    RegistraTiposComuns(ContratoCargas, types);
+    const int shared = types.count();
+    RegistraTiposCatalogo(gruposUsoComum(), 1, types, namespacesSoap());
+    EXPECT_EQ(types.count(), shared + 2);
+    soaptest::ReleaseLog log;
+    {
+        UsoComum::Remessa r;
+        auto* empresa = new Empresa;
+        empresa->setCNPJ(QStringLiteral("1"));
+        r.setEmpresa(empresa);
+        const QByteArray xml = platform::net::writeObjectDocument(r, types);
+        EXPECT_EQ(soaptest::tree(xml), QStringLiteral("Remessa(Empresa(CNPJ=1))"));
+    }
+    EXPECT_EQ(log.released(), (QStringList{QStringLiteral("Empresa:1"), QStringLiteral("Remessa:")}));
 }

@@ -134,7 +134,11 @@ std::string Emitter::emitForward() const {
     std::string open;
     std::map<std::string, std::vector<const Type*>> byNs;
     std::vector<std::string> order;
+    for (const std::string& used : model_.usedFolders())
+        out << "#include \"" << used << "/modelo_fwd.h\"\n";
     for (const Type& t : model_.types) {
+        if (!model_.own(t))
+            continue;
         if (!byNs.count(t.ns))
             order.push_back(t.ns);
         byNs[t.ns].push_back(&t);
@@ -159,8 +163,13 @@ std::string Emitter::emitDescriptors() const {
     std::ostringstream out;
     out << "#pragma once\n" << kBanner
         << "// The descriptors of every type of the model, defined as constant tables.\n\n"
-        << "#include \"platform/soap/type_info.h\"\n\nnamespace descritores {\n\n";
+        << "#include \"platform/soap/type_info.h\"\n";
+    for (const std::string& used : model_.usedFolders())
+        out << "#include \"" << used << "/descritores.h\"\n";
+    out << "\nnamespace descritores {\n\n";
     for (const Type& t : model_.types) {
+        if (!model_.own(t))
+            continue;
         const std::string m = mangled(t.full());
         if (t.kind == Kind::Record) {
             out << "extern const platform::soap::ClassInfo " << m << ";\n";
@@ -294,8 +303,10 @@ std::string Emitter::emitHeader(size_t file) const {
 
 std::string Emitter::emitSource(size_t file) const {
     std::ostringstream out;
-    out << kBanner << "\n#include \"" << generated("tipos.h") << "\"\n#include \"" << generated("descritores.h") << "\"\n\n"
-        << "using K = platform::soap::PropertyKind;\n\n";
+    out << kBanner << "\n#include \"" << generated("tipos.h") << "\"\n#include \"" << generated("descritores.h") << "\"\n";
+    for (const std::string& used : model_.usedFolders())
+        out << "#include \"" << used << "/tipos.h\"\n";
+    out << "\nusing K = platform::soap::PropertyKind;\n\n";
 
     // Descriptors, constant-initialised.
     out << "namespace descritores {\n\n";
@@ -428,8 +439,10 @@ void Emitter::emitInterfaces(std::ostringstream& out, size_t file) const {
 std::string Emitter::emitUmbrella() const {
     std::ostringstream out;
     out << "#pragma once\n" << kBanner << "// Every type of the model.\n\n";
-    for (const SchemaFile& f : model_.files)
-        out << "#include \"" << generated(f.stem + ".h") << "\"\n";
+    for (const SchemaFile& f : model_.files) {
+        if (f.usedFrom.empty())
+            out << "#include \"" << generated(f.stem + ".h") << "\"\n";
+    }
     return out.str();
 }
 
@@ -438,6 +451,8 @@ std::string Emitter::emitCatalogue() const {
     out << kBanner << "\n#include \"" << options_.catalogueHeader << "\"\n#include \"" << generated("descritores.h") << "\"\n\n"
         << "namespace {\n\n";
     for (size_t f = 0; f < model_.files.size(); ++f) {
+        if (!model_.files[f].usedFrom.empty())
+            continue;
         out << "const DescricaoTipo tipos_" << model_.files[f].group << "[] = {\n";
         for (const Type& t : model_.types) {
             if (t.file != f)
@@ -480,8 +495,10 @@ std::string Emitter::emitCatalogue() const {
         out << "};\n\n";
     }
     out << "const GrupoTipos grupos[] = {\n";
-    for (const SchemaFile& f : model_.files)
-        out << "    {" << quoted(f.group) << ", tipos_" << f.group << "},\n";
+    for (const SchemaFile& f : model_.files) {
+        if (f.usedFrom.empty())
+            out << "    {" << quoted(f.group) << ", tipos_" << f.group << "},\n";
+    }
     out << "};\n\n}  // namespace\n\n"
         << "std::span<const GrupoTipos> " << options_.catalogueFunction << "() {\n    return grupos;\n}\n";
     return out.str();
@@ -494,6 +511,8 @@ void Emitter::emit() const {
     writeIfChanged(inc / "descritores.h", emitDescriptors());
     writeIfChanged(inc / "tipos.h", emitUmbrella());
     for (size_t f = 0; f < model_.files.size(); ++f) {
+        if (!model_.files[f].usedFrom.empty())
+            continue;
         writeIfChanged(inc / (model_.files[f].stem + ".h"), emitHeader(f));
         writeIfChanged(src / (model_.files[f].stem + ".cpp"), emitSource(f));
     }

@@ -2,9 +2,10 @@
 // tables and the catalogue the folder's registrations read.
 //
 //   soapgen --out <folder> --include-prefix <path> [--catalogue <function> --catalogue-header <header>
-//           --contracts <name,name,...>] <file.schema>...
+//           --contracts <name,name,...>] [--uses <include prefix>=<file.schema>]... <file.schema>...
 //
-// Without a catalogue the files describe interfaces only.
+// Without a catalogue the files describe interfaces only. --uses names a schema file of another
+// folder, whose types this folder's files may name; that folder emits them.
 //
 // Schema files are read in the order given, which is the catalogue's order of groups.
 
@@ -19,7 +20,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: soapgen --out <folder> --include-prefix <path> [--catalogue <function>"
-    " --catalogue-header <header> --contracts <name,name,...>] <file.schema>...\n";
+    " --catalogue-header <header> --contracts <name,name,...>] [--uses <prefix>=<file.schema>]..."
+    " <file.schema>...\n";
 
 std::vector<std::string> commaList(const std::string& text) {
     std::vector<std::string> out;
@@ -37,6 +39,7 @@ int main(int argc, char** argv) {
     soapgen::EmitOptions options;
     std::vector<std::string> contracts;
     std::vector<soapgen::fs::path> schemas;
+    std::vector<std::pair<std::string, soapgen::fs::path>> used;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.rfind("--", 0) != 0) {
@@ -53,6 +56,8 @@ int main(int argc, char** argv) {
         else if (arg == "--catalogue") options.catalogueFunction = value;
         else if (arg == "--catalogue-header") options.catalogueHeader = value;
         else if (arg == "--contracts") contracts = commaList(value);
+        else if (arg == "--uses" && value.find('=') != std::string::npos && value.find('=') > 0)
+            used.emplace_back(value.substr(0, value.find('=')), value.substr(value.find('=') + 1));
         else {
             std::cerr << "soapgen: unknown option " << arg << "\n" << kUsage;
             return 2;
@@ -71,6 +76,8 @@ int main(int argc, char** argv) {
     }
     try {
         soapgen::Model model;
+        for (const auto& [prefix, schema] : used)
+            soapgen::parseSchema(model, schema, contracts, prefix);
         for (const auto& schema : schemas)
             soapgen::parseSchema(model, schema, contracts);
         soapgen::resolve(model);

@@ -2,6 +2,7 @@
 // The model soapgen works on: the types the schema files describe (filled by parse), what their
 // properties and array items refer to (filled by resolve), read by emit.
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -77,6 +78,9 @@ struct Interface {
 struct SchemaFile {
     fs::path path;
     std::string stem, group;
+    // The include prefix of the folder whose file this is, when it is another folder's: its types
+    // can be named here, and are emitted there.
+    std::string usedFrom;
 };
 
 // What a property or an array item refers to.
@@ -99,6 +103,17 @@ struct Model {
     std::map<const Operation*, std::vector<Resolved>> signatures;
 
     bool xmlNameShared(const Type& t) const { return byXml.count(t.name) > 1; }
+    // A type of this folder, not of a folder it uses.
+    bool own(const Type& t) const { return files[t.file].usedFrom.empty(); }
+    // The include prefixes of the folders used, in the order first given.
+    std::vector<std::string> usedFolders() const {
+        std::vector<std::string> out;
+        for (const SchemaFile& f : files) {
+            if (!f.usedFrom.empty() && std::find(out.begin(), out.end(), f.usedFrom) == out.end())
+                out.push_back(f.usedFrom);
+        }
+        return out;
+    }
 };
 
 // The C++ identifier of a full type name: its points become underscores.

@@ -83,11 +83,12 @@ Operation parseOperation(const std::vector<std::string>& w, const std::string& w
 
 }  // namespace
 
-void parseSchema(Model& model, const fs::path& path, const std::vector<std::string>& contracts) {
+void parseSchema(Model& model, const fs::path& path, const std::vector<std::string>& contracts,
+                 const std::string& usedFrom) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw Failure("cannot read " + path.string());
-    SchemaFile file{path, path.stem().string(), {}};
+    SchemaFile file{path, path.stem().string(), {}, usedFrom};
     const size_t fileIndex = model.files.size();
     model.files.push_back(file);
 
@@ -214,10 +215,10 @@ void parseSchema(Model& model, const fs::path& path, const std::vector<std::stri
         for (++i; i < w.size(); ++i) {
             if (w[i] == "qualified")
                 t.qualified = true;
-            else
+            else if (usedFrom.empty())
                 t.contracts |= contractBit(contracts, w[i], where);
         }
-        if (!t.contracts)
+        if (!t.contracts && usedFrom.empty())
             throw Failure(where + ": no contract after 'by'");
         if (model.byFull.count(t.full()))
             throw Failure(where + ": " + t.full() + " is defined twice");

@@ -38,7 +38,9 @@
 namespace soapgen {
 
 // Adds the types of one schema file to the model. `contracts` are the names a type may list
-// after "by"; each stands for the bit of its position in the list.
-void parseSchema(Model& model, const fs::path& path, const std::vector<std::string>& contracts);
+// after "by"; each stands for the bit of its position in the list. A file of another folder
+// (`usedFrom`: that folder's include prefix) gives types to name; its contracts are that folder's.
+void parseSchema(Model& model, const fs::path& path, const std::vector<std::string>& contracts,
+                 const std::string& usedFrom = {});
 
 }  // namespace soapgen
