@@ -51,6 +51,4 @@ QUARNET_EXPORT void ex_impressao_frete_ctrc_corvessa(TF_Fretes_CTRC** Form) {
 QUARNET_EXPORT void LibExit() { LibExitBiblioteca(); }
 
 // A seam of the stand-in host: this library's SOAP registries written to `path`; 0 when written.
-QUARNET_EXPORT int SoapRegistryDump(const char* path) {
-    return GravaRegistrosSoapBDE(path);
-}
+QUARNET_EXPORT int SoapRegistryDump(const char* path) { return GravaRegistrosSoapBDE(path); }

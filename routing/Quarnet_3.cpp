@@ -25,3 +25,6 @@ QUARNET_EXPORT void Ex_F_IntegracaoPedidosRoteirizacao(void*, bool Modal) {
 }
 
 QUARNET_EXPORT void LibExit() { LibExitBiblioteca(); }
+
+// A seam of the stand-in host: this library's SOAP registries written to `path`; 0 when written.
+QUARNET_EXPORT int SoapRegistryDump(const char* path) { return GravaRegistrosSoapBDE(path); }

@@ -18,14 +18,11 @@ QByteArray readFile(const QString& path) {
 
 }  // namespace
 
-TEST(HostSoapDump, TwoLibrariesInOneProcessWriteTheGoldenRegistries) {
-    // The copy loads as a library of its own: its registries are its own.
+TEST(HostSoapDump, BothLibrariesInOneProcessWriteTheGoldenRegistries) {
     QTemporaryDir dir;
-    const QString copy = dir.filePath(QStringLiteral("libQuarnet_copia.so"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QUARNET2_LIBRARY), copy));
     const QString a = dir.filePath(QStringLiteral("a")), b = dir.filePath(QStringLiteral("b"));
     const HostRun r = runHost({QStringLiteral("--plugin"), QStringLiteral(QUARNET2_LIBRARY), QStringLiteral("--soap-dump"), a,
-                               QStringLiteral("--plugin"), copy, QStringLiteral("--soap-dump"), b});
+                               QStringLiteral("--plugin"), QStringLiteral(QUARNET3_LIBRARY), QStringLiteral("--soap-dump"), b});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     const QByteArray golden = readFile(QStringLiteral(TEST_FIXTURES_DIR "/soap/registros_soap.tsv"));
     EXPECT_EQ(readFile(a), golden);

@@ -133,15 +133,12 @@ TEST(SoapRegistryDump, LinesPerUnitAndKindAreTheContractsFigures) {
 }
 
 TEST(SoapRegistryDump, EachLoadedLibraryKeepsItsOwnRegistries) {
-    // A copy of the library loads as a library of its own beside it, in this process that has
-    // registries of its own too.
+    // Both libraries in this process, which has registries of its own too.
     QTemporaryDir dir;
-    const QString copy = dir.filePath(QStringLiteral("libQuarnet_copia.so"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QUARNET2_LIBRARY), copy));
     RegistraContratosSoap();
     const QByteArray own = libraryDump();
 
-    QLibrary first(QStringLiteral(QUARNET2_LIBRARY)), second(copy);
+    QLibrary first(QStringLiteral(QUARNET2_LIBRARY)), second(QStringLiteral(QUARNET3_LIBRARY));
     ASSERT_TRUE(first.load()) << first.errorString().toStdString();
     ASSERT_TRUE(second.load()) << second.errorString().toStdString();
     using DumpFn = int (*)(const char*);
