@@ -1,0 +1,42 @@
+// soapgen refuses schema files it cannot read as written, naming the file and line.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+TEST(Soapgen, RefusesWhatItCannotReadNamingTheLine) {
+    const struct {
+        const char* schema;
+        const char* error;
+    } cases[] = {
+        {"group G\ninterface I unit U\n", "x.schema:2: interface <Name> unit <Unit> guid <GUID>"},
+        {"group G\ninterface I unit U guid {1}\n    Op a:string var\n", "x.schema:3: 'var' or 'out' without a parameter"},
+        {"group G\ninterface I unit U guid {1}\n    Op a\n", "x.schema:3: a parameter is written <name>:<type>, not 'a'"},
+        {"group G\ninterface I unit U guid {1}\n    Op a:Nada\n", "x.schema:3: unknown type 'Nada'"},
+        {"group G\ninterface I unit U guid {1}\n    Op -> string int\n",
+         "x.schema:3: '->' is followed by the result type and nothing else"},
+        {"group G\nnamespace U lugar\n", "x.schema:2: unknown namespace role 'lugar'"},
+        {"group G\nnamespace U uri\n", "x.schema:2: namespace <unit> uri <URI>"},
+        {"group G\nnamespace U service\nstring S by C\n    x string\n",
+         "x.schema:4: indented line outside an enum, record, shape or interface"},
+    };
+    QTemporaryDir dir;
+    const QString schema = dir.filePath(QStringLiteral("x.schema"));
+    for (const auto& c : cases) {
+        QFile f(schema);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.schema);
+        f.close();
+        QProcess p;
+        p.start(QStringLiteral(SOAPGEN_BIN),
+                {QStringLiteral("--out"), dir.filePath(QStringLiteral("out")), QStringLiteral("--include-prefix"),
+                 QStringLiteral("x"), QStringLiteral("--catalogue"), QStringLiteral("f"),
+                 QStringLiteral("--catalogue-header"), QStringLiteral("h.h"), QStringLiteral("--contracts"),
+                 QStringLiteral("C"), schema});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 1) << c.schema;
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()), QStringLiteral("soapgen: ") + QString::fromUtf8(c.error) + u'\n')
+            << c.schema;
+    }
+}
