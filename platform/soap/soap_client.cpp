@@ -168,7 +168,9 @@ SoapHttpRequest SoapClient::request(const QString& operation,
             if (!soap::valueFitsKind(arg.value, p.kind))
                 throw Error(QStringLiteral("Argumento %1 de %2 com tipo errado").arg(paramName, name));
             const QString elementName = pe && !pe->externalName.isEmpty() ? pe->externalName : paramName;
-            writer.writeValue(document ? entry_.namespaceUri : QString(), elementName, form,
+            // A parameter entry flagged unqualified names its element without a namespace.
+            const bool qualified = document && !(form.flags & soap::flags::Unqualified);
+            writer.writeValue(qualified ? entry_.namespaceUri : QString(), elementName, form,
                               SoapValueRef{&arg.value, arg.object, &arg.objects});
         }
         xml.writeEndElement();

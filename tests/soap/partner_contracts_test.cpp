@@ -4,7 +4,10 @@
 
 #include "soap/common/registro_contratos.h"
 #include "soap/maker-nfe/gerado/tipos.h"
+#include "soap/pamcard/gerado/descritores.h"
 #include "soap/pamcard/gerado/tipos.h"
+
+#include "platform/soap/soap_client.h"
 #include "tests/fixtures/soap/uso_comum/gerado/descritores.h"
 #include "tests/fixtures/soap/uso_comum/gerado/tipos.h"
 #include "tests/fixtures/soap/uso_comum/uso_comum.h"
@@ -145,4 +148,49 @@ TEST(ContractFolders, AFolderNamesTheSharedModelsTypesWithoutACopyOfThem) {
         EXPECT_EQ(soaptest::tree(xml), QStringLiteral("Remessa(Empresa(CNPJ=1))"));
     }
     EXPECT_EQ(log.released(), (QStringList{QStringLiteral("Empresa:1"), QStringLiteral("Remessa:")}));
+}
+
+namespace {
+
+class OneAnswerTransport : public platform::net::SoapTransport {
+public:
+    QByteArray answer;
+    QList<platform::net::SoapHttpRequest> sent;
+    platform::net::SoapHttpReply post(const platform::net::SoapHttpRequest& request) override {
+        sent.append(request);
+        return {200, answer};
+    }
+};
+
+}  // namespace
+
+TEST(PartnerContracts, AClientCallsExecuteAsRegisteredAndOwnsTheItemsItReturns) {
+    InvokableRegistry interfaces;
+    RemotableTypeRegistry types;
+    const NamespacesSoap n;
+    RegistraUnidadeSoap(QStringLiteral("WS_PamCard"), RegistrosSoap{interfaces, types, n});
+    OneAnswerTransport transport;
+    transport.answer = QStringLiteral(
+        "<S:Envelope xmlns:S=\"http://schemas.xmlsoap.org/soap/envelope/\"><S:Body>"
+        "<ns2:executeResponse xmlns:ns2=\"%1\"><return><fields><key>r1</key><value>a</value></fields>"
+        "<fields><key>r2</key><value>b</value></fields></return></ns2:executeResponse></S:Body></S:Envelope>")
+                           .arg(n.pamCard())
+                           .toUtf8();
+    platform::net::SoapClient client(descritores::WS_PamCard_WSTransacional, QUrl(n.pamCard()), transport,
+                                     interfaces, types);
+    WS_PamCard::requestTO request;
+    request.setContext(QStringLiteral("c"));
+
+    soaptest::ReleaseLog log;
+    {
+        const platform::net::SoapCallResult result = client.call(QStringLiteral("execute"), {&request});
+        ASSERT_EQ(transport.sent.size(), 1);
+        EXPECT_EQ(transport.sent[0].soapAction, QString());
+        EXPECT_EQ(soaptest::namespaces(transport.sent[0].body).mid(2),
+                  (QStringList{QStringLiteral("execute {") + n.pamCard() + u'}', QStringLiteral("arg0 {}"),
+                               QStringLiteral("context {}")}));
+        ASSERT_EQ(result.result.objects.size(), 2u);
+        EXPECT_EQ(static_cast<const WS_PamCard::fieldTO&>(*result.result.objects[1]).value(), u"b");
+    }
+    EXPECT_EQ(log.released(), (QStringList{QStringLiteral("fieldTO:r1"), QStringLiteral("fieldTO:r2")}));
 }
