@@ -14,6 +14,7 @@ enum class PapelNamespace : quint8 {
     Servico,             // the platform's default service namespace
     SafeTrace,           // the SafeTrace service's own namespace
     PamCard,             // the PamCard service's own namespace
+    Ravex,               // the Ravex service's own namespace
     Uri,                 // a namespace given as it is (namespaceClr holds the URI)
 };
 

@@ -35,6 +35,10 @@ QString NamespacesSoap::pamCard() const {
     return QStringLiteral("http://%1").arg(hostPamCard);
 }
 
+QString NamespacesSoap::ravex() const {
+    return QStringLiteral("http://%1/sivirafull/Service.asmx").arg(hostRavex);
+}
+
 QString NamespacesSoap::uri(PapelNamespace papel, const QString& namespaceClr) const {
     switch (papel) {
     case PapelNamespace::SerializacaoArrays: return serializacaoArrays();
@@ -42,6 +46,7 @@ QString NamespacesSoap::uri(PapelNamespace papel, const QString& namespaceClr) c
     case PapelNamespace::Servico: return servico();
     case PapelNamespace::SafeTrace: return safeTrace();
     case PapelNamespace::PamCard: return pamCard();
+    case PapelNamespace::Ravex: return ravex();
     case PapelNamespace::Uri: return namespaceClr;
     case PapelNamespace::DataContract: break;
     }
@@ -67,6 +72,7 @@ NamespacesSoap namespacesDasConfiguracoes() {
         {"SOAP_HOST_ARRAYS", &NamespacesSoap::hostArrays},
         {"SOAP_HOST_SAFETRACE", &NamespacesSoap::hostSafeTrace},
         {"SOAP_HOST_PAMCARD", &NamespacesSoap::hostPamCard},
+        {"SOAP_HOST_RAVEX", &NamespacesSoap::hostRavex},
     };
     for (const auto& h : hosts) {
         const QString value = platform::deploymentSetting(QString::fromLatin1(h.setting)).trimmed();

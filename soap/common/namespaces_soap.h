@@ -13,6 +13,7 @@ struct NamespacesSoap {
     QString hostArrays = QStringLiteral("schemas.microsoft.com");
     QString hostSafeTrace = QStringLiteral("safetrace.example.org");
     QString hostPamCard = QStringLiteral("pamcard.example.org");
+    QString hostRavex = QStringLiteral("ravex.example.org");
 
     // The platform's default service namespace ("http://<host>/").
     QString servico() const;
@@ -28,6 +29,8 @@ struct NamespacesSoap {
     QString safeTrace() const;
     // "http://<host>", without a trailing "/".
     QString pamCard() const;
+    // The Ravex service's own URL: "http://<host>/sivirafull/Service.asmx".
+    QString ravex() const;
 
     QString uri(PapelNamespace papel, const QString& namespaceClr) const;
 };
@@ -37,5 +40,5 @@ const NamespacesSoap& namespacesSoap();
 void DefineNamespacesSoap(const NamespacesSoap& settings);
 
 // The defaults with each host a deployment sets replaced: SOAP_HOST_SERVICE,
-// SOAP_HOST_DATA_CONTRACT, SOAP_HOST_ARRAYS, SOAP_HOST_SAFETRACE, SOAP_HOST_PAMCARD.
+// SOAP_HOST_DATA_CONTRACT, SOAP_HOST_ARRAYS, SOAP_HOST_SAFETRACE, SOAP_HOST_PAMCARD, SOAP_HOST_RAVEX.
 NamespacesSoap namespacesDasConfiguracoes();

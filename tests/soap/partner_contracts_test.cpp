@@ -69,11 +69,14 @@ TEST(PartnerContracts, TheDeploymentsSettingsGiveTheHosts) {
     const NamespacesSoap defaults;
     qputenv("TARVO_SOAP_HOST_PAMCARD", defaults.hostSafeTrace.toUtf8());
     qputenv("TARVO_SOAP_HOST_SERVICE", defaults.hostArrays.toUtf8());
+    qputenv("TARVO_SOAP_HOST_RAVEX", defaults.hostPamCard.toUtf8());
     const NamespacesSoap n = namespacesDasConfiguracoes();
     qunsetenv("TARVO_SOAP_HOST_PAMCARD");
     qunsetenv("TARVO_SOAP_HOST_SERVICE");
+    qunsetenv("TARVO_SOAP_HOST_RAVEX");
     EXPECT_EQ(n.pamCard(), QStringLiteral("http://") + defaults.hostSafeTrace);
     EXPECT_EQ(n.servico(), QStringLiteral("http://%1/").arg(defaults.hostArrays));
+    EXPECT_EQ(n.ravex(), QStringLiteral("http://%1/sivirafull/Service.asmx").arg(defaults.hostPamCard));
     EXPECT_EQ(n.safeTrace(), defaults.safeTrace());
     EXPECT_EQ(n.dataContract(QStringLiteral("X")), defaults.dataContract(QStringLiteral("X")));
 }

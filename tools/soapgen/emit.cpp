@@ -463,6 +463,7 @@ std::string Emitter::emitCatalogue() const {
                 : t.role == "service"   ? "PapelNamespace::Servico"
                 : t.role == "safetrace" ? "PapelNamespace::SafeTrace"
                 : t.role == "pamcard"   ? "PapelNamespace::PamCard"
+                : t.role == "ravex"     ? "PapelNamespace::Ravex"
                 : t.role == "uri"       ? "PapelNamespace::Uri"
                                         : "PapelNamespace::DataContract";
             const bool shared = model_.xmlNameShared(t);

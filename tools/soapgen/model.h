@@ -35,7 +35,7 @@ enum class Kind { Record, Enum, Array, NamedString };
 
 struct Type {
     Kind kind = Kind::Record;
-    // role: "" (data contract), "arrays", "message", "service", "safetrace", "pamcard" or "uri"
+    // role: "" (data contract), "arrays", "message", "service", "safetrace", "pamcard", "ravex" or "uri"
     // (then `uri` holds the namespace itself)
     std::string ns, name, role, uri;
     std::vector<Prop> props;

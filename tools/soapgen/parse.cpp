@@ -149,7 +149,7 @@ void parseSchema(Model& model, const fs::path& path, const std::vector<std::stri
             throw Failure(where + ": the file must start with 'group <Name>'");
         if (d == "namespace") {
             if (w.size() < 2 || w.size() > 4)
-                throw Failure(where + ": namespace <name> [arrays|message|service|safetrace|pamcard|uri <URI>]");
+                throw Failure(where + ": namespace <name> [arrays|message|service|safetrace|pamcard|ravex|uri <URI>]");
             ns = w[1];
             role = w.size() >= 3 ? w[2] : "";
             uri.clear();
@@ -158,7 +158,8 @@ void parseSchema(Model& model, const fs::path& path, const std::vector<std::stri
                     throw Failure(where + ": namespace <unit> uri <URI>");
                 uri = w[3];
             } else if (w.size() == 4 || (!role.empty() && role != "arrays" && role != "message" &&
-                                          role != "service" && role != "safetrace" && role != "pamcard")) {
+                                          role != "service" && role != "safetrace" && role != "pamcard" &&
+                                          role != "ravex")) {
                 throw Failure(where + ": unknown namespace role '" + role + "'");
             }
             continue;

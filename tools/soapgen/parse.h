@@ -8,7 +8,7 @@
 //   namespace <CLR namespace> [arrays|message]
 //                                        namespace of what follows; "arrays" and "message" mark
 //                                        the serialization-arrays and message namespaces
-//   namespace <unit> service|safetrace|pamcard
+//   namespace <unit> service|safetrace|pamcard|ravex
 //                                        types of a unit in the namespace of that role (the
 //                                        platform's default service namespace, a partner's)
 //   namespace <unit> uri <URI>           types of a unit in the namespace <URI>
