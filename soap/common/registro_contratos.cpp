@@ -23,8 +23,7 @@ struct Unidade {
     std::optional<UnitSummary> adicionado{};  // what its first registration in this library added
 };
 
-// The transport platform's contracts register, for now, the shared types they name; their
-// interfaces join later.
+// In load order. The transport platform's contract units register the shared types they name.
 Unidade unidades[] = {
     {"WSIntegracaoSafeTrace", RegistraWSIntegracaoSafeTrace},
     {"WSCargas", [](const RegistrosSoap& r) { RegistraTiposComuns(ContratoCargas, r.tipos, r.namespaces); }},
