@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <iterator>
 
@@ -81,16 +82,37 @@ void writeLogos(Session& session) {
     }
 }
 
+// The demo script with its date literals (DATE 'yyyy-mm-dd', TIMESTAMP 'yyyy-mm-dd hh:mm:ss') moved by `days`.
+QString demoScript(qint64 days) {
+    const QString script = QString::fromUtf8(hostDemoSql());
+    if (days == 0)
+        return script;
+    static const QRegularExpression literal(QStringLiteral("\\b(DATE|TIMESTAMP) '(\\d{4}-\\d{2}-\\d{2})"));
+    QString moved;
+    qsizetype from = 0;
+    for (auto it = literal.globalMatch(script); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QDate date = QDate::fromString(m.captured(2), Qt::ISODate);
+        moved += QStringView(script).mid(from, m.capturedStart(2) - from);
+        moved += date.addDays(days).toString(Qt::ISODate);
+        from = m.capturedEnd(2);
+    }
+    moved += QStringView(script).mid(from);
+    return moved;
+}
+
 }  // namespace
 
 void installSchema(Session& session) {
     session.runScript(QString::fromUtf8(hostSchemaSql()));
 }
 
-void installDemoData(Session& session) {
+QDate demoReferenceDay() { return QDate(2024, 3, 5); }
+
+void installDemoData(Session& session, const QDate& day) {
     session.begin();
     try {
-        session.runScript(QString::fromUtf8(hostDemoSql()));
+        session.runScript(demoScript(demoReferenceDay().daysTo(day)));
         writeLogos(session);
         session.commit();
     } catch (...) {

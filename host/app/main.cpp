@@ -78,7 +78,7 @@ int initDemo(const QString& file) {
     QFile::remove(file + QStringLiteral("-seq"));
     auto session = host::openSession(file);
     host::installSchema(*session);
-    host::installDemoData(*session);
+    host::installDemoData(*session, platform::Clock::now().date());
     // The demo user logs in with the deployment's PASSWORD; without one, with none that anybody knows.
     QString password = platform::deploymentSetting(QStringLiteral("PASSWORD"));
     if (password.isEmpty())

@@ -104,4 +104,18 @@ TEST_F(MapaEntregasHost, AnUnknownLoadingListStopsBeforeThePreview) {
     EXPECT_EQ(mensagens(), QStringLiteral("SHOWN\tMapa de Entregas\nERROR\tRomaneio (9999) não cadastrado no periodo!\n"));
 }
 
+// A demo made today is previewed with the screen's default period (today), on any day.
+TEST(MapaEntregasDemo, ShowsRowsWithItsDefaultPeriod) {
+    testsupport::HostFolder dir;
+    const QString hoje = QStringLiteral("18/12/2026 08:00:00");
+    ASSERT_EQ(dir.run({QStringLiteral("--fixed-clock"), hoje, QStringLiteral("--init-demo")}).code, 0);
+    ASSERT_TRUE(dir.write("roteiro.txt", QStringLiteral("click B_Visualiza\n")));
+    const HostRun r = dir.run({QStringLiteral("--fixed-clock"), hoje, QStringLiteral("--plugin"),
+                               QStringLiteral(QUARNET2_LIBRARY), QStringLiteral("--call"), QStringLiteral("Ex_F_RMapaEntregas"),
+                               QStringLiteral("--modal"), QStringLiteral("--ui-script"), dir.path("roteiro.txt"),
+                               QStringLiteral("--messages"), dir.path("mensagens.txt")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(dir.read("mensagens.txt"), QStringLiteral("SHOWN\tMapa de Entregas\nSHOWN\tVisualização\n"));
+}
+
 }  // namespace

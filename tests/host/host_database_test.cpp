@@ -70,6 +70,32 @@ TEST(HostDatabase, DemoDataHangsTogether) {
               QVariant(QStringLiteral("AÇOUGUE E CASA DE CARNES SÃO JOSÉ LTDA")));
 }
 
+TEST(HostDatabase, DemoDatesFollowTheDayItIsMadeOn) {
+    auto made = std::make_unique<Session>(QStringLiteral(":memory:"));
+    host::registerRoutines(*made);
+    host::installSchema(*made);
+    const QDate day(2026, 12, 18);
+    host::installDemoData(*made, day);
+    const qint64 days = host::demoReferenceDay().daysTo(day);
+    auto reference = demoSession();
+    const char* const queries[] = {
+        "SELECT TO_CHAR(MIN(DATA_EMISSAO), 'dd/mm/yyyy') || ' ' || TO_CHAR(MAX(DATA_EMISSAO), 'dd/mm/yyyy') FROM TARVO_VEN.FRETE_CTRC",
+        "SELECT TO_CHAR(MAX(DATA_SAIDA), 'dd/mm/yyyy hh24:mi:ss') FROM TARVO_VEN.ROMANEIO",
+    };
+    for (const char* sql : queries) {
+        const QString moved = made->scalar(QString::fromUtf8(sql)).toString();
+        QStringList expected;
+        for (const QString& part : reference->scalar(QString::fromUtf8(sql)).toString().split(QLatin1Char(' '))) {
+            const QDate date = QDate::fromString(part, QStringLiteral("dd/MM/yyyy"));
+            expected.append(date.isValid() ? date.addDays(days).toString(QStringLiteral("dd/MM/yyyy")) : part);
+        }
+        EXPECT_EQ(moved, expected.join(QLatin1Char(' '))) << sql;
+    }
+    EXPECT_EQ(count(*made, QStringLiteral("SELECT COUNT(*) FROM TARVO_VEN.ROMANEIO WHERE TRUNC(DATA) = :D"),
+                    {{QStringLiteral("D"), QDateTime(day, QTime(0, 0))}}),
+              2);  // 902 and the second run of company 1
+}
+
 TEST(HostDatabase, EveryCompanyHasAPngLogo) {
     auto db = demoSession();
     const auto logos = db->run(QStringLiteral("SELECT CODIGO_EMPRESA, LOGOTIPO FROM TARVO_FIS.EMPRESA ORDER BY CODIGO_EMPRESA"));

@@ -31,7 +31,10 @@ public:
     QString path(const char* name) const { return path(QString::fromUtf8(name)); }
 
     HostRun run(const QStringList& args) const { return runHost(QStringList{QStringLiteral("--db"), path("demo.db")} + args); }
-    HostRun initDemo() const { return run({QStringLiteral("--init-demo")}); }
+    // The demo as made on its reference day, so its dates are those the tests compare.
+    HostRun initDemo() const {
+        return run({QStringLiteral("--fixed-clock"), QStringLiteral("05/03/2024 08:00:00"), QStringLiteral("--init-demo")});
+    }
 
     std::optional<QString> read(const QString& name) const {
         QFile f(path(name));
