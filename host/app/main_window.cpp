@@ -7,7 +7,6 @@
 #include "ui/handler_guard.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QMenuBar>
 
@@ -62,7 +61,7 @@ PluginHost* MainWindow::pluginFor(const QString& fileName) {
         if (name == fileName)
             return plugin.get();
     auto plugin = std::make_unique<PluginHost>(session_);
-    plugin->load(QDir(QCoreApplication::applicationDirPath()).filePath(fileName));
+    plugin->load(fileName);
     writeSessionRows(session_, defaultSessionRows(session_, company_));
     plugin->dbSync();
     plugins_.emplace_back(fileName, std::move(plugin));

@@ -5,6 +5,8 @@
 #include "db/database.h"
 #include "ui/language_dispatcher.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QSaveFile>
 
 namespace host {
@@ -31,11 +33,13 @@ PluginHost::~PluginHost() {
 void PluginHost::load(const QString& path) {
     databases_.clear();
     dispatchers_.clear();
-    library_ = std::make_unique<QLibrary>(path);
+    // A bare file name is one of the host's plug-ins, beside the host program.
+    const QString file = path.contains(QLatin1Char('/')) ? path : QDir(QCoreApplication::applicationDirPath()).filePath(path);
+    library_ = std::make_unique<QLibrary>(file);
     if (!library_->load()) {
         const QString reason = library_->errorString();
         library_.reset();
-        throw platform::Error(QStringLiteral("Não foi possível carregar %1: %2").arg(path, reason));
+        throw platform::Error(QStringLiteral("Não foi possível carregar %1: %2").arg(file, reason));
     }
     // A shared object that is not a plug-in: the first of the exports every plug-in has that it lacks
     // (its sync export, DBSync or, for a library on its own connection, DBSyncXE; then LibExit).

@@ -27,7 +27,7 @@ public:
     PluginHost();
     ~PluginHost();
 
-    // Loads the shared object; throws platform::Error with the loader's message, or naming the first
+    // Loads the shared object (a bare file name: beside the host program); throws platform::Error with the loader's message, or naming the first
     // export every plug-in has (DBSync, LibExit) that the object lacks.
     void load(const QString& path);
     bool loaded() const { return library_ && library_->isLoaded(); }

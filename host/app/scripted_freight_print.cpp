@@ -58,7 +58,10 @@ void ScriptedFreightPrint::print(PluginHost& plugin, const QString& exportName, 
     }
     if (!printTo.isEmpty()) {
         try {
-            writePages(printTo, form_->RDprint1.text());
+            if (printTo.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+                form_->RDprint1.writePdf(printTo);
+            else
+                writePages(printTo, form_->RDprint1.text());
         } catch (...) {
             if (!failure)
                 failure = std::current_exception();

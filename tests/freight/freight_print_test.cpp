@@ -2,6 +2,7 @@
 #include "platform/text/printers.h"
 #include "support/host_fixture.h"
 #include "support/host_program.h"
+#include "support/pdf_pages.h"
 
 #include "host/freight_form/U_Fretes_CTRC.h"
 #include "host/app/plugin_host.h"
@@ -444,9 +445,10 @@ TEST(ScriptedHost, PrintsTheSelectedFreightDocuments) {
     auto read = [&](const char* name) { return dir.read(name).value_or(QStringLiteral("<ausente>")); };
     ASSERT_EQ(dir.initDemo().code, 0);
     const QString pages = dir.path("fretes.txt"), messages = dir.path("m.txt");
-    auto print = [&](const QString& exportName, const QString& numbers) {
-        const auto r = dir.run({QStringLiteral("--plugin"), QStringLiteral(QUARNET2_LIBRARY), QStringLiteral("--call"), exportName,
-                    QStringLiteral("--freight-select"), numbers, QStringLiteral("--print-to"), pages,
+    auto print = [&](const QString& exportName, const QString& numbers, const QString& library = QStringLiteral(QUARNET2_LIBRARY),
+                     const QString& to = {}) {
+        const auto r = dir.run({QStringLiteral("--plugin"), library, QStringLiteral("--call"), exportName,
+                    QStringLiteral("--freight-select"), numbers, QStringLiteral("--print-to"), to.isEmpty() ? pages : to,
                     QStringLiteral("--messages"), messages});
         return std::make_pair(r.code, r.err);
     };
@@ -458,7 +460,13 @@ TEST(ScriptedHost, PrintsTheSelectedFreightDocuments) {
     EXPECT_EQ(read("fretes.txt"), QString::fromUtf8(golden.readAll()));
     EXPECT_EQ(read("m.txt"), QStringLiteral("JOB OPEN\nJOB CLOSE\n"));
 
-    std::tie(rc, err) = print(kCorvessa, QStringLiteral("1502"));
+    // The same pages as PDF, one page per document.
+    std::tie(rc, err) = print(kLindamar, QStringLiteral("1503,1501"), QStringLiteral(QUARNET2_LIBRARY), dir.path("fretes.pdf"));
+    ASSERT_EQ(rc, 0) << err.toStdString();
+    EXPECT_EQ(testsupport::pdfPageCount(dir.path("fretes.pdf")), 2);
+
+    // A bare library name is the one beside the host program.
+    std::tie(rc, err) = print(kCorvessa, QStringLiteral("1502"), QStringLiteral("libQuarnet_2.so"));
     ASSERT_EQ(rc, 0) << err.toStdString();
     const QString corvessa = read("fretes.txt");
     EXPECT_EQ(corvessa.count(QLatin1Char('\n')), 48);
