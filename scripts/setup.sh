@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
     libsqlite3-dev libxlsxwriter-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev unzip
-    poppler-utils libbenchmark-dev
+    poppler-utils libbenchmark-dev qt6-translations-l10n
     openssl
 )
 
