@@ -7,6 +7,10 @@
 #include <QObject>
 #include <QStringList>
 
+#include <memory>
+
+class QTranslator;
+
 namespace platform::ui {
 
 class TARVO_PLATFORM_EXPORT LanguageDispatcher : public QObject {
@@ -18,7 +22,8 @@ public:
 
     const QStringList& languages() const { return languages_; }
     int activeLanguage() const { return active_; }
-    // An index outside the list selects the first language.
+    // An index outside the list selects the first language. Qt's own texts (dialogs, key names)
+    // follow it: Qt's translations for Portuguese and Spanish are installed on the application.
     void setActiveLanguage(int index);
 
     // Every live dispatcher of the process, oldest first.
@@ -28,8 +33,12 @@ signals:
     void activeLanguageChanged(int index);
 
 private:
+    void loadQtTranslations();
+
     QStringList languages_;
     int active_ = 1;
+    std::unique_ptr<QTranslator> qtTranslator_;
+    QString qtLocale_;  // of qtTranslator_
 };
 
 }  // namespace platform::ui

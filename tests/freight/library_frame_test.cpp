@@ -9,7 +9,9 @@
 #include "ui/scripted_dialogs.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeySequence>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -54,6 +56,22 @@ TEST_F(Plugin, DBSyncTakesTheLibraryRowsInOrder) {
     }
     plugin.dbSync();  // no rows: empty list, language 1
     EXPECT_EQ(plugin.parameterDump(), QStringList{QStringLiteral("LANGUAGE_INDEX=1")});
+}
+
+TEST_F(Plugin, QtsOwnTextsFollowTheLanguage) {
+    const struct {
+        const char* language;
+        const char* cancel;  // a button of Qt's own dialogs
+        const char* deleteKey;
+    } cases[] = {{"LANGUAGE=2", "Cancelar", "Suprimir"}, {"LANGUAGE=3", "Cancel", "Del"}, {"LANGUAGE=1", "Cancelar", "Del"}};
+    for (const auto& c : cases) {
+        host::writeSessionRows(*db, {QStringLiteral("*BDE*") + QLatin1String(c.language)});
+        plugin.dbSync();
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(c.cancel)) << c.language;
+        EXPECT_EQ(QKeySequence(Qt::Key_Delete).toString(QKeySequence::NativeText), QString::fromUtf8(c.deleteKey)) << c.language;
+    }
+    plugin.libExit();
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }
 
 TEST_F(Plugin, ModalScreenAndTheServerClock) {

@@ -143,7 +143,7 @@ TEST_F(TelaMapa, PreviewShowsTheMapWithTheDeliveryOrderWhenChecked) {
     // "&Imprime" runs the same handler to the printer's dialog instead of the preview.
     dialogs.clearShown();
     tela->B_Imprime->click();
-    EXPECT_EQ(dialogs.shown(), QList<Shown>({{"SHOWN", "Print"}}));
+    EXPECT_EQ(dialogs.shown(), QList<Shown>({{"SHOWN", "Imprimir"}}));  // Qt's dialog, in the library's language
 }
 
 TEST_F(TelaMapa, F3InTheMemoAddsTheLoadingListPicked) {
