@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -114,6 +115,8 @@ void WorkbookWriter::save() {
         fail(QStringLiteral("a planilha já foi gravada"));
     if (d_->sheets.empty())
         addSheet(QString());
+    for (const auto& sheet : d_->sheets)
+        sheet->fitColumns();
     lxw_workbook* book = d_->book;
     d_->book = nullptr;   // workbook_close frees it, whatever the outcome
     const lxw_error closed = workbook_close(book);
@@ -144,6 +147,25 @@ lxw_format* formatFor(QHash<QString, lxw_format*>& cache, lxw_workbook* book, co
     return format;
 }
 
+// Excel's default column width, in characters.
+constexpr double kDefaultWidth = 8.43;
+
+// The characters a number shows with an Excel number format ("#,##0.00"), or in general form.
+qsizetype numberWidth(double value, const QString& numberFormat) {
+    const qsizetype point = numberFormat.indexOf(QLatin1Char('.'));
+    qsizetype decimals = 0;
+    if (point >= 0)
+        while (point + 1 + decimals < numberFormat.size() && numberFormat[point + 1 + decimals] == QLatin1Char('0'))
+            ++decimals;
+    const QString text = numberFormat.isEmpty() ? QString::number(value, 'g', 15) : QString::number(value, 'f', int(decimals));
+    qsizetype width = text.size();
+    if (numberFormat.contains(QLatin1Char(','))) {
+        const qsizetype digits = text.indexOf(QLatin1Char('.')) >= 0 ? text.indexOf(QLatin1Char('.')) : text.size();
+        width += (digits - (value < 0 ? 1 : 0) - 1) / 3;
+    }
+    return width + (numberFormat.contains(QLatin1Char('%')) ? 1 : 0);
+}
+
 }  // namespace
 
 void Sheet::check(int error, int row, int column) const {
@@ -157,15 +179,33 @@ lxw_format* Sheet::formatOf(const CellFormat& format) const {
     return formatFor(book_.d_->formats, book_.d_->book, format);
 }
 
+void Sheet::noteWidth(int column, qsizetype characters) {
+    qsizetype& widest = contentWidths_[column];
+    widest = std::max(widest, characters);
+}
+
+void Sheet::fitColumns() {
+    for (auto it = contentWidths_.cbegin(); it != contentWidths_.cend(); ++it) {
+        const double width = std::min(double(it.value()) + 2, 255.0);
+        if (!setWidths_.contains(it.key()) && width > kDefaultWidth)
+            check(worksheet_set_column(sheet_, lxw_col_t(it.key()), lxw_col_t(it.key()), width, nullptr), 0, it.key());
+    }
+}
+
 void Sheet::writeText(int row, int column, const QString& text, const CellFormat& format) {
     check(worksheet_write_string(sheet_, lxw_row_t(row), lxw_col_t(column), text.toUtf8().constData(),
                                  formatOf(format)),
           row, column);
+    qsizetype longest = 0;
+    for (const QStringView line : QStringView(text).split(QLatin1Char('\n')))
+        longest = std::max(longest, line.size());
+    noteWidth(column, longest);
 }
 
 void Sheet::writeNumber(int row, int column, double value, const CellFormat& format) {
     check(worksheet_write_number(sheet_, lxw_row_t(row), lxw_col_t(column), value, formatOf(format)),
           row, column);
+    noteWidth(column, numberWidth(value, format.numberFormat));
 }
 
 void Sheet::writeInteger(int row, int column, qint64 value, const CellFormat& format) {
@@ -186,6 +226,7 @@ void Sheet::writeDateTime(int row, int column, const QDateTime& value, const Cel
                     time.second() + time.msec() / 1000.0};
     check(worksheet_write_datetime(sheet_, lxw_row_t(row), lxw_col_t(column), &dt, formatOf(f)),
           row, column);
+    noteWidth(column, f.numberFormat.size());  // date codes show as wide as they are written
 }
 
 void Sheet::writeBlank(int row, int column, const CellFormat& format) {
@@ -226,6 +267,7 @@ void Sheet::writeHeader(int row, const QStringList& titles, int column) {
 void Sheet::setColumnWidth(int column, double width) {
     formatOf({});
     check(worksheet_set_column(sheet_, lxw_col_t(column), lxw_col_t(column), width, nullptr), 0, column);
+    setWidths_.insert(column);
 }
 
 }  // namespace platform::office

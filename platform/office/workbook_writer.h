@@ -5,6 +5,8 @@
 #include "core/error.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -44,7 +46,8 @@ public:
     void write(int row, int column, const QVariant& value, const CellFormat& format = {});
     // Bold texts from `column` on.
     void writeHeader(int row, const QStringList& titles, int column = 0);
-    // Width in characters of the default font.
+    // Width in characters of the default font. A column given no width is widened at save() to
+    // its widest cell, so no number or date shows as "###".
     void setColumnWidth(int column, double width);
 
 private:
@@ -52,9 +55,13 @@ private:
     Sheet(WorkbookWriter& book, lxw_worksheet* sheet) : book_(book), sheet_(sheet) {}
     void check(int error, int row, int column) const;
     lxw_format* formatOf(const CellFormat& format) const;
+    void noteWidth(int column, qsizetype characters);
+    void fitColumns();
 
     WorkbookWriter& book_;
     lxw_worksheet* sheet_;
+    QHash<int, qsizetype> contentWidths_;  // widest cell text per column, in characters
+    QSet<int> setWidths_;                   // columns given a width
 };
 
 class TARVO_PLATFORM_EXPORT WorkbookWriter {

@@ -72,6 +72,30 @@ TEST_F(WorkbookWriterTest, WritesTypedCellsOnNamedSheets) {
     EXPECT_TRUE(QString::fromUtf8(unzipEntry(path, "xl/worksheets/sheet1.xml")).contains("width=\"30.7109375\""));
 }
 
+TEST_F(WorkbookWriterTest, ColumnsWidenToTheirWidestCell) {
+    const QString path = dir.filePath("larguras.xlsx");
+    {
+        WorkbookWriter book(path);
+        auto& sheet = book.addSheet("Larguras");
+        sheet.writeHeader(0, {"Cod", "Emissão", "Valor", "Nome", "Fixa"});
+        sheet.write(1, 0, qlonglong(7));
+        sheet.write(1, 1, QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+        sheet.write(2, 1, QDateTime(QDate(2024, 3, 5), QTime(10, 15)));
+        sheet.writeNumber(1, 2, 1234567.891, CellFormat{.numberFormat = "#,##0.00"});
+        sheet.write(1, 3, QString::fromUtf8("FRIGORÍFICO BOA VISTA LTDA"));
+        sheet.write(1, 4, QString(40, QLatin1Char('x')));
+        sheet.setColumnWidth(4, 12);
+        book.save();
+    }
+    const QString xml = QString::fromUtf8(unzipEntry(path, "xl/worksheets/sheet1.xml"));
+    // Column A keeps the default width; B fits "dd/mm/yyyy hh:mm:ss", C "1,234,567.89", D the name;
+    // E keeps the width it was given.
+    EXPECT_FALSE(xml.contains("min=\"1\" max=\"1\"")) << xml.toStdString();
+    for (const char* col : {"min=\"2\" max=\"2\" width=\"21.7109375\"", "min=\"3\" max=\"3\" width=\"14.7109375\"",
+                            "min=\"4\" max=\"4\" width=\"28.7109375\"", "min=\"5\" max=\"5\" width=\"12.7109375\""})
+        EXPECT_TRUE(xml.contains(QLatin1String(col))) << col << "\n" << xml.toStdString();
+}
+
 TEST_F(WorkbookWriterTest, FailureLeavesTheOldFileAndNoTemporaryBehind) {
     const QString path = dir.filePath("export.xlsx");
     {
