@@ -7,8 +7,11 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <algorithm>
@@ -270,9 +273,32 @@ std::optional<QString> WidgetDialogService::directory(const QString& title, cons
     return chosenFile(dialog);
 }
 
+namespace {
+
+// Whether the desktop has an application for the file. xdg-open starts even when none would open
+// it, so its starting tells nothing: without a display nothing can show the file, and with one the
+// desktop's default for the file's type is asked first.
+bool desktopCanOpen(const QString& path) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return false;
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return true;  // Qt's own launcher decides
+    QProcess query;
+    query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), QMimeDatabase().mimeTypeForFile(path).name()});
+    if (!query.waitForFinished(5000)) {
+        query.kill();
+        query.waitForFinished(1000);
+        return true;
+    }
+    return query.exitCode() == 0 && !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
+}  // namespace
+
 bool WidgetDialogService::openWithApplication(const QString& path) {
     qCDebug(lcDialogs) << "open with application" << path;
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    if (path.isEmpty() || !QFileInfo::exists(path) || !desktopCanOpen(path))
         return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

@@ -2,6 +2,7 @@
 #include "ui/dialogs.h"
 #include "ui/scripted_dialogs.h"
 
+#include <QFile>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
@@ -158,7 +159,19 @@ TEST(WidgetDialogs, SaveDialogAppendsTheDefaultExtension) {
     EXPECT_EQ(filters, (QStringList{"Excel XLSX (*.XLSX *.xlsx)", "Excel XLS (*.XLS *.xls)"}));
 }
 
-TEST(WidgetDialogs, OpenWithFailsForAMissingFile) {
+TEST(WidgetDialogs, OpenWithFailsForAMissingFileOrWithoutADisplay) {
     QTemporaryDir dir;
     EXPECT_FALSE(WidgetDialogService().openWithApplication(dir.filePath("falta.pdf")));
+
+    QFile pdf(dir.filePath("gravado.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.close();
+    const QByteArray display = qgetenv("DISPLAY"), wayland = qgetenv("WAYLAND_DISPLAY");
+    qunsetenv("DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
+    EXPECT_FALSE(WidgetDialogService().openWithApplication(pdf.fileName()));
+    if (!display.isEmpty())
+        qputenv("DISPLAY", display);
+    if (!wayland.isEmpty())
+        qputenv("WAYLAND_DISPLAY", wayland);
 }
