@@ -13,7 +13,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPalette>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QToolButton>
@@ -77,13 +76,6 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     marcas->addStretch();
     layoutPainel()->addWidget(pnlMultiplasSelecao, 2, 0, 1, 4);
 
-    // A selected row is white on dark blue, focused or not.
-    QPalette paleta = Grade->palette();
-    for (auto grupo : {QPalette::Active, QPalette::Inactive}) {
-        paleta.setColor(grupo, QPalette::Highlight, QColor(0x0A, 0x24, 0x6A));
-        paleta.setColor(grupo, QPalette::HighlightedText, Qt::white);
-    }
-    Grade->setPalette(paleta);
     DataSource1->setRowStyleRule([this](int row) { return cxGrid1DBTableView1CustomDrawCell(row); });
 
     connect(Word_Search, &QLineEdit::textChanged, this, guarded(this, [this] { Word_SearchChange(); }));
@@ -188,6 +180,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::abreEExibe() {
 }
 
 void TF_PesquisaGlobal5Report::FormShow() {
+    aplicaEstiloGrade(*Grade);
     Word_Search->setFocus();
     Word_Search->selectAll();
     chkInativos->setChecked(false);

@@ -135,3 +135,8 @@ platform::db::Session& DataBase() {
         throw platform::Error(QStringLiteral("O módulo de dados da biblioteca não foi criado."));
     return DataModule_Library->session();
 }
+
+void aplicaEstiloGrade(QTableView& view, bool banded) {
+    if (DataModule_Library)
+        platform::ui::applyGridStyle(view, banded ? DataModule_Library->Default2 : DataModule_Library->Default);
+}

@@ -8,6 +8,8 @@
 #include "ui/language_dispatcher.h"
 #include "ui/localizer.h"
 
+class QTableView;
+
 class TDataModule_Library {
 public:
     TDataModule_Library();
@@ -31,6 +33,10 @@ public:
 };
 
 extern TDataModule_Library* DataModule_Library;
+
+// The library's grids take the data module's style sheet: "Default" for table views, "Default2"
+// for banded ones. Nothing happens before the data module exists.
+void aplicaEstiloGrade(QTableView& view, bool banded = false);
 
 // The session of the library's database (opens the library's own connection when no host
 // session was adopted yet).

@@ -146,6 +146,7 @@ TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsisten
 
 void TF_ProcessarContabilizacaoInconsistencia::FormShow() {
     TF_Single_Form5::FormShow();
+    aplicaEstiloGrade(*cxGrid1);
     QStringList mostrados;
     for (const Coluna& c : kColunas)
         mostrados << QString::fromLatin1(c.campo);

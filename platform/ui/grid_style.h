@@ -8,6 +8,8 @@
 #include <QMap>
 #include <QString>
 
+class QTableView;
+
 namespace platform::ui {
 
 struct GridStyle {
@@ -28,5 +30,9 @@ struct GridStyleSheet {
         return it == styles.cend() ? nullptr : &*it;
     }
 };
+
+// Draws `view` with the sheet's Content (ContentEven on every second row), Selection, Inactive
+// (a selection without focus) and Header styles.
+TARVO_PLATFORM_EXPORT void applyGridStyle(QTableView& view, const GridStyleSheet& sheet);
 
 }  // namespace platform::ui

@@ -354,6 +354,19 @@ TEST_F(Multipla, ReturnsTheMarkedKeysInOrder) {
     EXPECT_EQ(semeada, QStringList({"2"}));
 }
 
+TEST_F(Multipla, TheGridTakesTheDataModulesStyleSheet) {
+    abre(kMarcaveis, [&] {
+        const QPalette p = d.Grade->palette();
+        EXPECT_EQ(p.color(QPalette::Active, QPalette::Highlight), QColor(0x0A, 0x24, 0x6A));
+        EXPECT_EQ(p.color(QPalette::Inactive, QPalette::HighlightedText), QColor(Qt::white));
+        EXPECT_EQ(p.color(QPalette::Active, QPalette::AlternateBase), QColor(0xF1, 0xF0, 0xED));
+        EXPECT_TRUE(d.Grade->alternatingRowColors());
+        EXPECT_EQ(d.Grade->font().family(), QStringLiteral("Verdana"));
+        EXPECT_TRUE(d.Grade->horizontalHeader()->styleSheet().contains(QStringLiteral("#dedebc")));
+        clica(d.B_Cancela);
+    });
+}
+
 // Cancel gives no list and raises nothing; the parameters go back to their reset values, so an
 // Open that sets none fails quietly with no list.
 TEST_F(Multipla, CancelGivesNoListAndResetsTheParameters) {
