@@ -82,6 +82,28 @@ public:
     void esq(int linha, int coluna, const QString& texto, int passo = kPasso17) {
         rdprint_.print(linha, coluna, texto, Align::Left, passo);
     }
+
+    // A field of a party printed from its rural property when the party is one, else from the
+    // document; `colunaRural` moves the property's text (0: the same column).
+    struct CampoParte {
+        int linha;
+        int coluna;
+        const char* daPropriedade;
+        const char* doDocumento;
+        int colunaRural = 0;
+    };
+    void parte(bool rural, std::initializer_list<CampoParte> campos, int passo = kPasso17) {
+        for (const CampoParte& c : campos)
+            esq(c.linha, rural && c.colunaRural ? c.colunaRural : c.coluna,
+                rural ? propriedade(c.daPropriedade) : texto(c.doDocumento), passo);
+    }
+    // The sender's lines: its property is read first when it is a rural one.
+    void remetente(std::initializer_list<CampoParte> campos, int passo = kPasso17) {
+        const bool rural = this->rural("PROPRIEDADE_RURAL_REMETENTE");
+        if (rural)
+            abrePropriedade("ID_PROPRIEDADE_REMETENTE");
+        parte(rural, campos, passo);
+    }
     void dir(int linha, int coluna, const QString& texto, int passo = kPasso17) {
         rdprint_.print(linha, coluna, texto, Align::Right, passo);
     }
@@ -99,20 +121,11 @@ void ItensLindamar(Documento& d) {
     d.esq(4, 120, d.texto("DATA_EMISSAO"));
 
     d.esq(8, 12, d.texto("NOME_REMETENTE"));
-    if (d.rural("PROPRIEDADE_RURAL_REMETENTE")) {
-        d.abrePropriedade("ID_PROPRIEDADE_REMETENTE");
-        d.esq(9, 12, d.propriedade("PROPRIEDADE"));
-        d.esq(10, 12, d.propriedade("CIDADE"));
-        d.esq(10, 60, d.propriedade("UF"));
-        d.esq(11, 12, d.propriedade("INSCRICAO"));
-        d.esq(11, 41, d.propriedade("CPF"));
-    } else {
-        d.esq(9, 12, d.texto("END_REMETENTE"));
-        d.esq(10, 12, d.texto("CID_REMETENTE"));
-        d.esq(10, 60, d.texto("UF_REMETENTE"));
-        d.esq(11, 12, d.texto("RG_INSC_REMETENTE"));
-        d.esq(11, 41, d.texto("CPF_CNPJ_REMETENTE"));
-    }
+    d.remetente({{9, 12, "PROPRIEDADE", "END_REMETENTE"},
+                 {10, 12, "CIDADE", "CID_REMETENTE"},
+                 {10, 60, "UF", "UF_REMETENTE"},
+                 {11, 12, "INSCRICAO", "RG_INSC_REMETENTE"},
+                 {11, 41, "CPF", "CPF_CNPJ_REMETENTE"}});
 
     d.esq(8, 81, d.texto("NOME_DESTINATARIO"));
     const bool destinatarioRural = d.rural("PROPRIEDADE_RURAL_DESTINATARIO");
@@ -121,13 +134,8 @@ void ItensLindamar(Documento& d) {
     d.esq(9, 81, d.destinatario("ENDERECO_DESTINATARIO", "END_DESTIN", "PROPRIEDADE", destinatarioRural));
     d.esq(10, 81, d.destinatario("CIDADE_DESTINATARIO", "CID_DESTIN", "CIDADE", destinatarioRural));
     d.esq(10, 130, d.destinatario("UF_DESTINATARIO", "UF_DESTIN", "UF", destinatarioRural));
-    if (destinatarioRural) {
-        d.esq(11, 80, d.propriedade("INSCRICAO"));  // one column left of the registry's
-        d.esq(11, 110, d.propriedade("CPF"));
-    } else {
-        d.esq(11, 81, d.texto("RG_INSC_DESTINATARIO"));
-        d.esq(11, 110, d.texto("CPF_CNPJ_DESTINATARIO"));
-    }
+    d.parte(destinatarioRural, {{11, 81, "INSCRICAO", "RG_INSC_DESTINATARIO", 80},  // the property's one column left
+                                {11, 110, "CPF", "CPF_CNPJ_DESTINATARIO"}});
 
     d.esq(13, 12, d.texto("NOME_CONSIGNATARIO"));
     d.esq(14, 12, d.texto("ENDERECO_CONSIGNATARIO"));
@@ -169,20 +177,12 @@ void ItensCorvessa(Documento& d) {
     d.esq(8, 97, emissao.mid(6, 4), p10);
 
     d.esq(10, 11, d.texto("NOME_REMETENTE"), p10);
-    if (d.rural("PROPRIEDADE_RURAL_REMETENTE")) {
-        d.abrePropriedade("ID_PROPRIEDADE_REMETENTE");
-        d.esq(12, 11, d.propriedade("PROPRIEDADE"), p10);
-        d.esq(13, 11, d.propriedade("CIDADE"), p10);
-        d.esq(13, 76, d.propriedade("UF"), p10);
-        d.esq(14, 11, d.propriedade("CPF"), p10);
-        d.esq(15, 11, d.propriedade("INSCRICAO"), p10);
-    } else {
-        d.esq(12, 11, d.texto("END_REMETENTE"), p10);
-        d.esq(13, 11, d.texto("CID_REMETENTE"), p10);
-        d.esq(13, 76, d.texto("UF_REMETENTE"), p10);
-        d.esq(14, 11, d.texto("CPF_CNPJ_REMETENTE"), p10);
-        d.esq(15, 11, d.texto("RG_INSC_REMETENTE"), p10);
-    }
+    d.remetente({{12, 11, "PROPRIEDADE", "END_REMETENTE"},
+                 {13, 11, "CIDADE", "CID_REMETENTE"},
+                 {13, 76, "UF", "UF_REMETENTE"},
+                 {14, 11, "CPF", "CPF_CNPJ_REMETENTE"},
+                 {15, 11, "INSCRICAO", "RG_INSC_REMETENTE"}},
+                p10);
 
     d.esq(17, 11, d.texto("NOME_DESTINATARIO"), p10);
     const bool destinatarioRural = d.rural("PROPRIEDADE_RURAL_DESTINATARIO");
@@ -191,8 +191,7 @@ void ItensCorvessa(Documento& d) {
     d.esq(19, 11, d.destinatario("ENDERECO_DESTINATARIO", "END_DESTIN", "PROPRIEDADE", destinatarioRural), p10);
     d.esq(20, 11, d.destinatario("CIDADE_DESTINATARIO", "CID_DESTIN", "CIDADE", destinatarioRural), p10);
     d.esq(20, 76, d.destinatario("UF_DESTINATARIO", "UF_DESTIN", "UF", destinatarioRural), p10);
-    d.esq(21, 11, destinatarioRural ? d.propriedade("CPF") : d.texto("CPF_CNPJ_DESTINATARIO"), p10);
-    d.esq(22, 11, destinatarioRural ? d.propriedade("INSCRICAO") : d.texto("RG_INSC_DESTINATARIO"), p10);
+    d.parte(destinatarioRural, {{21, 11, "CPF", "CPF_CNPJ_DESTINATARIO"}, {22, 11, "INSCRICAO", "RG_INSC_DESTINATARIO"}}, p10);
 
     d.esq(24, d.quemPagaNaOrigem() ? 12 : 24, QStringLiteral("X"), p10);
     // The destination city, never the property's.
