@@ -24,9 +24,7 @@ QString semQuebraFinal(QString texto) {
 }  // namespace
 
 const QString& identificadorSimples(const QString& nome) {
-    if (!platform::db::isIdentifier(nome))
-        throw platform::Error(QStringLiteral("Identificador inválido: %1").arg(nome));
-    return nome;
+    return platform::db::requireIdentifier(nome, platform::db::IdentifierForm::Plain);
 }
 
 int ultimaLinhaCom(const platform::db::SqlLines& sql, const QString& texto, int aPartirDe) {

@@ -23,8 +23,8 @@ bool isQualifiedIdentifier(const QString& name) {
     return true;
 }
 
-const QString& requireIdentifier(const QString& name) {
-    if (!isQualifiedIdentifier(name))
+const QString& requireIdentifier(const QString& name, IdentifierForm form) {
+    if (!(form == IdentifierForm::Plain ? isIdentifier(name) : isQualifiedIdentifier(name)))
         throw Error(QStringLiteral("Identificador inválido: %1").arg(name));
     return name;
 }

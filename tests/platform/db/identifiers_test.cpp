@@ -21,6 +21,12 @@ TEST(Identifiers, OnlyPlainNamesPass) {
         if (!c.ok) {
             EXPECT_THROW(requireIdentifier(QString::fromUtf8(c.name)), platform::Error) << c.name;
         }
+        // A plain identifier has no dot.
+        const bool plain = c.ok && !QString::fromUtf8(c.name).contains(QLatin1Char('.'));
+        if (plain)
+            EXPECT_EQ(requireIdentifier(QString::fromUtf8(c.name), IdentifierForm::Plain), QString::fromUtf8(c.name));
+        else
+            EXPECT_THROW(requireIdentifier(QString::fromUtf8(c.name), IdentifierForm::Plain), platform::Error) << c.name;
     }
     EXPECT_EQ(quoteIdentifier(QStringLiteral("a\"b")), QStringLiteral("\"a\"\"b\""));
 }
