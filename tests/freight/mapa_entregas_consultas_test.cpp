@@ -189,6 +189,21 @@ TEST_F(MapaEntregas, ReportRowsByCompanyAndChosenLoadingLists) {
     EXPECT_EQ(consultas.Q_Relatorio.FieldByName(QStringLiteral("P_ROMANEIO")).AsString(), QStringLiteral("<Todos>"));
 }
 
+// The demo data hang together for the report: every invoice of the period reaches its client,
+// vehicle, driver, payment kind and condition, and gets a delivery position.
+TEST_F(MapaEntregas, EveryInvoiceOfTheDemoReachesItsJoins) {
+    consultas.AbreRelatorio({}, k04, k07, 1);
+    Query& q = consultas.Q_Relatorio;
+    ASSERT_EQ(q.RecordCount(), 15);
+    const QStringList campos{"SEQUENCIAL_ROMANEIO", "SEQUENCIAL_NOTA_SAIDA", "CLIENTE_RAZAO_SOCIAL", "CLIENTE_CNPJ",
+                             "CLIENTE_ENDERECO", "CLIENTE_CIDADE", "DESCRICAO_VEICULO", "MOTORISTA",
+                             "DESCRICAO_ESPECIE", "DESCRICAO_CONDICAO_PAGTO", "SEQUENCAL_ENTREGA"};
+    for (q.First(); !q.Eof(); q.Next())
+        for (const QString& campo : campos)
+            EXPECT_FALSE(q.FieldByName(campo).IsNull()) << campo.toStdString() << " of invoice "
+                                                        << q.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsInteger();
+}
+
 TEST_F(MapaEntregas, ItemsShowCompositionsByTheirParts) {
     const QStringList campos = {"CODIGO_PRODUTO", "DESCRICAO", "QUANTIDADE", "PESO", "VALOR_UNITARIO", "VALOR_TOTAL"};
     const auto itens = [&](int nota) {

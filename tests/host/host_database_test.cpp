@@ -166,51 +166,8 @@ TEST(HostDatabase, FreightRowsCarryTheColumnsThePrintReads) {
     EXPECT_EQ(rural.rows.first().value(2).toString(), QStringLiteral("GO"));
 }
 
-TEST(HostDatabase, DeliveryMapJoinsReachEveryInvoice) {
+TEST(HostDatabase, FreightInvoicesHaveTheirPaymentKinds) {
     auto db = demoSession();
-    const auto rows = db->run(QStringLiteral(R"(
-        SELECT R.SEQUENCIAL_ROMANEIO, N.SEQUENCIAL_NOTA_SAIDA, C.RAZAO_SOCIAL, TARVO.FORMATA_CNPJ(C.CGC) CNPJ,
-               NVL(L.ENDERECO, C.ENDERECO) ENDERECO, CI.DESCRICAO CIDADE, TARVO_FRO.DESCRICAO_EQUIPAMENTO(EQ.CODIGO_EQUIPAMENTO) VEICULO,
-               F.NOME MOTORISTA, T.RAZAO_SOCIAL TRANSPORTADORA, EC.DESCRICAO ESPECIE, CP.DESCRICAO CONDICAO, EN.TIPO_ENTIDADE,
-               E.RAZAO_SOCIAL EMPRESA, P.ORDEM_CARREGAMENTO, NVL(R.CROSS_DOCKING, 0) CROSS_DOCKING, P.ORDEM_ENTREGA,
-               (SELECT COUNT(*) FROM TARVO_FIN.RELACIONAMENTO_TITULO_RECEBER RT WHERE RT.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) BOLETOS
-          FROM TARVO_VEN.ROMANEIO R
-          JOIN TARVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO
-          JOIN TARVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = N.SEQUENCIAL_PEDIDO
-          JOIN TARVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE
-          JOIN TARVO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = C.ID_ENTIDADE
-          JOIN TARVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = R.CODIGO_EMPRESA
-          JOIN TARVO_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = R.SEQUENCIAL_TRANSPORTADORA
-          JOIN TARVO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA
-          JOIN TARVO_VEN.CONDICAO_PAGAMENTO CP ON CP.CODIGO_CONDICAO_PAGAMENTO = P.CODIGO_CONDICAO_PAGAMENTO
-          LEFT JOIN TARVO_FIN.LOCAL_ENTREGA L ON L.SEQUENCIAL_LOCAL_ENTREGA = P.SEQUENCIAL_LOCAL_ENTREGA
-          LEFT JOIN TARVO_FIN.CEP CE ON CE.CEP = NVL(L.CEP, C.CEP)
-          LEFT JOIN TARVO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE
-          LEFT JOIN TARVO_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = R.CODIGO_VEICULO
-          LEFT JOIN TARVO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = R.CODIGO_MOTORISTA
-         WHERE TRUNC(R.DATA) BETWEEN :DATA_INICIAL AND :DATA_FINAL)"),
-        {{QStringLiteral("DATA_INICIAL"), QDate(2024, 3, 4)}, {QStringLiteral("DATA_FINAL"), QDate(2024, 3, 7)}});
-    ASSERT_EQ(rows.rows.size(), 15);
-    int crossDocking = 0;
-    int semOrdemCarregamento = 0;
-    for (const auto& r : rows.rows) {
-        // One order of the demo was loaded without a position in the loading order.
-        if (!r.value(13).isValid())
-            ++semOrdemCarregamento;
-        for (int column = 0; column <= 14; ++column) {
-            if (column != 13) {
-                EXPECT_TRUE(r.value(column).isValid()) << rows.columns.value(column).name.toStdString()
-                                                       << " of invoice " << r.value(1).toLongLong();
-            }
-        }
-        if (r.value(14).toLongLong() == 1) {
-            ++crossDocking;
-            EXPECT_TRUE(r.value(15).isValid()) << "delivery order of invoice " << r.value(1).toLongLong();
-        }
-    }
-    EXPECT_EQ(crossDocking, 3);
-    EXPECT_EQ(semOrdemCarregamento, 1);
-
     // The Lindamar payment kind: the titles of the freight invoice, "AV" when it has none.
     const auto tipo = [&](int numeroCtrc) {
         return db->scalar(QStringLiteral(R"(
