@@ -7,7 +7,7 @@
 #include <QStringList>
 
 using platform::db::Query;
-using platform::ui::MessageKind;
+using platform::MessageKind;
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "core/error.h"
 #include "db/query.h"
-#include "ui/dialogs.h"
+#include "core/message_kind.h"
 
 #include <QDate>
 #include <QString>
@@ -20,14 +20,14 @@ class RecusaMapaEntregas : public platform::Error {
 public:
     enum class Campo { Nenhum, DataInicial, DataFinal, Romaneio };
 
-    RecusaMapaEntregas(const QString& mensagem, platform::ui::MessageKind tipo, Campo campo);
+    RecusaMapaEntregas(const QString& mensagem, platform::MessageKind tipo, Campo campo);
     ~RecusaMapaEntregas() override;
 
-    platform::ui::MessageKind tipo() const { return tipo_; }
+    platform::MessageKind tipo() const { return tipo_; }
     Campo campo() const { return campo_; }
 
 private:
-    platform::ui::MessageKind tipo_;
+    platform::MessageKind tipo_;
     Campo campo_;
 };
 

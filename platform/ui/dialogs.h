@@ -3,6 +3,7 @@
 // window show of the libraries goes through dialogs(), so tests and automation can replace it.
 
 #include "core/error.h"
+#include "core/message_kind.h"
 
 #include <QMap>
 #include <QList>
@@ -14,7 +15,7 @@ class QWidget;
 
 namespace platform::ui {
 
-enum class MessageKind { Information, Warning, Error, Confirmation };
+using platform::MessageKind;
 
 enum class Button { Ok, Cancel, Yes, No, Abort, Retry, Ignore, All, NoToAll, YesToAll, Close };
 

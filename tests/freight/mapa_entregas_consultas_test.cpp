@@ -14,7 +14,7 @@ namespace {
 
 using Campo = RecusaMapaEntregas::Campo;
 using platform::db::Query;
-using platform::ui::MessageKind;
+using platform::MessageKind;
 
 const QDate k04(2024, 3, 4), k05(2024, 3, 5), k07(2024, 3, 7);
 
