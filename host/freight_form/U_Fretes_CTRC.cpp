@@ -177,6 +177,7 @@ void TDBGridFretes::Recarrega() {
         if (coluna >= 0)
             horizontalHeader()->moveSection(horizontalHeader()->visualIndex(coluna), i);
     }
+    platform::ui::fitColumns(*this, platform::ui::ColumnFit::ToContents);
     linhas_.clear();
     selected_.clear();
 }
@@ -198,6 +199,8 @@ TF_Fretes_CTRC::TF_Fretes_CTRC(platform::db::Session& session, int empresa, QWid
     cbCancelados = new QCheckBox(QStringLiteral("Cancelados"), this);
     AdrockDateTimeEdit1 = new platform::ui::DateEdit(this);
     AdrockDateTimeEdit2 = new platform::ui::DateEdit(this);
+    for (platform::ui::DateEdit* edit : {AdrockDateTimeEdit1, AdrockDateTimeEdit2})
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
     auto* localizar = new QPushButton(QStringLiteral("Localizar"), this);
 
     DBGrid1 = new TDBGridFretes(Q_Fretes, this);
