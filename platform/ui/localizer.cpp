@@ -1,11 +1,14 @@
 #include "ui/localizer.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 
 namespace platform::ui {
 
 void Localizer::loadFromFile(const QString& path) {
+    if (QFileInfo(path).isDir())
+        throw Error(QStringLiteral("Não foi possível ler o arquivo %1: é uma pasta.").arg(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         throw Error(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(path, file.errorString()));

@@ -26,7 +26,7 @@ TEST(PluginStartExit, FailuresEndTheRunWithAMessageAndTheMessagesFile) {
         QString error;
     } cases[] = {
         {host, QStringLiteral(QUARNET2_LIBRARY),
-         QStringLiteral("Não foi possível ler o arquivo %1: ").arg(dir.path("bin/traducaodevexpress.ini"))},
+         QStringLiteral("Não foi possível ler o arquivo %1: é uma pasta.\n").arg(dir.path("bin/traducaodevexpress.ini"))},
         {QStringLiteral(TARVO_HOST_BIN), QStringLiteral(PLATFORM_LIBRARY),
          QStringLiteral("A biblioteca %1 não exporta DBSync.").arg(QStringLiteral(PLATFORM_LIBRARY))},
         {QStringLiteral(TARVO_HOST_BIN), dir.path("nenhuma.so"),
