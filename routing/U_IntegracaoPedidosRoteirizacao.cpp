@@ -1,5 +1,7 @@
 #include "U_IntegracaoPedidosRoteirizacao.h"
 
+#include "U_Datamodule_Library.h"
+
 #include "U_Preview.h"
 #include "U_RotinasBanco.h"
 #include "library_application.h"
@@ -169,6 +171,7 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(QWidget* pare
         auto g = std::make_unique<Grade>();
         g->view = new QTableView(pagina);
         g->view->setObjectName(QString::fromUtf16(nome));
+        aplicaEstiloGrade(*g->view);
         g->modelo = new platform::ui::QueryGridModel(g->view);
         g->modelo->setQuery(&lista);
         if (marcavel)
