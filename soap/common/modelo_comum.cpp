@@ -43,9 +43,11 @@ void RegistraTipo(const DescricaoTipo& tipo, platform::soap::RemotableTypeRegist
     }
     const auto& classe = *static_cast<const ClassInfo*>(tipo.tipo);
     registro.RegisterXSClass(classe, ns, texto(tipo.nomeInterno), texto(tipo.nomeExterno));
-    for (int i = 0; i < classe.propertyCount; ++i) {
+    // An element class registered apart from its data class brings no item names of its own.
+    for (int i = 0; i < classe.propertyCount && !classe.dataClass; ++i) {
         const platform::soap::PropertyInfo& p = classe.properties[i];
-        if (platform::soap::isItemArray(p.kind))
+        const bool semNome = i < 64 && (tipo.semNomeItem >> i) & 1u;
+        if (platform::soap::isItemArray(p.kind) && !semNome)
             registro.RegisterExternalPropName(classe, texto(p.name),
                                               platform::soap::arrayItemNameAttribute(nomeItemArray(p)));
     }

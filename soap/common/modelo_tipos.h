@@ -38,6 +38,8 @@ struct DescricaoTipo {
     const char* nomeInternoElemento;
     const char* nomeExternoElemento;
     quint8 contratos;
+    // Records: the array properties whose item name is not registered, bit i for property i.
+    quint64 semNomeItem = 0;
 };
 
 struct GrupoTipos {

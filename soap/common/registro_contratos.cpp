@@ -5,6 +5,7 @@
 #include "soap/maker-nfe/WS_MDE.h"
 #include "soap/nfe-query/InvoiceCareServices1.h"
 #include "soap/pamcard/WS_PamCard.h"
+#include "soap/ravex/WSIntegracaoRavex.h"
 #include "soap/safetrace/WSIntegracaoSafeTrace.h"
 
 #include "core/error.h"
@@ -25,6 +26,7 @@ struct Unidade {
 
 // In load order. The transport platform's contract units register the shared types they name.
 Unidade unidades[] = {
+    {"WSIntegracaoRavex", RegistraWSIntegracaoRavex},
     {"WSIntegracaoSafeTrace", RegistraWSIntegracaoSafeTrace},
     {"WSCargas", [](const RegistrosSoap& r) { RegistraTiposComuns(ContratoCargas, r.tipos, r.namespaces); }},
     {"WSNFe", [](const RegistrosSoap& r) { RegistraTiposComuns(ContratoNFe, r.tipos, r.namespaces); }},

@@ -20,8 +20,8 @@ struct RegistrosSoap {
 };
 
 // Takes the namespaces from the deployment's settings, then runs the units' registrations in the
-// order the libraries load them: SafeTrace, loads, NF-e, CT-e, MDF-e, NF-e query, the maker's NF-e
-// service, PamCard, insurance endorsement.
+// order the libraries load them: Ravex, SafeTrace, loads, NF-e, CT-e, MDF-e, NF-e query, the
+// maker's NF-e service, PamCard, insurance endorsement.
 void RegistraContratosSoap();
 // Runs the units' finalisations in the reverse order.
 void FinalizaContratosSoap();

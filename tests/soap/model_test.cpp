@@ -421,8 +421,8 @@ TEST(SharedModel, RunningTheLibraryRegistrationAgainChangesNoCount) {
     RegistraContratosSoap();
     const int types = RemClassRegistry().count();
     const int interfaces = InvRegistry().count();
-    // The family's shared model, then the partner contracts' own types.
-    EXPECT_EQ(types - RemClassRegistry().standardTypeCount(), 93 * 2 + 80 + 34 + 2 + 2 + 3);
+    // Ravex's own types, the family's shared model, then the other partner contracts' own types.
+    EXPECT_EQ(types - RemClassRegistry().standardTypeCount(), 51 + 93 * 2 + 80 + 34 + 2 + 2 + 3);
     RegistraContratosSoap();
     EXPECT_EQ(RemClassRegistry().count(), types);
     FinalizaContratosSoap();

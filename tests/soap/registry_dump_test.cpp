@@ -66,6 +66,7 @@ TEST(SoapRegistryDump, LinesPerUnitAndKindAreTheContractsFigures) {
         bool operator==(const Figures&) const = default;
     };
     const QMap<QString, Figures> expected = {
+        {QStringLiteral("WSIntegracaoRavex"), {3, 49, 0, 31, 4, 0, 16, 0, 346, 0, 16, 6}},
         {QStringLiteral("WSIntegracaoSafeTrace"), {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {QStringLiteral("family"), {0, 0, 0, 93, 93, 80, 34, 0, 920, 494, 34, 33}},
         {QStringLiteral("InvoiceCareServices1"), {1, 2, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0}},

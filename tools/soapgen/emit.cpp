@@ -76,17 +76,25 @@ void openNamespace(std::ostringstream& out, std::string& open, const std::string
     open = ns;
 }
 
-int flagsOf(const Prop& p, const Resolved& r) {
+int flagsOf(const Type& t, const Prop& p, const Resolved& r) {
     if (p.explicitFlags >= 0)
         return p.explicitFlags;
-    static const std::set<std::string> byReference = {"String", "WideString", "Record", "RecordArray",
-                                                      "IntArray", "StringArray", "VariantArray",
-                                                      "EnumArray", "ByteArray", "Variant", "XmlDocument"};
-    int flags = byReference.count(r.kind) ? 5 : 1;
+    int flags = 0;
+    if (t.valuesRequired) {
+        // Optional and never nillable unless marked; a required value is written whatever it holds.
+        if (r.kind == "XmlDocument")
+            return 128;
+        flags = p.required ? 0 : 1;
+    } else {
+        static const std::set<std::string> byReference = {"String", "WideString", "Record", "RecordArray",
+                                                          "IntArray", "StringArray", "VariantArray",
+                                                          "EnumArray", "ByteArray", "Variant", "XmlDocument"};
+        flags = byReference.count(r.kind) ? 5 : 1;
+        if (p.required) flags &= ~1;
+    }
     if (p.nillable) flags |= 4;
     if (p.unbounded) flags |= 2;
     if (p.unqualified) flags |= 8;
-    if (p.required) flags &= ~1;
     return flags;
 }
 
@@ -125,7 +133,7 @@ std::string Emitter::cppType(const Type& t) const {
 std::string Emitter::descriptorRef(const Resolved& r) const {
     if (!r.builtin.empty())
         return "&platform::soap::builtin::" + builtinKind(r.builtin);
-    return "&::descritores::" + mangled(r.type->full());
+    return "&::descritores::" + mangled(r.type->full()) + (r.element ? "__Element" : "");
 }
 
 std::string Emitter::emitForward() const {
@@ -147,7 +155,7 @@ std::string Emitter::emitForward() const {
         openNamespace(out, open, ns);
         for (const Type* t : byNs[ns]) {
             if (t->kind == Kind::Record)
-                out << "class " << t->name << ";\n" << (t->family() ? "class " + t->name + "Element;\n" : "");
+                out << "class " << t->name << ";\n" << (t->withElement() ? "class " + t->name + "Element;\n" : "");
             else if (t->kind == Kind::Enum)
                 out << "enum class " << t->name << " : int;\n";
             else
@@ -173,7 +181,7 @@ std::string Emitter::emitDescriptors() const {
         const std::string m = mangled(t.full());
         if (t.kind == Kind::Record) {
             out << "extern const platform::soap::ClassInfo " << m << ";\n";
-            if (t.family())
+            if (t.withElement())
                 out << "extern const platform::soap::ClassInfo " << m << "__Element;\n";
         } else if (t.kind == Kind::Enum) {
             out << "extern const platform::soap::EnumInfo " << m << ";\n";
@@ -290,7 +298,7 @@ std::string Emitter::emitHeader(size_t file) const {
                 out << "    bool " << t.props[i].name << "_Specified() const;\n";
         }
         out << "\nprotected:\n    explicit " << t.name << "(const platform::soap::ClassInfo& info);\n};\n\n";
-        if (!t.family())
+        if (!t.withElement())
             continue;
         out << "// The element class of " << t.full() << ": registered beside it, used by no property.\n"
             << "class " << t.name << "Element final : public " << t.name << " {\npublic:\n"
@@ -320,7 +328,7 @@ std::string Emitter::emitSource(size_t file) const {
                 out << (i ? ", " : "") << quoted(t.members[i]);
             out << "};\n}  // namespace\n"
                 << "constinit const platform::soap::EnumInfo " << m << "{{platform::soap::TypeKind::Enumeration, "
-                << quoted(t.full()) << "}, " << quoted(t.name) << ", members_" << m << ", " << t.members.size()
+                << quoted(t.full()) << "}, " << quoted(t.xml()) << ", members_" << m << ", " << t.members.size()
                 << "};\n\n";
         } else if (t.kind == Kind::NamedString) {
             out << "constinit const platform::soap::TypeInfo " << m << "{platform::soap::TypeKind::NamedString, "
@@ -328,7 +336,7 @@ std::string Emitter::emitSource(size_t file) const {
         } else if (t.kind == Kind::Array) {
             const Resolved& item = model_.items.at(&t);
             out << "constinit const platform::soap::ArrayInfo " << m << "{{platform::soap::TypeKind::Array, "
-                << quoted(t.full()) << "}, " << quoted(t.name) << ", K::" << item.kind << ", "
+                << quoted(t.full()) << "}, " << quoted(t.xml()) << ", K::" << item.kind << ", "
                 << descriptorRef(item) << "};\n\n";
         } else {
             const auto& props = model_.properties.at(&t);
@@ -336,22 +344,22 @@ std::string Emitter::emitSource(size_t file) const {
             for (size_t i = 0; i < t.props.size(); ++i) {
                 const Prop& p = t.props[i];
                 const Resolved& r = props[i];
-                out << "    {" << quoted(p.name) << ", K::" << r.kind << ", " << flagsOf(p, r) << ", "
+                out << "    {" << quoted(p.name) << ", K::" << r.kind << ", " << flagsOf(t, p, r) << ", "
                     << (p.required ? "false" : "true") << ", " << (p.secret ? "true" : "false") << ", "
                     << descriptorRef(r) << "},\n";
             }
             out << "};\n"
                 << "platform::soap::Remotable* create_" << m << "() { return new " << cppType(t) << "; }\n";
-            if (t.family())
+            if (t.withElement())
                 out << "platform::soap::Remotable* create_" << m << "__Element() { return new " << cppType(t)
                     << "Element; }\n";
             out << "}  // namespace\n"
                 << "constinit const platform::soap::ClassInfo " << m << "{{platform::soap::TypeKind::Class, "
-                << quoted(t.full()) << "}, " << quoted(t.name) << ", properties_" << m << ", " << t.props.size()
+                << quoted(t.full()) << "}, " << quoted(t.xml()) << ", properties_" << m << ", " << t.props.size()
                 << ", &create_" << m << ", nullptr};\n";
-            if (t.family())
+            if (t.withElement())
                 out << "constinit const platform::soap::ClassInfo " << m << "__Element{{platform::soap::TypeKind::Class, "
-                    << quoted(t.full() + "Element") << "}, " << quoted(t.name) << ", properties_" << m << ", "
+                    << quoted(t.full() + "Element") << "}, " << quoted(t.xml()) << ", properties_" << m << ", "
                     << t.props.size() << ", &create_" << m << "__Element, &" << m << "};\n";
             out << "\n";
         }
@@ -379,7 +387,7 @@ std::string Emitter::emitSource(size_t file) const {
         out << c << "::" << c << "() : " << c << "(" << d << ") {}\n"
             << c << "::" << c << "(const platform::soap::ClassInfo& info) : platform::soap::Remotable(info) {}\n"
             << "const platform::soap::ClassInfo& " << c << "::staticClassInfo() { return " << d << "; }\n";
-        if (t.family())
+        if (t.withElement())
             out << c << "Element::" << c << "Element() : " << c << "(" << d << "__Element) {}\n"
                 << "const platform::soap::ClassInfo& " << c << "Element::staticClassInfo() { return " << d
                 << "__Element; }\n";
@@ -454,9 +462,10 @@ std::string Emitter::emitCatalogue() const {
         if (!model_.files[f].usedFrom.empty())
             continue;
         out << "const DescricaoTipo tipos_" << model_.files[f].group << "[] = {\n";
-        for (const Type& t : model_.types) {
-            if (t.file != f)
+        for (const CatalogueStep& step : model_.steps) {
+            if (step.file != f)
                 continue;
+            const Type& t = model_.types[step.type];
             const std::string m = mangled(t.full());
             const std::string role = t.role == "arrays" ? "PapelNamespace::SerializacaoArrays"
                 : t.role == "message"   ? "PapelNamespace::Mensagem"
@@ -469,29 +478,48 @@ std::string Emitter::emitCatalogue() const {
             const bool shared = model_.xmlNameShared(t);
             std::string internal, external = "nullptr", element = "nullptr", elementInternal = "nullptr",
                                   elementExternal = "nullptr";
-            if (!t.family()) {
-                // Outside the family a type is registered under its own name, without element class.
-                internal = quoted(t.name);
-            } else if (t.kind == Kind::Record) {
+            if (t.withElement()) {
                 // A data class's internal name always differs from its XML name.
                 internal = quoted(t.full());
-                external = quoted(t.name);
+                external = quoted(t.xml());
                 element = "&descritores::" + m + "__Element";
-                if (shared) {
+                if (shared && t.family()) {
                     elementInternal = quoted(t.full() + "Element");
-                    elementExternal = quoted(t.name);
+                    elementExternal = quoted(t.xml());
                 } else {
-                    elementInternal = quoted(t.name);
+                    elementInternal = quoted(t.xml());
                 }
+            } else if (!t.family()) {
+                // Outside the family a type is registered under its XML name, unless it is named apart.
+                internal = quoted(t.xmlName.empty() ? t.name : t.full());
+                if (!t.xmlName.empty())
+                    external = quoted(t.xmlName);
             } else if (shared || t.qualified) {
                 internal = quoted(t.full());
-                external = quoted(t.name);
+                external = quoted(t.xml());
             } else {
-                internal = quoted(t.name);
+                internal = quoted(t.xml());
+            }
+            if (step.elementOnly) {
+                out << "    {&descritores::" << m << "__Element, " << role << ", "
+                    << quoted(t.role == "uri" ? t.uri : t.ns) << ", " << elementInternal << ", " << elementExternal
+                    << ", nullptr, nullptr, nullptr, " << t.contracts << ", 0ull},\n";
+                continue;
+            }
+            if (model_.elementsApart.count(step.type))
+                element = elementInternal = elementExternal = "nullptr";
+            // The array properties whose item name is not registered, one bit per property index.
+            unsigned long long withoutItemName = 0;
+            for (size_t i = 0; i < t.props.size(); ++i) {
+                if (!t.props[i].noItemName)
+                    continue;
+                if (i >= 64)
+                    throw Failure(t.where + ": 'noitemname' on a property beyond the 64th");
+                withoutItemName |= 1ull << i;
             }
             out << "    {&descritores::" << m << ", " << role << ", " << quoted(t.role == "uri" ? t.uri : t.ns) << ", " << internal << ", "
                 << external << ", " << element << ", " << elementInternal << ", " << elementExternal << ", "
-                << t.contracts << "},\n";
+                << t.contracts << ", " << withoutItemName << "ull},\n";
         }
         out << "};\n\n";
     }

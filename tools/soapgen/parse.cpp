@@ -47,6 +47,7 @@ Prop parseProp(const std::vector<std::string>& w, const std::string& where) {
         else if (m == "required") p.required = true;
         else if (m == "unbounded") p.unbounded = true;
         else if (m == "unqualified") p.unqualified = true;
+        else if (m == "noitemname") p.noItemName = true;
         else if (m.rfind("flags=", 0) == 0) p.explicitFlags = std::stoi(m.substr(6));
         else throw Failure(where + ": unknown property modifier '" + m + "'");
     }
@@ -65,9 +66,10 @@ Operation parseOperation(const std::vector<std::string>& w, const std::string& w
             continue;
         }
         if (s == "->") {
-            if (i + 2 != w.size())
+            op.resultElement = i + 2 < w.size() && w[i + 1] == "element";
+            if (i + 2 + (op.resultElement ? 1 : 0) != w.size())
                 throw Failure(where + ": '->' is followed by the result type and nothing else");
-            op.resultRef = w[i + 1];
+            op.resultRef = w.back();
             break;
         }
         const auto colon = s.find(':');
@@ -93,6 +95,7 @@ void parseSchema(Model& model, const fs::path& path, const std::vector<std::stri
     model.files.push_back(file);
 
     std::string ns, role, uri;
+    bool valuesRequired = false;
     Type* current = nullptr;
     Shape* shape = nullptr;
     Interface* iface = nullptr;
@@ -164,6 +167,24 @@ void parseSchema(Model& model, const fs::path& path, const std::vector<std::stri
             }
             continue;
         }
+        if (d == "values") {
+            if (w.size() != 2 || w[1] != "required")
+                throw Failure(where + ": values required");
+            valuesRequired = true;
+            continue;
+        }
+        if (d == "element") {
+            if (w.size() != 2)
+                throw Failure(where + ": element <Record>");
+            const auto it = model.byFull.find(ns + "." + w[1]);
+            if (it == model.byFull.end() || !model.types[it->second].withElement() ||
+                model.types[it->second].file != fileIndex)
+                throw Failure(where + ": " + w[1] + " is no record of this file with an element class");
+            if (!model.elementsApart.insert(it->second).second)
+                throw Failure(where + ": the element class of " + w[1] + " is placed twice");
+            model.steps.push_back(CatalogueStep{it->second, true, fileIndex});
+            continue;
+        }
         if (d == "interface") {
             if (w.size() != 6 || w[2] != "unit" || w[4] != "guid")
                 throw Failure(where + ": interface <Name> unit <Unit> guid <GUID>");
@@ -198,24 +219,31 @@ void parseSchema(Model& model, const fs::path& path, const std::vector<std::stri
         t.name = w[1];
         t.file = fileIndex;
         t.where = where;
+        t.valuesRequired = valuesRequired;
         size_t i = 2;
-        if (t.kind == Kind::Array) {
-            if (w.size() < 4 || w[2] != "of")
-                throw Failure(where + ": array <Name> of <type> by <contracts>");
-            t.itemRef = w[3];
+        if (w.size() > 3 && w[2] == "xml") {
+            t.xmlName = w[3];
             i = 4;
-        } else if (t.kind == Kind::Record && w.size() > 2 && w[2] == "=") {
-            if (w.size() < 5)
+        }
+        if (t.kind == Kind::Array) {
+            if (w.size() < i + 2 || w[i] != "of")
+                throw Failure(where + ": array <Name> [xml <XML name>] of <type> by <contracts>");
+            t.itemRef = w[i + 1];
+            i += 2;
+        } else if (t.kind == Kind::Record && w.size() > i && w[i] == "=") {
+            if (w.size() < i + 3)
                 throw Failure(where + ": record <Name> = <Shape> <type> by <contracts>");
-            t.shape = w[3];
-            t.shapeArg = w[4];
-            i = 5;
+            t.shape = w[i + 1];
+            t.shapeArg = w[i + 2];
+            i += 3;
         }
         if (i >= w.size() || w[i] != "by")
             throw Failure(where + ": expected 'by <contracts>'");
         for (++i; i < w.size(); ++i) {
             if (w[i] == "qualified")
                 t.qualified = true;
+            else if (w[i] == "element" && t.kind == Kind::Record)
+                t.element = true;
             else if (usedFrom.empty())
                 t.contracts |= contractBit(contracts, w[i], where);
         }
@@ -224,7 +252,9 @@ void parseSchema(Model& model, const fs::path& path, const std::vector<std::stri
         if (model.byFull.count(t.full()))
             throw Failure(where + ": " + t.full() + " is defined twice");
         model.byFull[t.full()] = model.types.size();
-        model.byXml.emplace(t.name, model.types.size());
+        model.byName.emplace(t.name, model.types.size());
+        model.byXml.emplace(t.xml(), model.types.size());
+        model.steps.push_back(CatalogueStep{model.types.size(), false, fileIndex});
         model.types.push_back(std::move(t));
         current = &model.types.back();
     }

@@ -9,7 +9,7 @@ namespace {
 const Type* find(const Model& model, const std::string& ref, const std::string& where) {
     if (const auto it = model.byFull.find(ref); it != model.byFull.end())
         return &model.types[it->second];
-    const auto range = model.byXml.equal_range(ref);
+    const auto range = model.byName.equal_range(ref);
     if (range.first == range.second)
         throw Failure(where + ": unknown type '" + ref + "'");
     if (std::next(range.first) != range.second)
@@ -64,6 +64,13 @@ const Type* arrayOf(const Model& model, const Resolved& item, const std::string&
     return found;
 }
 
+// Kinds whose properties the rule of "values required" leaves optional.
+bool optionalUnderRequiredValues(const std::string& kind) {
+    return kind == "String" || kind == "WideString" || kind == "Record" || kind == "RecordArray" ||
+           kind == "IntArray" || kind == "StringArray" || kind == "VariantArray" || kind == "EnumArray" ||
+           kind == "ByteArray";
+}
+
 Resolved resolveProp(const Model& model, const Prop& p, const std::string& where) {
     return withArrayKind(model,
                          p.isArrayOf ? Resolved{"Array", arrayOf(model, resolveItem(model, p.typeRef, where), where), {}}
@@ -90,7 +97,7 @@ void resolve(Model& model) {
             t.props.push_back(p);
         }
     }
-    for (const Type& t : model.types) {
+    for (Type& t : model.types) {
         if (t.kind == Kind::Enum && t.members.empty())
             throw Failure(t.where + ": enumeration without members");
         if (t.kind != Kind::Record)
@@ -99,11 +106,17 @@ void resolve(Model& model) {
             throw Failure(t.where + ": record without properties");
         std::set<std::string> seen;
         std::vector<Resolved> props;
-        for (const Prop& p : t.props) {
+        for (Prop& p : t.props) {
             const std::string where = model.files[t.file].path.filename().string() + ":" + std::to_string(p.line);
             if (!seen.insert(p.name).second)
                 throw Failure(where + ": property " + p.name + " appears twice in " + t.full());
             props.push_back(resolveProp(model, p, where));
+            if (p.noItemName && props.back().kind != "RecordArray" && props.back().kind != "IntArray" &&
+                props.back().kind != "StringArray" && props.back().kind != "VariantArray" &&
+                props.back().kind != "EnumArray")
+                throw Failure(where + ": 'noitemname' is for an array whose items travel as elements");
+            if (t.valuesRequired && !optionalUnderRequiredValues(props.back().kind))
+                p.required = true;
         }
         model.properties[&t] = props;
     }
@@ -120,8 +133,14 @@ void resolve(Model& model) {
                     throw Failure(where + ": parameter " + p.name + " appears twice");
                 signature.push_back(withArrayKind(model, resolveItem(model, p.typeRef, where), where));
             }
-            if (!op.resultRef.empty())
+            if (!op.resultRef.empty()) {
                 signature.push_back(withArrayKind(model, resolveItem(model, op.resultRef, where), where));
+                if (op.resultElement) {
+                    if (!signature.back().type || !signature.back().type->withElement())
+                        throw Failure(where + ": " + op.resultRef + " has no element class");
+                    signature.back().element = true;
+                }
+            }
             model.signatures[&op] = signature;
         }
     }
