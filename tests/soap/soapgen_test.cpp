@@ -20,6 +20,15 @@ TEST(Soapgen, RefusesWhatItCannotReadNamingTheLine) {
         {"group G\nnamespace U uri\n", "x.schema:2: namespace <unit> uri <URI>"},
         {"group G\nnamespace U service\nstring S by C\n    x string\n",
          "x.schema:4: indented line outside an enum, record, shape or interface"},
+        {"group G\nvalues optional\n", "x.schema:2: values required"},
+        {"group G\nnamespace U service\nrecord R by C\n    x string\nelement R\n",
+         "x.schema:5: R is no record of this file with an element class"},
+        {"group G\nnamespace U service\nrecord R by C element\n    x string\nelement R\nelement R\n",
+         "x.schema:6: the element class of R is placed twice"},
+        {"group G\nnamespace U service\nrecord R by C\n    x string\ninterface I unit U guid {1}\n    Op -> element R\n",
+         "x.schema:6: R has no element class"},
+        {"group G\nnamespace U service\nrecord R by C\n    x string noitemname\n",
+         "x.schema:4: 'noitemname' is for an array whose items travel as elements"},
     };
     QTemporaryDir dir;
     const QString schema = dir.filePath(QStringLiteral("x.schema"));
