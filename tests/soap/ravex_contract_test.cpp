@@ -49,6 +49,18 @@ QString describe(const TypeEntry& e) {
     return out;
 }
 
+// Deliveries with these sequences, each coded by its sequence.
+QList<rvx::Entrega*> entregas(std::initializer_list<qint16> sequencias) {
+    QList<rvx::Entrega*> out;
+    for (qint16 sequencia : sequencias) {
+        auto* e = new rvx::Entrega;
+        e->setSequencia(sequencia);
+        e->setCodigo(QString::number(sequencia));
+        out << e;
+    }
+    return out;
+}
+
 QByteArray written(const platform::soap::Remotable& object, const RemotableTypeRegistry& types) {
     return platform::net::writeObjectDocument(object, types);
 }
@@ -216,13 +228,7 @@ TEST(RavexContract, ItemsTravelUnderTheirTypesNamesAndComeBackWhateverTheirNames
     // Both ends of the 16-bit and unsigned-byte sequences.
     rvx::Viagem viagem;
     viagem.setIdentificador(QStringLiteral("V"));
-    QList<rvx::Entrega*> entregas;
-    for (qint16 sequencia : {qint16(-32768), qint16(32767)}) {
-        auto* e = new rvx::Entrega;
-        e->setSequencia(sequencia);
-        e->setCodigo(QString::number(sequencia));
-        entregas << e;
-    }
+    const QList<rvx::Entrega*> duas = entregas({-32768, 32767});
     auto* nota = new rvx::NotaFiscal;
     QList<rvx::Item*> itens;
     for (quint8 sequencia : {quint8(0), quint8(255)}) {
@@ -231,8 +237,8 @@ TEST(RavexContract, ItemsTravelUnderTheirTypesNamesAndComeBackWhateverTheirNames
         itens << i;
     }
     nota->setItens(itens);
-    entregas[1]->setNotasFiscais({nota});
-    viagem.setEntregas(entregas);
+    duas[1]->setNotasFiscais({nota});
+    viagem.setEntregas(duas);
 
     const QByteArray xml = written(viagem, r.types);
     const QString item = QStringLiteral("Item(Sequencia=%1 ValidoAte=nil FabricadoEm=nil DiasValidade=0)");
@@ -276,15 +282,9 @@ TEST(RavexContract, ReleasingARecordLeavesASchemaHeldElsewhereReadable) {
     soaptest::ReleaseLog log;
     auto* viagem = new rvx::Viagem;
     viagem->setIdentificador(QStringLiteral("V"));
-    QList<rvx::Entrega*> entregas;
-    for (const char* codigo : {"E1", "E2"}) {
-        auto* e = new rvx::Entrega;
-        e->setCodigo(QString::fromLatin1(codigo));
-        entregas << e;
-    }
-    viagem->setEntregas(entregas);
+    viagem->setEntregas(entregas({1, 2}));
     delete viagem;
-    EXPECT_EQ(log.released(), (QStringList{QStringLiteral("Entrega:E1"), QStringLiteral("Entrega:E2"), QStringLiteral("Viagem:V")}));
+    EXPECT_EQ(log.released(), (QStringList{QStringLiteral("Entrega:1"), QStringLiteral("Entrega:2"), QStringLiteral("Viagem:V")}));
 
     QDomDocument schema;
     ASSERT_TRUE(schema.setContent(
