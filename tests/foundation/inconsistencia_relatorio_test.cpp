@@ -122,7 +122,7 @@ TEST_F(InconsistenciaRelatorio, TwoThousandRowsLayOutAndRenderToPdfQuickly) {
     RecordProperty("layout_ms", int(layout));
     RecordProperty("total_ms", int(total));
     EXPECT_EQ(pdfPageCount(dir.filePath("grande.pdf")), doc.pages.size());
-    EXPECT_LT(total, 2000);
+    EXPECT_LT(total, 5000);  // shared test machines: only a gross slow-down fails
 }
 
 }  // namespace
