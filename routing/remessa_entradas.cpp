@@ -28,6 +28,17 @@ QString fixedDoPedido(const Query& linha, const char16_t* campo) {
     }
 }
 
+// The place of a Visilog entry, order or client alike.
+template <class T>
+void enderecoVisilog(T& e, const Query& linha) {
+    e.FEndereco = texto(linha, u"ENDERECO").left(50);
+    e.FNumero = texto(linha, u"NUMERO");
+    e.FBairro = texto(linha, u"BAIRRO").left(30);
+    e.FCidade = texto(linha, u"CIDADE").left(30);
+    e.FEstadoUF = texto(linha, u"UF");
+    e.FCEP = texto(linha, u"CEP");
+}
+
 }  // namespace
 
 QString PreencheEsquerda(const QString& Texto, int Tamanho, QChar Preenchimento) {
@@ -84,12 +95,7 @@ std::unique_ptr<TPedidoRastreador> pedidoRastreador(const Query& Linha) {
     e->FVolume = numero(Linha, u"TOTAL_QTDE");
     e->FValor = numero(Linha, u"VALOR_TOTAL");
     e->FTempoServico = numero(Linha, u"TEMPO_SERVICO");
-    e->FEndereco = texto(Linha, u"ENDERECO").left(50);
-    e->FNumero = texto(Linha, u"NUMERO");
-    e->FBairro = texto(Linha, u"BAIRRO").left(30);
-    e->FCidade = texto(Linha, u"CIDADE").left(30);
-    e->FEstadoUF = texto(Linha, u"UF");
-    e->FCEP = texto(Linha, u"CEP");
+    enderecoVisilog(*e, Linha);
     e->FSituacaoPedido = texto(Linha, u"SITUACAO");
     e->FSituacaoIntegracao = QStringLiteral("E");
     return e;
@@ -113,12 +119,7 @@ std::unique_ptr<TClienteRastreador> clienteRastreador(const Query& Linha, const 
     e->FIDEntrada = IdEntrada;
     e->FCNPJ = texto(Linha, u"CODIGO_CLIENTE");
     e->FNome = texto(Linha, u"RAZAO_SOCIAL").left(50);
-    e->FEndereco = texto(Linha, u"ENDERECO").left(50);
-    e->FNumero = texto(Linha, u"NUMERO");
-    e->FBairro = texto(Linha, u"BAIRRO").left(30);
-    e->FCidade = texto(Linha, u"CIDADE").left(30);
-    e->FEstadoUF = texto(Linha, u"UF");
-    e->FCEP = texto(Linha, u"CEP");
+    enderecoVisilog(*e, Linha);
     e->FCodRegiao = texto(Linha, u"SEQUENCIAL_REGIAO_VENDA");
     e->FDescRegiao = texto(Linha, u"NOME").left(30);
     e->FSituacaoIntegracao = QStringLiteral("E");
