@@ -488,7 +488,7 @@ void TF_IntegracaoPedidosRoteirizacao::remessa(ListaPedidos lista) {
     for (const int linha : platform::ui::shownQueryRows(*g.view))
         if (g.modelo->isChecked(linha))
             selecao.visiveisMarcadas << linha;
-    const ContextoRemessa contexto{Q_Parametros, *this, [this] { B_LocalizarClick(); }};
+    const ContextoRemessa contexto{Q_Parametros, cmbEmpresa->currentData().toInt(), *this, [this] { B_LocalizarClick(); }};
     if (lista == ListaPedidos::Enviados)
         ::gerarArquivosRemessaEnviados(contexto, selecao);
     else

@@ -2,6 +2,8 @@
 
 #include "gravar_arquivo_remessa.h"
 #include "integracao_registros.h"
+#include "U_ExportacaoPathFind.h"
+#include "remessa_consultas.h"
 #include "remessa_entradas.h"
 
 #include "U_Datamodule_Library.h"
@@ -72,9 +74,12 @@ void registraPedidos(const ContextoRemessa& c, const ListaRemessa<T>& pedidos, c
 
 void sucesso() { dialogs().information(QStringLiteral("Arquivo gerado com sucesso!")); }
 
+QString pasta(const ContextoRemessa& c) {
+    return c.parametros.FieldByName(QStringLiteral("CAMINHO_GRAVACAO_ARQUIVO_EXP")).AsString();
+}
+
 DestinoRemessa destino(const ContextoRemessa& c) {
-    return {c.parametros.FieldByName(QStringLiteral("CAMINHO_GRAVACAO_ARQUIVO_EXP")).AsString(), DataServidor(),
-            c.progresso};
+    return {pasta(c), DataServidor(), c.progresso};
 }
 
 void generico(const ContextoRemessa& c, SelecaoRemessa& s) {
@@ -138,6 +143,33 @@ void visilog(const ContextoRemessa& c, SelecaoRemessa& s, bool enviados) {
     }
 }
 
+// The files come from the queries over key 1 (every marked row, shown or not); the entries, from
+// the shown ones, are what is recorded. A failed client or product file lets the run go on; the
+// orders are recorded only when their file was written whole.
+void pathFind(const ContextoRemessa& c, SelecaoRemessa& s) {
+    verificaPastaExportacao(pasta(c));
+    ListaRemessa<TPedidoRoteirizador> pedidos;
+    percorre(s, [&](const Query& linha) {
+        auto pedido = pedidoRoteirizador(linha);
+        const QString chave = pedido->FNumeroPedido;
+        pedidos.adiciona(chave, std::move(pedido));
+    });
+    if (preencherClausulaPedidos(s.lista, s.marcadas) < 1) {
+        dialogs().error(QStringLiteral(
+            "OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um pedido. Por favor verifique."));
+        throw ExecucaoInterrompida{};
+    }
+    if (pedidos.isEmpty())
+        return;
+    ConsultasRemessa q(&DataBase());
+    gerarRemessaClientesPathFind(pasta(c), c.empresa, q.qryRemessaCliente, c.progresso);
+    gerarRemessaProdutosPathFind(pasta(c), c.empresa, 0, q.qryRemessaProduto, c.progresso);
+    const QString arquivo =
+        gerarRemessaPedidosPathFind(pasta(c), c.empresa, q.qryRemessaPedido, q.qryRemessaItensPedido, c.progresso);
+    if (!arquivo.isEmpty())
+        registraPedidos(c, pedidos, arquivo);
+}
+
 void gera(const ContextoRemessa& c, SelecaoRemessa& s, const QString& pergunta, bool enviados) {
     if (!dialogs().confirm(pergunta))
         return;
@@ -152,7 +184,8 @@ void gera(const ContextoRemessa& c, SelecaoRemessa& s, const QString& pergunta, 
     case Roteirizador::Roadnet:
         throw platform::Error(QStringLiteral("A geração dos arquivos do Roadnet ainda não está disponível nesta versão."));
     default:
-        throw platform::Error(QStringLiteral("A geração dos arquivos do PathFind ainda não está disponível nesta versão."));
+        pathFind(c, s);
+        return;
     }
 }
 

@@ -14,6 +14,7 @@ Roteirizador roteirizadorRemessa(int LayoutExportacaoDados);
 
 struct ContextoRemessa {
     const platform::db::Query& parametros;  // the company's parameter row
+    int empresa;                            // the company chosen on the screen
     Progresso& progresso;
     std::function<void()> releListas;       // "&Localizar"
 };
