@@ -37,7 +37,11 @@ QString local(const char* coluna) {
 
 }  // namespace
 
-QString SqlRemessaCliente() {
+namespace {
+
+// The planners' client rows over X, the clients with their place; `origem`: the inner SELECT's
+// FROM and WHERE (aliases C client, L place, TC registration type).
+QString sqlClientes(const QString& origem, const QString& latitude, const QString& longitude, const QString& cep) {
     return QStringLiteral(R"(
     SELECT DISTINCT X.CODIGO_CLIENTE,
            SUBSTR(%1, 1, 30) RAZAO_SOCIAL,
@@ -45,7 +49,7 @@ QString SqlRemessaCliente() {
            SUBSTR(X.CIDADE, 1, 30) MUNICIPIO,
            SUBSTR(X.BAIRRO, 1, 30) BAIRRO,
            X.UF ESTADO,
-           TARVO.SO_NUMERO(X.CEP) CEP,
+           %3 CEP,
            SUBSTR(X.CANAL, 1, 5) CANAL,
            CASE WHEN X.SITUACAO_CLIENTE = 'A' THEN '0' ELSE '1' END SITUACAO,
            SUBSTR(X.LATITUDE, 1, 10) LATITUDE,
@@ -54,19 +58,86 @@ QString SqlRemessaCliente() {
            '0000' HORA_FINAL,
            SUBSTR(REPLACE(REPLACE(REPLACE(X.CGC, '.', ''), '/', ''), '-', ''), 1, 14) CNPJ
       FROM (SELECT C.CODIGO_CLIENTE, C.RAZAO_SOCIAL, C.SITUACAO SITUACAO_CLIENTE, C.CGC, TC.CODIGO CANAL,
-                   %3, %4, %5, %6, %7, %8, %9, %10
-              FROM TARVO_VEN.PEDIDO P
+                   %4, %5, %6, %7, %8, %9, %10 LATITUDE, %11 LONGITUDE
+              %12) X
+     WHERE UPPER(X.UF) <> 'EX'
+     ORDER BY 2)")
+        .arg(letrasSimples(QStringLiteral("X.RAZAO_SOCIAL")),
+             enderecoComNumero(QStringLiteral("X.ENDERECO"), QStringLiteral("X.NUMERO")), cep, local("ENDERECO"),
+             local("NUMERO"), local("CIDADE"), local("BAIRRO"), local("UF"), local("CEP"))
+        .arg(latitude, longitude, origem);
+}
+
+QString doLocal(const char* coluna) {
+    return QStringLiteral("CASE WHEN L.SEQUENCIAL_LOCAL_ENTREGA IS NULL THEN C.%1 ELSE L.%1 END").arg(QString::fromUtf8(coluna));
+}
+
+}  // namespace
+
+QString SqlRemessaCliente() {
+    return sqlClientes(QStringLiteral(R"(FROM TARVO_VEN.PEDIDO P
               JOIN TARVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NVL(P.CODIGO_CLIENTE_REMESSA, P.CODIGO_CLIENTE)
               LEFT JOIN TARVO_FIN.LOCAL_ENTREGA L ON L.SEQUENCIAL_LOCAL_ENTREGA = P.SEQUENCIAL_LOCAL_ENTREGA
               LEFT JOIN TARVO_FIN.TIPO_CADASTRO TC ON TC.ID_TIPO_CADASTRO = C.ID_TIPO_CADASTRO
              WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA
-               AND P.SEQUENCIAL_PEDIDO IN (%11)) X
-     WHERE UPPER(X.UF) <> 'EX'
-     ORDER BY 2)")
-        .arg(letrasSimples(QStringLiteral("X.RAZAO_SOCIAL")),
-             enderecoComNumero(QStringLiteral("X.ENDERECO"), QStringLiteral("X.NUMERO")), local("ENDERECO"),
-             local("NUMERO"), local("CIDADE"), local("BAIRRO"), local("UF"), local("CEP"), local("LATITUDE"))
-        .arg(local("LONGITUDE"), QString::fromUtf8(kMarcados));
+               AND P.SEQUENCIAL_PEDIDO IN (%1))")
+                           .arg(QString::fromUtf8(kMarcados)),
+                       doLocal("LATITUDE"), doLocal("LONGITUDE"), QStringLiteral("TARVO.SO_NUMERO(X.CEP)"));
+}
+
+// Every place of the client, not only the order's; its own coordinates first.
+QString SqlCargaInicialCliente() {
+    return sqlClientes(QStringLiteral(R"(FROM TARVO_FIN.CLIENTE C
+              LEFT JOIN TARVO_FIN.LOCAL_ENTREGA L ON L.CODIGO_CLIENTE = C.CODIGO_CLIENTE
+              LEFT JOIN TARVO_FIN.TIPO_CADASTRO TC ON TC.ID_TIPO_CADASTRO = C.ID_TIPO_CADASTRO
+             WHERE C.CODIGO_CLIENTE IN (
+                   SELECT NVL(P.CODIGO_CLIENTE_REMESSA, P.CODIGO_CLIENTE)
+                     FROM TARVO_VEN.PEDIDO P
+                     JOIN TARVO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = P.CODIGO_EMPRESA
+                    WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA
+                      AND P.SITUACAO <> 'C'
+                      AND DECODE(PA.ROTEIRIZAR_PEDIDOS_FILTRO, 'F', P.DATA_FATURAMENTO, P.DATA_EMISSAO)
+                          BETWEEN :DATA_FATURAMENTO_INICIAL AND :DATA_FATURAMENTO_FINAL))"),
+                       QStringLiteral("NVL(C.LATITUDE, L.LATITUDE)"), QStringLiteral("NVL(C.LONGITUDE, L.LONGITUDE)"),
+                       QStringLiteral("SUBSTR(TARVO.SO_NUMERO(X.CEP), 1, 10)"));
+}
+
+// Capacities in hundredths: the two-decimal text without its mark.
+QString SqlRemessaVeiculo() {
+    const auto centesimos = [](const char* coluna) {
+        return QStringLiteral("REPLACE(REPLACE(TO_CHAR(E.%1, 'FM9999999999999D00'), ',', ''), '.', '')")
+            .arg(QString::fromUtf8(coluna));
+    };
+    return QStringLiteral(R"(
+    SELECT REPLACE(E.NUMERO_PLACA, ' ', '') NUMERO_PLACA,
+           E.CODIGO_EQUIPAMENTO CODIGO,
+           '000' SITUACAO,
+           %1 CAPACIDADE_CARGA,
+           %2 CAPACIDADE_M3
+      FROM TARVO_FRO.EQUIPAMENTO E
+     WHERE E.CODIGO_EQUIPAMENTO IN (SELECT CI.NUMERO FROM TARVO.CLAUSULA_IN CI WHERE CI.CHAVE = 2)
+       AND E.ATIVO_INATIVO = 'A'
+     ORDER BY E.NUMERO_PLACA)")
+        .arg(centesimos("CAPACIDADE_KG"), centesimos("CAPACIDADE_M3"));
+}
+
+// Families and groups are matched each against its own key.
+QString SqlCargaInicialProduto() {
+    return QStringLiteral(R"(
+    SELECT PR.CODIGO_PRODUTO, PR.SEQUENCIAL_LINHA,
+           SUBSTR(PR.DESCRICAO, 1, 30) DESCRICAO,
+           %1 QUANTIDADE_CAIXA,
+           %2 PESO_BRUTO,
+           %3 PESO_LIQUIDO,
+           'A' SITUACAO
+      FROM TARVO_VEN.PRODUTO PR
+      JOIN TARVO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = PR.CODIGO_MATERIAL
+     WHERE PR.SITUACAO = 0
+       AND M.CODIGO_FAMILIA IN (SELECT CI.NUMERO FROM TARVO.CLAUSULA_IN CI WHERE CI.CHAVE = 3)
+       AND M.CODIGO_GRUPO IN (SELECT CI.NUMERO FROM TARVO.CLAUSULA_IN CI WHERE CI.CHAVE = 4)
+     ORDER BY 3)")
+        .arg(decimal(QStringLiteral("PR.QUANTIDADE_CAIXA"), 2), decimal(QStringLiteral("PR.PESO_BRUTO"), 2),
+             decimal(QStringLiteral("PR.PESO_LIQUIDO"), 2));
 }
 
 QString SqlRemessaPedido() {
@@ -146,4 +217,7 @@ ConsultasRemessa::ConsultasRemessa(platform::db::Session* sessao)
     : qryRemessaCliente(sessao, SqlRemessaCliente()),
       qryRemessaPedido(sessao, SqlRemessaPedido()),
       qryRemessaProduto(sessao, SqlRemessaProduto()),
-      qryRemessaItensPedido(sessao, SqlRemessaItensPedido()) {}
+      qryRemessaItensPedido(sessao, SqlRemessaItensPedido()),
+      qryRemessaVeiculo(sessao, SqlRemessaVeiculo()),
+      qryCargaInicialProduto(sessao, SqlCargaInicialProduto()),
+      Q_CargaIinicialCliente(sessao, SqlCargaInicialCliente()) {}

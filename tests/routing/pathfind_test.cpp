@@ -5,6 +5,7 @@
 #include "U_IntegracaoPedidosRoteirizacao.h"
 #include "U_RotinasBanco.h"
 #include "remessa_consultas.h"
+#include "integracao_registros.h"
 #include "utilitarios_texto.h"
 
 #include "text/windows1252.h"
@@ -199,6 +200,52 @@ TEST_F(PathFind, QueryRules) {
     for (q.qryRemessaItensPedido.First(); !q.qryRemessaItensPedido.Eof(); q.qryRemessaItensPedido.Next())
         volumes << q.qryRemessaItensPedido.FieldByName(s("QUANTIDADE_CAIXA")).AsString();
     EXPECT_EQ(volumes, (QStringList{s("3.00"), s("3.00"), s("2.00")}));
+}
+
+TEST_F(PathFind, InitialLoadQueriesAndTheVehicleLine) {
+    testrouting::insere(*db, s("TARVO_FRO.EQUIPAMENTO"),
+                        {{s("CODIGO_EQUIPAMENTO"), 77}, {s("NUMERO_PLACA"), s("ABC 1D23")}, {s("CAPACIDADE_KG"), 15000.5},
+                         {s("CAPACIDADE_M3"), 0.5}, {s("ATIVO_INATIVO"), s("A")}});
+    testrouting::insere(*db, s("TARVO_FRO.EQUIPAMENTO"),
+                        {{s("CODIGO_EQUIPAMENTO"), 78}, {s("NUMERO_PLACA"), s("XYZ9999")}, {s("ATIVO_INATIVO"), s("I")}});
+    LimpaClausulaIn(2);
+    InsereClausulaIn(2, 77);
+    InsereClausulaIn(2, 78);
+    ConsultasRemessa q(db.get());
+    const QString veiculos = gerarRemessaVeiculosPathFind(dir(), q.qryRemessaVeiculo, progresso);
+    EXPECT_EQ(linhas(veiculos), QStringList{s("ABC1D23").leftJustified(20) + s("000000000000077") + s("000") +
+                                            s("001500050") + QString(14, u'0') + s("0000000050")});
+    EXPECT_EQ(dialogs.texts(s("INFORMATION")), QStringList{s("Arquivo gerado com sucesso!")});
+
+    // Families 1 and 2 with groups 10 and 20 marked: a product of family 1 and group 20 comes too.
+    for (const auto& [material, familia, grupo] : {std::tuple{1, 1, 20}, {2, 3, 10}})
+        testrouting::insere(*db, s("TARVO_MAT.MATERIAL"), {{s("CODIGO_MATERIAL"), material}, {s("DESCRICAO"), s("M")},
+                                                            {s("CODIGO_FAMILIA"), familia}, {s("CODIGO_GRUPO"), grupo}});
+    db->execute(s("UPDATE TARVO_VEN.PRODUTO SET CODIGO_MATERIAL = SEQUENCIAL_PRODUTO WHERE SEQUENCIAL_PRODUTO IN (1, 2)"));
+    platform::db::Query grupos(db.get(), s("SELECT 1 CODIGO_FAMILIA, 10 CODIGO_GRUPO FROM DUAL UNION ALL SELECT 2, 20 FROM DUAL"));
+    grupos.Open();
+    ASSERT_EQ(preencherClausulaProdutos(grupos, {0, 1}), 2);
+    q.qryCargaInicialProduto.Open();
+    ASSERT_EQ(q.qryCargaInicialProduto.RecordCount(), 1);
+    EXPECT_EQ(q.qryCargaInicialProduto.FieldByName(s("CODIGO_PRODUTO")).AsInteger(), 1001);
+    EXPECT_EQ(q.qryCargaInicialProduto.FieldByName(s("PESO_BRUTO")).AsString(), s("18.25"));
+
+    // A client with three places gives three rows, with its own coordinates.
+    for (int l = 1; l <= 3; ++l)
+        testrouting::insere(*db, s("TARVO_FIN.LOCAL_ENTREGA"),
+                            {{s("SEQUENCIAL_LOCAL_ENTREGA"), 60 + l}, {s("CODIGO_CLIENTE"), 42}, {s("ENDERECO"), s("RUA %1").arg(l)},
+                             {s("UF"), s("GO")}, {s("LATITUDE"), s("-16.1")}});
+    pedidoCompleto(401);
+    auto& c = q.Q_CargaIinicialCliente;
+    c.setParam(s("CODIGO_EMPRESA"), kEmpresa);
+    c.setParam(s("DATA_FATURAMENTO_INICIAL"), QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
+    c.setParam(s("DATA_FATURAMENTO_FINAL"), QDateTime(QDate(2026, 12, 16), QTime(0, 0)));
+    c.Open();
+    QStringList lidos;
+    for (c.First(); !c.Eof(); c.Next())
+        lidos << c.FieldByName(s("ENDERECO")).AsString() + u'|' + c.FieldByName(s("LATITUDE")).AsString();
+    lidos.sort();
+    EXPECT_EQ(lidos, (QStringList{s("RUA 1,|-23.5505"), s("RUA 2,|-23.5505"), s("RUA 3,|-23.5505")}));
 }
 
 struct GerarPathFind : PathFind {
