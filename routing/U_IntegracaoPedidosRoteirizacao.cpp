@@ -4,6 +4,9 @@
 
 #include "U_Preview.h"
 #include "U_RotinasBanco.h"
+#include "exportacao_remessa.h"
+#include "gravar_arquivo_remessa.h"
+#include "monitoramento_viagens.h"
 #include "library_application.h"
 #include "medidas_pedido.h"
 #include "relatorio_grade.h"
@@ -141,6 +144,7 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(QWidget* pare
     // The one caption longer than a tool bar button.
     B_ProcessarRetorno->setFixedWidth(std::max(kLarguraBotao, B_ProcessarRetorno->sizeHint().width()));
     connect(B_Localizar, &QToolButton::clicked, this, guarded(this, [this] { B_LocalizarClick(); }));
+    connect(B_Gerar, &QToolButton::clicked, this, guarded(this, [this] { B_GerarClick(); }));
 
     auto* corpo = new QVBoxLayout(areaCliente());
     corpo->setContentsMargins(4, 4, 4, 4);
@@ -448,4 +452,61 @@ void TF_IntegracaoPedidosRoteirizacao::avanca(const QString& texto) {
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void TF_IntegracaoPedidosRoteirizacao::posiciona(int posicao, const QString& texto) {
+    cxProgressBar->setValue(posicao);
+    if (!texto.isEmpty())
+        cxLblProgressBar->setText(texto);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void TF_IntegracaoPedidosRoteirizacao::termina() { pnlProgressBar->hide(); }
+
+// The panel is hidden whatever happens; a refusal that showed its own message ends the run
+// silently, any other error goes on to the exception dialog.
+void TF_IntegracaoPedidosRoteirizacao::B_GerarClick() {
+    inicia(0, QString());
+    try {
+        if (B_Gerar->text() == QLatin1String("Enviar")) {
+            enviarPedidosRavex();
+        } else if (pgPedidos->currentWidget() == tabPendentes) {
+            consultaClientesSefaz();
+            gerarArquivosRemessa();
+            B_LocalizarClick();
+        } else if (pgPedidos->currentWidget() == tabEnviados) {
+            gerarArquivosRemessaEnviados();
+        }
+    } catch (const ExecucaoInterrompida&) {
+    } catch (...) {
+        termina();
+        throw;
+    }
+    termina();
+}
+
+void TF_IntegracaoPedidosRoteirizacao::consultaClientesSefaz() {}
+
+void TF_IntegracaoPedidosRoteirizacao::remessa(ListaPedidos lista) {
+    Grade& g = grade(lista);
+    SelecaoRemessa selecao{Dados.lista(lista), {}, g.modelo->checkedRows()};
+    for (const int linha : platform::ui::shownQueryRows(*g.view))
+        if (g.modelo->isChecked(linha))
+            selecao.visiveisMarcadas << linha;
+    const ContextoRemessa contexto{Q_Parametros, cmbEmpresa->currentData().toInt(), *this, [this] { B_LocalizarClick(); }};
+    if (lista == ListaPedidos::Enviados)
+        ::gerarArquivosRemessaEnviados(contexto, selecao);
+    else
+        ::gerarArquivosRemessa(contexto, selecao);
+}
+
+void TF_IntegracaoPedidosRoteirizacao::gerarArquivosRemessa() { remessa(ListaPedidos::Pendentes); }
+void TF_IntegracaoPedidosRoteirizacao::gerarArquivosRemessaEnviados() { remessa(ListaPedidos::Enviados); }
+
+// The focused pending order, whatever tab is in front and whatever is marked.
+void TF_IntegracaoPedidosRoteirizacao::enviarPedidosRavex() {
+    const qint64 pedido = Q_Pedidos.Active() && !Q_Pedidos.IsEmpty()
+                              ? Q_Pedidos.FieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).AsInteger()
+                              : 0;
+    executaMonitoramentoViagens(this, cmbEmpresa->currentData().toInt(), pedido,
+                                [](MonitoramentoViagens& form) { form.btnEnviaPedidosClick(); });
+    B_LocalizarClick();
+}

@@ -94,6 +94,10 @@ public:
 
     void cmbEmpresaCloseUp();
     void B_LocalizarClick();
+    void B_GerarClick();
+    void gerarArquivosRemessa();
+    void gerarArquivosRemessaEnviados();
+    void enviarPedidosRavex();
     void marcarPendentes(int Valor);
     void inverterSelecaoPendentes();
     void marcarEnviados(int Valor);
@@ -113,6 +117,7 @@ public:
     // Progresso: the panel at the bottom.
     void inicia(int total, const QString& texto) override;
     void avanca(const QString& texto = {}) override;
+    void posiciona(int posicao, const QString& texto = {}) override;
     void termina() override;
 
 protected:
@@ -128,6 +133,9 @@ private:
     static void marca(Grade& g, int valor);
     static void inverte(Grade& g);
     void exporta(Grade& g);
+    // The taxpayer-registry check of the marked orders' clients before a first hand-over.
+    void consultaClientesSefaz();
+    void remessa(ListaPedidos lista);
 
     LayoutRoteirizador layout_;
     std::unique_ptr<Grade> pendentes_, inconsistentes_, enviados_;

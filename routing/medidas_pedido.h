@@ -9,6 +9,13 @@
 // VALOR_TOTAL, and ITENS_SEM_ROTULO (how many of its items have no label yet).
 QString SqlMedidasPedidos(const QString& restricaoPedidos);
 
+// One item's measures over I (TARVO_VEN.ITEM_PEDIDO) and PR (its TARVO_VEN.PRODUTO). The volume
+// count takes an item as shipped when EXPEDIDO is 1, or, with `embarqueConhecido`, only when its
+// MODO_EMBARQUE is also known and not "B". The value is not rounded.
+QString SqlVolumeItem(bool embarqueConhecido);
+QString SqlPesoItem();
+QString SqlValorItem();
+
 // Display formats of the measures in the grids.
 inline constexpr char16_t kFormatoPeso[] = u"##,##0.00";
 inline constexpr char16_t kFormatoVolume[] = u"##,##0";

@@ -11,5 +11,7 @@ public:
     virtual void inicia(int total, const QString& texto) = 0;
     // One step done; an empty `texto` keeps the last one.
     virtual void avanca(const QString& texto = {}) = 0;
+    // Puts the bar at `posicao`; an empty `texto` keeps the last one.
+    virtual void posiciona(int posicao, const QString& texto = {}) = 0;
     virtual void termina() = 0;
 };

@@ -84,6 +84,16 @@ int initDemo(const QString& file) {
     if (password.isEmpty())
         password = QUuid::createUuid().toString(QUuid::Id128) + QUuid::createUuid().toString(QUuid::Id128);
     host::users::criaUsuario(*session, session->user(), password);
+    // The companies whose planner reads files written by the screen (generic, Visilog, PathFind)
+    // export into a folder beside the database.
+    const QString remessa = QFileInfo(file).absoluteDir().filePath(QStringLiteral("remessa"));
+    if (!QDir().mkpath(remessa)) {
+        err() << "Não foi possível criar a pasta " << remessa << '\n';
+        return 1;
+    }
+    session->execute(QStringLiteral("UPDATE TARVO_VEN.PARAMETROS SET CAMINHO_GRAVACAO_ARQUIVO_EXP = :PASTA "
+                                    "WHERE LAYOUT_EXPORTACAO_DADOS IN (1, 2, 3)"),
+                     {{QStringLiteral("PASTA"), remessa}});
     out() << "Banco de demonstração criado em " << file << '\n';
     return 0;
 }

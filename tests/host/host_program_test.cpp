@@ -13,6 +13,16 @@ TEST(HostProgram, SqlAnswersAsOracleWould) {
     const QString db = dir.filePath(QStringLiteral("demo.db"));
     ASSERT_EQ(runHost({QStringLiteral("--db"), db, QStringLiteral("--init-demo")}).code, 0);
     EXPECT_EQ(runHost({QStringLiteral("--db"), db, QStringLiteral("--init-demo")}).code, 1);
+    // The generic, Visilog and PathFind companies export into a folder the setup made beside the
+    // database.
+    const QString remessa = dir.filePath(QStringLiteral("remessa"));
+    EXPECT_TRUE(QFileInfo(remessa).isDir());
+    EXPECT_EQ(runHost({QStringLiteral("--db"), db, QStringLiteral("--sql"),
+                       QStringLiteral("select CODIGO_EMPRESA E from TARVO_VEN.PARAMETROS where CAMINHO_GRAVACAO_ARQUIVO_EXP = :P "
+                                      "order by 1"),
+                       QStringLiteral("--bind"), QStringLiteral("p=") + remessa})
+                  .out,
+              QStringLiteral("E\n1\n3\n5\n"));
 
     const QString clock = QStringLiteral("05/03/2024 10:00:00");
     const struct {

@@ -1,0 +1,227 @@
+#include "U_ExportacaoPathFind.h"
+
+#include "U_RotinasBanco.h"
+#include "utilitarios_texto.h"
+
+#include "core/error.h"
+#include "core/file_output.h"
+#include "text/date_format.h"
+#include "text/windows1252.h"
+#include "ui/dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+
+namespace {
+
+using platform::db::Query;
+
+struct Campo {
+    const char16_t* coluna;  // nullptr: filled from nothing
+    int tamanho;
+    char16_t tipo;           // u'A', u'N', or 0 for a constant
+    const char16_t* constante = nullptr;
+    bool semAcentos = false;  // accents and symbols removed first
+};
+
+QString valor(const Query& q, const Campo& c) {
+    if (!c.coluna)
+        return {};
+    return q.FieldByName(QString::fromUtf16(c.coluna)).AsString();
+}
+
+template <size_t N>
+QString linha(const Query& q, const Campo (&campos)[N]) {
+    QString out;
+    for (const Campo& c : campos) {
+        if (!c.tipo) {
+            out += QString::fromUtf16(c.constante);
+            continue;
+        }
+        QString v = valor(q, c);
+        if (c.semAcentos)
+            v = RemoveAcentos(v, true);
+        out += formatarCampo(v, c.tamanho, QChar(c.tipo));
+    }
+    return out;
+}
+
+const Campo kCliente[] = {
+    {nullptr, 2, 0, u"10"},
+    {u"CODIGO_CLIENTE", 15, u'A', nullptr, true},
+    {u"RAZAO_SOCIAL", 30, u'A', nullptr, true},
+    {u"ENDERECO", 50, u'A', nullptr, true},
+    {u"MUNICIPIO", 30, u'A', nullptr, true},
+    {u"BAIRRO", 30, u'A', nullptr, true},
+    {u"ESTADO", 20, u'A', nullptr, true},
+    {u"CEP", 10, u'A'},
+    {u"CANAL", 5, u'A'},      {u"SITUACAO", 1, u'A'},        {u"LATITUDE", 10, u'A'},     {nullptr, 1, 0, u" "},
+    {u"LONGITUDE", 10, u'A'}, {nullptr, 1, 0, u" "},         {u"HORA_INICIAL", 4, u'A'},  {u"HORA_FINAL", 4, u'A'},
+    {u"CNPJ", 14, u'A'},
+};
+
+const Campo kProduto[] = {
+    {u"CODIGO_PRODUTO", 15, u'A'},   {u"SEQUENCIAL_LINHA", 10, u'A'}, {u"DESCRICAO", 60, u'A'},
+    {nullptr, 2, u'A'},              {u"QUANTIDADE_CAIXA", 5, u'N'},  {u"PESO_BRUTO", 15, u'N'},
+    {u"PESO_LIQUIDO", 15, u'N'},     {nullptr, 15, u'N'},             {nullptr, 15, u'N'},
+    {u"SITUACAO", 1, u'A'},
+};
+
+const Campo kPedido[] = {
+    {nullptr, 15, u'A'},           {nullptr, 1, u'A'},           {nullptr, 3, u'A'},
+    {u"CODIGO_CLIENTE", 15, u'A'}, {u"TIPO_ENTREGA", 1, u'A'},   {u"ANO", 4, u'N'},
+    {u"MES", 2, u'N'},             {u"DIA", 2, u'N'},            {u"SEQUENCIAL_PEDIDO", 15, u'N'},
+    {nullptr, 3, u'A'},            {u"CODIGO_REPRESENTANTE", 8, u'N'}, {u"NOME_REPRESENTANTE", 40, u'A'},
+    {u"VALOR_TOTAL", 9, u'N'},
+};
+
+const Campo kItem[] = {
+    {u"CODIGO_PRODUTO", 15, u'A'}, {u"PESO_BRUTO", 15, u'N'}, {u"VOLUME", 15, u'N'},
+    {nullptr, 16, u'N'},           {u"QUANTIDADE_CAIXA", 7, u'N'},
+};
+
+const Campo kVeiculo[] = {
+    {u"NUMERO_PLACA", 20, u'A'}, {u"CODIGO", 15, u'N'}, {u"SITUACAO", 3, u'N'}, {u"CAPACIDADE_CARGA", 9, u'N'},
+    {nullptr, 4, u'N'},          {nullptr, 3, u'N'},    {nullptr, 7, u'N'},     {u"CAPACIDADE_M3", 10, u'N'},
+};
+
+// Opens `q`, writes one line per record (`linhaDe`, on the record `q` stands on) into a new file of
+// the folder, and gives its path; on any error the file is removed, the error shown, and the path
+// is empty. `assunto`: "clientes", "produtos", "pedidos", "veículos".
+QString grava(const QString& pasta, const char16_t* tipo, const char16_t* assunto, Query& q, Progresso& progresso,
+              const std::function<void()>& abre, const std::function<QString()>& linhaDe) {
+    QString caminho;
+    try {
+        q.Close();
+        abre();
+        if (!QDir().mkpath(pasta))
+            throw platform::fileWriteError(pasta, QStringLiteral("a pasta não pôde ser criada"));
+        caminho = nomeArquivoRemessa(pasta, QString::fromUtf16(tipo), DataServidor().date());
+        progresso.inicia(q.RecordCount(), QStringLiteral("..."));
+        progresso.posiciona(0, QStringLiteral("Gerando arquivo ") + caminho + QStringLiteral("..."));
+        QFile f(caminho);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            throw platform::fileWriteError(caminho, f.errorString());
+        try {
+            int escritos = 0;
+            for (q.First(); !q.Eof(); q.Next()) {
+                progresso.posiciona(escritos++);
+                QString texto;
+                try {
+                    texto = linhaDe();
+                } catch (const platform::Error& e) {
+                    throw platform::Error(QStringLiteral("Registro %1: ").arg(escritos) + e.message());
+                }
+                const QByteArray bytes = platform::text::toWindows1252(texto + QStringLiteral("\r\n"));
+                if (f.write(bytes) != bytes.size())
+                    throw platform::fileWriteError(caminho, f.errorString());
+            }
+            if (!f.flush())
+                throw platform::fileWriteError(caminho, f.errorString());
+        } catch (...) {
+            f.remove();
+            throw;
+        }
+    } catch (const std::exception& e) {
+        q.Close();
+        const QString mensagem = dynamic_cast<const platform::Error*>(&e)
+                                     ? static_cast<const platform::Error&>(e).message()
+                                     : QString::fromUtf8(e.what());
+        platform::ui::dialogs().error(QStringLiteral("Não foi possível gerar o arquivo de remessa para ") +
+                                      QString::fromUtf16(assunto) + QStringLiteral("! \rOcorreu o seguinte erro: ") +
+                                      mensagem);
+        return {};
+    }
+    q.Close();
+    return caminho;
+}
+
+void defineEmpresa(Query& q, int empresa) { q.setParam(QStringLiteral("CODIGO_EMPRESA"), empresa); }
+
+void sucesso(const char16_t* texto) { platform::ui::dialogs().information(QString::fromUtf16(texto)); }
+
+}  // namespace
+
+QString formatarCampo(const QString& Valor, int Tamanho, QChar Tipo) {
+    const QString v = Valor.trimmed();
+    if (Tipo == u'N') {
+        const qsizetype marca = v.indexOf(QLatin1Char('.'));
+        if (v.startsWith(QLatin1Char('-')) || (marca < 0 ? v.size() : marca) > Tamanho)
+            throw platform::Error(QStringLiteral("O valor ") + v + QStringLiteral(" não cabe em um campo numérico de ") +
+                                  QString::number(Tamanho) + QStringLiteral(" posições."));
+        return v.rightJustified(Tamanho, QLatin1Char('0')).left(Tamanho);
+    }
+    return v.leftJustified(Tamanho, QLatin1Char(' '), true);
+}
+
+QString nomeArquivoRemessa(const QString& Pasta, const QString& Tipo, const QDate& Data) {
+    const QString base = QStringLiteral("REMESSA_") + Tipo + QLatin1Char('-') +
+                         TrocaCaractere(platform::text::dateToStr(Data), u'/', u'-');
+    const QDir pasta(Pasta);
+    QString caminho = pasta.filePath(base + QStringLiteral(".txt"));
+    for (int n = 1; QFile::exists(caminho); ++n)
+        caminho = pasta.filePath(base + QLatin1Char('_') + QString::number(n) + QStringLiteral(".txt"));
+    return caminho;
+}
+
+QString gerarRemessaClientesPathFind(const QString& Pasta, int Empresa, Query& Clientes, Progresso& progresso) {
+    return grava(
+        Pasta, u"CLIENTE", u"clientes", Clientes, progresso,
+        [&] {
+            defineEmpresa(Clientes, Empresa);
+            Clientes.Open();
+        },
+        [&] { return linha(Clientes, kCliente); });
+}
+
+QString gerarRemessaProdutosPathFind(const QString& Pasta, int Empresa, int Modo, Query& Produtos, Progresso& progresso) {
+    const QString arquivo = grava(
+        Pasta, u"PRODUTO", u"produtos", Produtos, progresso,
+        [&] {
+            if (Modo == 0)
+                defineEmpresa(Produtos, Empresa);
+            Produtos.Open();
+        },
+        [&] { return linha(Produtos, kProduto); });
+    progresso.termina();
+    if (Modo == 1 && !arquivo.isEmpty())
+        sucesso(u"Arquivo gerado com sucesso!");
+    return arquivo;
+}
+
+QString gerarRemessaPedidosPathFind(const QString& Pasta, int Empresa, Query& Pedidos, Query& Itens,
+                                    Progresso& progresso) {
+    const QString arquivo = grava(
+        Pasta, u"PEDIDO", u"pedidos", Pedidos, progresso,
+        [&] {
+            defineEmpresa(Pedidos, Empresa);
+            Pedidos.Open();
+        },
+        [&] {
+            QString texto = linha(Pedidos, kPedido);
+            Itens.Close();
+            defineEmpresa(Itens, Empresa);
+            Itens.setParam(QStringLiteral("SEQUENCIAL_PEDIDO"),
+                           Pedidos.FieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).AsInteger());
+            Itens.Open();
+            for (Itens.First(); !Itens.Eof(); Itens.Next())
+                texto += linha(Itens, kItem);
+            Itens.Close();
+            return texto;
+        });
+    Itens.Close();
+    progresso.termina();
+    if (!arquivo.isEmpty())
+        sucesso(u"Arquivos gerados com sucesso!");
+    return arquivo;
+}
+
+QString gerarRemessaVeiculosPathFind(const QString& Pasta, Query& Veiculos, Progresso& progresso) {
+    const QString arquivo = grava(Pasta, u"VEICULO", u"veículos", Veiculos, progresso, [&] { Veiculos.Open(); },
+                                  [&] { return linha(Veiculos, kVeiculo); });
+    progresso.termina();
+    if (!arquivo.isEmpty())
+        sucesso(u"Arquivo gerado com sucesso!");
+    return arquivo;
+}

@@ -1,0 +1,116 @@
+#include "integracao_registros.h"
+
+#include "U_Datamodule_Library.h"
+#include "U_RotinasBanco.h"
+
+#include "core/error.h"
+#include "text/number_format.h"
+
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+constexpr auto kAtualizaPedido = R"(
+    UPDATE TARVO_VEN.PEDIDO_INTEGRACAO
+       SET SITUACAO_PEDIDO = :SITUACAO_PEDIDO,
+           SITUACAO_INTEGRACAO = :SITUACAO_INTEGRACAO,
+           NOME_ARQUIVO = :NOME_ARQUIVO
+     WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO)";
+
+constexpr auto kInserePedido = R"(
+    INSERT INTO TARVO_VEN.PEDIDO_INTEGRACAO
+           (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO)
+    VALUES (:ID, :SEQUENCIAL_PEDIDO, :SITUACAO_PEDIDO, :SITUACAO_INTEGRACAO, :NOME_ARQUIVO))";
+
+constexpr auto kAtualizaCliente = R"(
+    UPDATE TARVO_VEN.CLIENTE_INTEGRACAO
+       SET SITUACAO_INTEGRACAO = :SITUACAO_INTEGRACAO,
+           NOME_ARQUIVO = :NOME_ARQUIVO
+     WHERE CODIGO_CLIENTE = :CODIGO_CLIENTE)";
+
+constexpr auto kInsereCliente = R"(
+    INSERT INTO TARVO_VEN.CLIENTE_INTEGRACAO (ID_CLIENTE_INTEGRACAO, CODIGO_CLIENTE, SITUACAO_INTEGRACAO, NOME_ARQUIVO)
+    VALUES (:ID, :CODIGO_CLIENTE, :SITUACAO_INTEGRACAO, :NOME_ARQUIVO))";
+
+qint64 numero(const QString& texto) {
+    bool ok = false;
+    const double n = platform::text::parseNumber(texto, &ok);
+    if (!ok)
+        throw platform::Error(QStringLiteral("'") + texto.trimmed() + QStringLiteral("' não é um número válido."));
+    return qRound64(n);
+}
+
+// Update by key, insert with the drawn id when no row was updated; both or neither.
+void upsert(const char* atualiza, const char* insere, platform::db::Params params, qint64 id) {
+    platform::db::Session& db = DataBase();
+    const bool proprio = !db.inTransaction();
+    if (proprio)
+        db.begin();
+    try {
+        if (db.execute(QString::fromUtf8(atualiza), params) == 0) {
+            params.set(QStringLiteral("ID"), id);
+            db.execute(QString::fromUtf8(insere), params);
+        }
+        if (proprio)
+            db.commit();
+    } catch (...) {
+        if (proprio)
+            db.rollback();
+        throw;
+    }
+}
+
+int preenche(const platform::db::Query& lista, const QList<int>& marcadas,
+             std::initializer_list<std::pair<int, const char16_t*>> chaves) {
+    for (const auto& [chave, campo] : chaves)
+        LimpaClausulaIn(chave);
+    if (!lista.Active() || lista.IsEmpty())
+        return 0;
+    for (const auto& [chave, campo] : chaves) {
+        const int coluna = lista.FieldIndex(QString::fromUtf16(campo));
+        if (coluna < 0)
+            throw platform::Error(QStringLiteral("Campo ") + QString::fromUtf16(campo) + QStringLiteral(" não encontrado."));
+        for (const int linha : marcadas)
+            InsereClausulaIn(chave, lista.value(linha, coluna).toLongLong());
+    }
+    return static_cast<int>(marcadas.size());
+}
+
+}  // namespace
+
+void gravaPedidoIntegracao(const PedidoRemessa& Pedido, const QString& Arquivo) {
+    const auto id = static_cast<qint64>(ProximoSequencial(QStringLiteral("TARVO_VEN.SQ_PEDIDO_INTEGRACAO")));
+    platform::db::Params p;
+    p.set(QStringLiteral("SEQUENCIAL_PEDIDO"), numero(Pedido.numeroPedido()));
+    p.set(QStringLiteral("SITUACAO_PEDIDO"), Pedido.situacaoPedido());
+    p.set(QStringLiteral("SITUACAO_INTEGRACAO"), Pedido.situacaoIntegracao());
+    p.set(QStringLiteral("NOME_ARQUIVO"), Arquivo);
+    upsert(kAtualizaPedido, kInserePedido, p, id);
+}
+
+void gravaClienteIntegracao(const TClienteRastreador& Cliente, const QString& Arquivo) {
+    const auto id = static_cast<qint64>(ProximoSequencial(QStringLiteral("TARVO_VEN.SQ_CLIENTE_INTEGRACAO")));
+    platform::db::Params p;
+    p.set(QStringLiteral("CODIGO_CLIENTE"), numero(Cliente.FCNPJ));
+    p.set(QStringLiteral("SITUACAO_INTEGRACAO"), Cliente.FSituacaoIntegracao);
+    p.set(QStringLiteral("NOME_ARQUIVO"), Arquivo);
+    upsert(kAtualizaCliente, kInsereCliente, p, id);
+}
+
+void atualizaClienteIntegracao(const ListaRemessa<TClienteRastreador>& Lista, const QString& Arquivo) {
+    for (int i = 0; i < Lista.count(); ++i)
+        gravaClienteIntegracao(Lista[i], Arquivo);
+}
+
+int preencherClausulaPedidos(const platform::db::Query& Lista, const QList<int>& Marcadas) {
+    return preenche(Lista, Marcadas, {{1, u"SEQUENCIAL_PEDIDO"}});
+}
+
+int preencherClausulaVeiculos(const platform::db::Query& Lista, const QList<int>& Marcadas) {
+    return preenche(Lista, Marcadas, {{2, u"CODIGO"}});
+}
+
+int preencherClausulaProdutos(const platform::db::Query& Lista, const QList<int>& Marcadas) {
+    return preenche(Lista, Marcadas, {{3, u"CODIGO_FAMILIA"}, {4, u"CODIGO_GRUPO"}});
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Which orders a route planner received and which clients Visilog knows (PEDIDO_INTEGRACAO,
+// CLIENTE_INTEGRACAO), and the IN-list keys through which the route screen passes its marked rows
+// to SQL: 1 orders, 2 vehicles, 3 families and 4 groups of product groups.
+
+#include "remessa_entradas.h"
+
+#include "db/query.h"
+
+#include <QList>
+
+// Records one order as handed over in `Arquivo`: a sequence value is drawn, the order's row is
+// updated, or inserted with that value when it has none. One statement of its own.
+void gravaPedidoIntegracao(const PedidoRemessa& Pedido, const QString& Arquivo);
+void gravaClienteIntegracao(const TClienteRastreador& Cliente, const QString& Arquivo);
+
+// Every entry of the list, in order; an error ends the recording at that entry.
+template <class T>
+void atualizaPedidoIntegracao(const ListaRemessa<T>& Lista, const QString& Arquivo) {
+    for (int i = 0; i < Lista.count(); ++i)
+        gravaPedidoIntegracao(Lista[i], Arquivo);
+}
+void atualizaClienteIntegracao(const ListaRemessa<TClienteRastreador>& Lista, const QString& Arquivo);
+
+// Each clears its keys and puts the given rows of the list under them; gives how many rows it
+// put. `Marcadas`: rows of `Lista` (marks live in the grid, not in the dataset).
+int preencherClausulaPedidos(const platform::db::Query& Lista, const QList<int>& Marcadas);
+int preencherClausulaVeiculos(const platform::db::Query& Lista, const QList<int>& Marcadas);
+int preencherClausulaProdutos(const platform::db::Query& Lista, const QList<int>& Marcadas);
