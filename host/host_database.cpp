@@ -11,9 +11,11 @@
 
 #include <iterator>
 
-// Generated from host/schema/schema.sql and host/demo/demo.sql.
+// Generated from host/schema/*.sql and host/demo/*.sql.
 extern const char* hostSchemaSql();
+extern const char* hostIntegracaoSchemaSql();
 extern const char* hostDemoSql();
+extern const char* hostIntegracaoDemoSql();
 
 namespace host {
 
@@ -105,6 +107,7 @@ QString demoScript(qint64 days) {
 
 void installSchema(Session& session) {
     session.runScript(QString::fromUtf8(hostSchemaSql()));
+    session.runScript(QString::fromUtf8(hostIntegracaoSchemaSql()));
 }
 
 QDate demoReferenceDay() { return QDate(2024, 3, 5); }
@@ -113,6 +116,7 @@ void installDemoData(Session& session, const QDate& day) {
     session.begin();
     try {
         session.runScript(demoScript(demoReferenceDay().daysTo(day)));
+        session.runScript(QString::fromUtf8(hostIntegracaoDemoSql()));
         writeLogos(session);
         session.commit();
     } catch (...) {

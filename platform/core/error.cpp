@@ -7,4 +7,8 @@ Error::Error(QString message) : message_(message.unicode(), message.size()), utf
 
 Error::~Error() = default;
 
+Abort::Abort() : Error(QStringLiteral("Operation aborted")) {}
+
+Abort::~Abort() = default;
+
 }  // namespace platform

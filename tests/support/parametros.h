@@ -19,11 +19,17 @@ inline QMap<QString, QVariant> parametrosPadrao() {
         {QStringLiteral("CAMINHO_GRAVACAO_ARQUIVO_EXP"), QStringLiteral("roteirizador")},
         {QStringLiteral("ID_TIPO_DESPESA_PEDAGIO"), 1},
         {QStringLiteral("UTILIZA_MONITORAMENTO_VIAGEM"), 0},
-        {QStringLiteral("LAYOUT_INTEGRACAO"), 1},
         {QStringLiteral("USUARIO_WS_VISILOG"), QStringLiteral("usuario")},
         {QStringLiteral("SENHA_WS_VISILOG"), QStringLiteral("senha-de-teste")},
         {QStringLiteral("FRETE_PADRAO"), 0},
         {QStringLiteral("ROTEIRIZACAO_CROSSDOCKING"), 0},
+        {QStringLiteral("LAYOUT_INTEGRACAO"), QStringLiteral("X")},
+        {QStringLiteral("ID_API_CARGA_PATHFIND"), 3},
+        {QStringLiteral("ID_API_CARGA_TRAFEGUS"), 2},
+        {QStringLiteral("CODIGO_PGR_PADRAO"), 1},
+        {QStringLiteral("ID_API_RAVEX"), 1},
+        {QStringLiteral("ID_EMPRESA_RAVEX"), 101},
+        {QStringLiteral("ID_EMBARCADOR_RAVEX"), 201},
     };
 }
 

@@ -3,6 +3,7 @@
 
 #include "net/http_client.h"
 #include "support/fake_peer.h"
+#include "support/scoped_setting.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
@@ -25,17 +26,7 @@ namespace {
 
 constexpr HttpTimeouts kTimeouts{5000, 5000};
 
-// A deployment setting for the life of the object.
-class ScopedSetting {
-public:
-    ScopedSetting(const char* name, const QString& value) : env_(QByteArray("TARVO_") + name) {
-        qputenv(env_.constData(), value.toUtf8());
-    }
-    ~ScopedSetting() { qunsetenv(env_.constData()); }
-
-private:
-    QByteArray env_;
-};
+using testsupport::ScopedSetting;
 
 HttpRequest get(const QUrl& url) {
     HttpRequest r;

@@ -1,0 +1,76 @@
+#pragma once
+// One trip-monitoring operation as data: what the shared call template needs to build the
+// request, judge the answer, write the outside id back and report. Operations are added as
+// descriptions, never as copies of the template.
+
+#include "json_campos.h"
+
+#include "db/params.h"
+#include "net/url_encoding.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+
+namespace monitoring {
+
+// How the catalogue address (URL + STORED_PROCEDURE) becomes the request's address. Every value
+// travels percent-encoded as one path segment, or form-encoded in the query.
+struct RegraEndereco {
+    enum class Tipo { Inalterado, Anexar, Substituir, Consulta };
+    Tipo tipo = Tipo::Inalterado;
+    QString valor;                                 // Anexar
+    QList<std::pair<QString, QString>> trocas;     // Substituir: placeholder, value (every occurrence)
+    platform::net::NameValuePairs consulta;        // Consulta: appended as "name=value&..."
+
+    static RegraEndereco anexar(QString v) { return {Tipo::Anexar, std::move(v), {}, {}}; }
+    static RegraEndereco substituir(QList<std::pair<QString, QString>> t) { return {Tipo::Substituir, {}, std::move(t), {}}; }
+    static RegraEndereco comConsulta(platform::net::NameValuePairs c) { return {Tipo::Consulta, {}, {}, std::move(c)}; }
+};
+
+// When an answer counts as a success.
+struct TesteSucesso {
+    enum class Tipo {
+        Ravex,          // status 200 and "success" "true"
+        StatusExato,    // one of `status`
+        IdNaoVazio,     // `campo` (first match anywhere) not empty
+        StatusTopo,     // one of `status`, or the top-level "status" member one of `valores`
+    };
+    Tipo tipo = Tipo::Ravex;
+    QList<int> status;
+    QString campo;
+    QStringList valores;
+};
+
+// The write-back of a success: `sql` (an UPDATE with bound values) runs with `params` and, bound
+// as `parametroResposta`, the answer's `campoResposta` (first match, getCamposJsonString).
+struct GravacaoRetorno {
+    QString sql;
+    platform::db::Params params;
+    QString campoResposta;
+    QString parametroResposta;
+};
+
+struct Operacao {
+    QString recurso;                 // catalogue resource name
+    QString mensagemInicio;          // black, first line of the call
+    QByteArray metodo = QByteArrayLiteral("POST");
+    RegraEndereco endereco;
+    std::optional<Json> corpo;       // none: "{}" in the log, and no body on the wire for a GET
+    bool trafegus = false;           // carries X-App-Trafegus
+    TesteSucesso sucesso;
+    std::optional<GravacaoRetorno> gravacao;
+    QString mensagemSucesso;         // green; none when empty
+    QString descricaoLog;            // log row of a success
+    QString chave;                   // CHAVE of that row
+    QString textoPendente;           // vIdentificador of a failure
+    QString prefixoFalha;
+    QString sufixoFalha = QStringLiteral(", verifique no console de integração");
+    bool abortaNaFalha = true;       // else returns false
+};
+
+}  // namespace monitoring
