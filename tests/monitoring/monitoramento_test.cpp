@@ -41,6 +41,28 @@ QByteArray umaResposta(const char* method, const char* path, int status, const Q
     return QByteArray::fromStdString(script.dump());
 }
 
+// A Ravex order send as the template runs it.
+Operacao enviarPedido(const QString& valorEndereco = {}) {
+    Operacao op;
+    op.recurso = QStringLiteral("enviarPedido");
+    op.mensagemInicio = QStringLiteral("Enviando Pedido");
+    if (!valorEndereco.isEmpty())
+        op.endereco = RegraEndereco::anexar(valorEndereco);
+    Json corpo;
+    corpo["numeroPedido"] = jsonTexto(QStringLiteral("55"));
+    corpo["pesoBruto"] = jsonTexto(textoPonto(QStringLiteral("12,5")));
+    op.corpo = corpo;
+    op.gravacao = GravacaoRetorno{QStringLiteral("UPDATE TARVO_VEN.PEDIDO SET ROTA_MONITORAMENTO_ID = :ID "
+                                                 "WHERE SEQUENCIAL_PEDIDO = :PEDIDO"),
+                                  {{QStringLiteral("PEDIDO"), 5016}}, QStringLiteral("id"), QStringLiteral("ID")};
+    op.mensagemSucesso = QStringLiteral("Pedido enviado com sucesso");
+    op.descricaoLog = QStringLiteral("Envio de Pedido");
+    op.chave = QStringLiteral("55");
+    op.textoPendente = QStringLiteral("Envio de Pedido Pendente");
+    op.prefixoFalha = QStringLiteral("Atenção! Falha no Envio do Pedido - ");
+    return op;
+}
+
 struct LinhaRegistro {
     QString recurso, identificador, situacao, envio, retorno, mensagem, chave;
     int resolve;
@@ -107,6 +129,13 @@ struct Monitoramento : ::testing::Test {
                         r[5].toString(), r[6].toString(), int(r[7].toLongLong())});
         return out;
     }
+    // An order-send run as its entry handler makes it: authentication, then the operation.
+    void autenticaEEnviaPedido() {
+        m.executarEntrada(QStringLiteral("Envia Pedido"), [&] {
+            ASSERT_TRUE(m.Autenticacao(QStringLiteral("Authenticate"), m.vIdApi));
+            EXPECT_TRUE(m.executar(enviarPedido(), m.vIdApi));
+        });
+    }
     QStringList linhas(Cor cor) const {
         QStringList out;
         for (const auto& l : const_cast<MonitoramentoViagens&>(m).log().linhas())
@@ -115,28 +144,6 @@ struct Monitoramento : ::testing::Test {
         return out;
     }
 };
-
-// A Ravex order send as the template runs it.
-Operacao enviarPedido(const QString& valorEndereco = {}) {
-    Operacao op;
-    op.recurso = QStringLiteral("enviarPedido");
-    op.mensagemInicio = QStringLiteral("Enviando Pedido");
-    if (!valorEndereco.isEmpty())
-        op.endereco = RegraEndereco::anexar(valorEndereco);
-    Json corpo;
-    corpo["numeroPedido"] = jsonTexto(QStringLiteral("55"));
-    corpo["pesoBruto"] = jsonTexto(textoPonto(QStringLiteral("12,5")));
-    op.corpo = corpo;
-    op.gravacao = GravacaoRetorno{QStringLiteral("UPDATE TARVO_VEN.PEDIDO SET ROTA_MONITORAMENTO_ID = :ID "
-                                                 "WHERE SEQUENCIAL_PEDIDO = :PEDIDO"),
-                                  {{QStringLiteral("PEDIDO"), 5016}}, QStringLiteral("id"), QStringLiteral("ID")};
-    op.mensagemSucesso = QStringLiteral("Pedido enviado com sucesso");
-    op.descricaoLog = QStringLiteral("Envio de Pedido");
-    op.chave = QStringLiteral("55");
-    op.textoPendente = QStringLiteral("Envio de Pedido Pendente");
-    op.prefixoFalha = QStringLiteral("Atenção! Falha no Envio do Pedido - ");
-    return op;
-}
 
 TEST_F(Monitoramento, LogRowsBySituationKindAndResource) {
     const struct { int status; int tipo; const char* descricao; const char* identificador; const char* situacao; int resolve; } casos[] = {
@@ -212,10 +219,7 @@ TEST_F(Monitoramento, FreshStoredTokenIsUsedWithoutRequest) {
     apontar(kRavex, peer, "/ravex/api");
     empresa(1, {{QStringLiteral("LAYOUT_INTEGRACAO"), QStringLiteral("X")}});
     token(kRavex, QStringLiteral("tok-old"), 119);
-    m.executarEntrada(QStringLiteral("Envia Pedido"), [&] {
-        ASSERT_TRUE(m.Autenticacao(QStringLiteral("Authenticate"), m.vIdApi));
-        EXPECT_TRUE(m.executar(enviarPedido(), m.vIdApi));
-    });
+    autenticaEEnviaPedido();
     const auto records = peer.records();
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(records[0].value(u"path").toString(), QStringLiteral("/ravex/api/pedido"));
@@ -237,10 +241,7 @@ TEST_F(Monitoramento, OldTokenIsRenewedWithThePasswordGrant) {
     empresa(1, {{QStringLiteral("LAYOUT_INTEGRACAO"), QStringLiteral("X")}});
     token(kRavex, QStringLiteral("tok-old"), 121);
     m.vSequencialRomaneio = 812;
-    m.executarEntrada(QStringLiteral("Envia Pedido"), [&] {
-        ASSERT_TRUE(m.Autenticacao(QStringLiteral("Authenticate"), m.vIdApi));
-        EXPECT_TRUE(m.executar(enviarPedido(), m.vIdApi));
-    });
+    autenticaEEnviaPedido();
     const auto records = peer.records();
     ASSERT_EQ(records.size(), 2);
     EXPECT_EQ(records[0].value(u"method").toString(), QStringLiteral("POST"));
@@ -299,6 +300,16 @@ TEST_F(Monitoramento, PathFindLoginAndTrafegusBasic) {
               QStringLiteral("Basic ") + QString::fromLatin1(QByteArrayLiteral("demo-trafegus:demo-trafegus-senha").toBase64()));
     EXPECT_EQ(testsupport::recordedHeader(records[0], QStringLiteral("X-App-Trafegus")), QStringLiteral("042"));
     EXPECT_EQ(records[0].value(u"body").toString(), QStringLiteral("{}"));
+
+    // Without the application code nothing is sent.
+    ScopedSetting semCodigo("TRAFEGUS_APP_CODE", QString());
+    op.abortaNaFalha = false;
+    op.prefixoFalha = QStringLiteral("Falha: ");
+    EXPECT_FALSE(m.executar(op, m.vIdApi));
+    EXPECT_EQ(m.vStatusCode, 999);
+    EXPECT_EQ(linhas(Cor::Vermelho).constLast(),
+              QStringLiteral("Falha: Configuração TRAFEGUS_APP_CODE não informada., verifique no console de integração"));
+    EXPECT_EQ(peer.records().size(), 1);
 }
 
 TEST_F(Monitoramento, FailedRenewalKeepsTheStoredTokenAndStopsTheRun) {
