@@ -4,6 +4,7 @@
 
 #include "U_Datamodule_Library.h"
 #include "U_RotinasBanco.h"
+#include "transacao_propria.h"
 
 #include "core/settings.h"
 #include "db/query.h"
@@ -91,22 +92,9 @@ QVariant chaveBind(double valor) {
     return valor == double(qint64(valor)) ? QVariant(qint64(valor)) : QVariant(valor);
 }
 
-// Runs `f` in a transaction of its own unless one is open already.
 template <class F>
 void naTransacao(F&& f) {
-    platform::db::Session& db = DataBase();
-    const bool propria = !db.inTransaction();
-    if (propria)
-        db.begin();
-    try {
-        f();
-        if (propria)
-            db.commit();
-    } catch (...) {
-        if (propria)
-            db.rollback();
-        throw;
-    }
+    emTransacaoPropria(DataBase(), std::forward<F>(f));
 }
 
 QString palavraTipo(int tipo) {

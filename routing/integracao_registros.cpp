@@ -2,6 +2,7 @@
 
 #include "U_Datamodule_Library.h"
 #include "U_RotinasBanco.h"
+#include "transacao_propria.h"
 
 #include "core/error.h"
 #include "text/number_format.h"
@@ -44,21 +45,12 @@ qint64 numero(const QString& texto) {
 // Update by key, insert with the drawn id when no row was updated; both or neither.
 void upsert(const char* atualiza, const char* insere, platform::db::Params params, qint64 id) {
     platform::db::Session& db = DataBase();
-    const bool proprio = !db.inTransaction();
-    if (proprio)
-        db.begin();
-    try {
+    emTransacaoPropria(db, [&] {
         if (db.execute(QString::fromUtf8(atualiza), params) == 0) {
             params.set(QStringLiteral("ID"), id);
             db.execute(QString::fromUtf8(insere), params);
         }
-        if (proprio)
-            db.commit();
-    } catch (...) {
-        if (proprio)
-            db.rollback();
-        throw;
-    }
+    });
 }
 
 int preenche(const platform::db::Query& lista, const QList<int>& marcadas,
