@@ -37,6 +37,17 @@ CREATE TABLE TARVO.TRADUCAO_ERRO (
 
 CREATE INDEX TARVO.IX_TRADUCAO_ERRO_ORDEM ON TARVO.TRADUCAO_ERRO (ORDEM);
 
+-- Taxpayer-registry answers, one row per consulted CNPJ and state; DATA is the database's clock
+-- (SYSDATE) at the insert.
+CREATE TABLE TARVO.CACHE_CADASTRO (
+    CNPJ        VARCHAR2(18) NOT NULL,
+    UF          CHAR(2) NOT NULL,
+    XML         VARCHAR2(4000),
+    DATA        DATE NOT NULL
+);
+
+CREATE INDEX TARVO.IX_CACHE_CADASTRO ON TARVO.CACHE_CADASTRO (CNPJ, UF);
+
 -- Companies each database user may work with.
 CREATE TABLE TARVO.USUARIO_EMPRESA (
     USUARIO         VARCHAR2(30) NOT NULL,
@@ -100,6 +111,37 @@ CREATE TABLE TARVO_FIN.CLIENTE (
 );
 
 CREATE INDEX TARVO_FIN.IX_CLIENTE_ENTIDADE ON TARVO_FIN.CLIENTE (ID_ENTIDADE);
+
+-- What happened to a client: TIPO_CONSULTA Z a taxpayer-registry check, with the answer in ARQUIVO.
+CREATE TABLE TARVO_FIN.OCORRENCIA_CLIENTE (
+    SEQUENCIAL_OCORRENCIA_CLIENTE   NUMBER(10) PRIMARY KEY,
+    CODIGO_CLIENTE                  NUMBER(8) NOT NULL,
+    DATA                            DATE,
+    TIPO_CONSULTA                   CHAR(1),
+    TIPO_OCORRENCIA                 NUMBER(2),
+    HISTORICO                       VARCHAR2(2000),
+    DATA_CRIACAO                    DATE,
+    USUARIO                         VARCHAR2(30),
+    NOME_ARQUIVO                    VARCHAR2(100),
+    ARQUIVO                         CLOB
+);
+
+CREATE INDEX TARVO_FIN.IX_OCORRENCIA_CLIENTE ON TARVO_FIN.OCORRENCIA_CLIENTE (CODIGO_CLIENTE);
+CREATE SEQUENCE TARVO_FIN.SQ_OCORRENCIA_CLIENTE;
+
+-- Blocks and releases of a client. TIPO B: blocked; TIPO_MOTIVO 7: not enabled at the registry.
+CREATE TABLE TARVO_FIN.HISTORICO_BLOQUEIO_CLIENTE (
+    ID_HISTORICO_BLOQUEIO   NUMBER(10) PRIMARY KEY,
+    DATA                    DATE,
+    MOTIVO                  VARCHAR2(200),
+    TIPO                    CHAR(1),
+    CODIGO_CLIENTE          NUMBER(8) NOT NULL,
+    USUARIO                 VARCHAR2(30),
+    TIPO_MOTIVO             NUMBER(2)
+);
+
+CREATE INDEX TARVO_FIN.IX_HISTORICO_BLOQUEIO_CLIENTE ON TARVO_FIN.HISTORICO_BLOQUEIO_CLIENTE (CODIGO_CLIENTE);
+CREATE SEQUENCE TARVO_FIN.SQ_HISTORICO_BLOQUEIO_CLIENTE;
 
 -- Delivery places of a client other than its own address.
 CREATE TABLE TARVO_FIN.LOCAL_ENTREGA (
@@ -210,6 +252,18 @@ CREATE TABLE TARVO_FIS.INCONSISTENCIA_CONTABIL_PENDENTE (
 );
 
 CREATE INDEX TARVO_FIS.IX_INCONSIST_PEND_EMPRESA ON TARVO_FIS.INCONSISTENCIA_CONTABIL_PENDENTE (CODIGO_EMPRESA);
+
+-- ================================================================= TARVO_NFE
+
+-- The company's eDoc server, which relays the taxpayer-registry query.
+CREATE TABLE TARVO_NFE.PARAMETROS (
+    CODIGO_EMPRESA  NUMBER(4) PRIMARY KEY,
+    EDOC_HOST       VARCHAR2(200),
+    EDOC_PORTA      NUMBER(5),
+    EDOC_GRUPO      VARCHAR2(60),
+    EDOC_USUARIO    VARCHAR2(60),
+    EDOC_SENHA      VARCHAR2(60)
+);
 
 -- ================================================================= TARVO_FRO
 

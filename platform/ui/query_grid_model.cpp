@@ -48,13 +48,57 @@ QueryGridModel::QueryGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 QueryGridModel::~QueryGridModel() = default;
 
 void QueryGridModel::setQuery(db::Query* query) {
+    if (table_)
+        disconnect(table_, nullptr, this, nullptr);
+    table_ = nullptr;
     query_ = query;
     reload();
 }
 
+void QueryGridModel::setTable(MemoryTable* table) {
+    if (table_)
+        disconnect(table_, nullptr, this, nullptr);
+    query_ = nullptr;
+    table_ = table;
+    if (table_) {
+        connect(table_, &MemoryTable::rowsAppended, this, &QueryGridModel::tableRowsAppended);
+        connect(table_, &MemoryTable::rowChanged, this, [this](int row) {
+            if (row < rows_ && columnCount() > 0)
+                emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        });
+        connect(table_, &MemoryTable::cleared, this, &QueryGridModel::reload);
+        connect(table_, &QObject::destroyed, this, [this] { setTable(nullptr); });
+    }
+    reload();
+}
+
+void QueryGridModel::tableRowsAppended(int first, int last) {
+    beginInsertRows({}, first, last);
+    rows_ = last + 1;
+    marks_.resize(rows_, false);
+    endInsertRows();
+}
+
+bool QueryGridModel::sourceActive() const { return table_ || (query_ && query_->Active()); }
+
+QVariant QueryGridModel::sourceValue(int row, int field) const {
+    if (table_)
+        return table_->value(row, field);
+    return query_ ? query_->value(row, field) : QVariant();
+}
+
+int QueryGridModel::sourceFieldIndex(const QString& name) const {
+    if (table_)
+        return table_->FieldIndex(name);
+    return query_ ? query_->FieldIndex(name) : -1;
+}
+
 void QueryGridModel::reload() {
     beginResetModel();
-    if (query_ && query_->Active()) {
+    if (table_) {
+        fields_ = table_->columns();
+        rows_ = table_->RecordCount();
+    } else if (query_ && query_->Active()) {
         fields_ = query_->columns();
         rows_ = query_->RecordCount();
     } else {
@@ -68,12 +112,12 @@ void QueryGridModel::reload() {
 
 void QueryGridModel::seedMarks() {
     marks_ = QList<bool>(rows_, false);
-    if (!checkable_ || seedField_.isEmpty() || !query_ || !query_->Active())
+    if (!checkable_ || seedField_.isEmpty() || !sourceActive())
         return;
-    const int seed = query_->FieldIndex(seedField_);
+    const int seed = sourceFieldIndex(seedField_);
     if (seed >= 0)
         for (int r = 0; r < rows_; ++r)
-            marks_[r] = isMarked(query_->value(r, seed));
+            marks_[r] = isMarked(sourceValue(r, seed));
 }
 
 bool QueryGridModel::hiddenField(const QString& upperName) const {
@@ -211,9 +255,9 @@ int QueryGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QString QueryGridModel::displayText(int queryRow, int field) const {
-    if (!query_ || field < 0 || field >= fields_.size())
+    if ((!query_ && !table_) || field < 0 || field >= fields_.size())
         return {};
-    const QVariant v = query_->value(queryRow, field);
+    const QVariant v = sourceValue(queryRow, field);
     if (!v.isValid() || v.isNull())
         return {};
     const db::FieldType type = fields_[field].type;
@@ -254,7 +298,7 @@ QVariant QueryGridModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         return displayText(row, field);
     case Qt::EditRole:
-        return query_ ? query_->value(row, field) : QVariant();
+        return sourceValue(row, field);
     case Qt::TextAlignmentRole:
         return int((isNumber(fields_[field].type) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     default:

@@ -1,10 +1,11 @@
 #pragma once
-// A table model over a Query's rows: display formats per column, captions, hidden columns (ROWID
-// always), an optional check column kept in memory, row colours by a rule. The lookups, the route
-// screen's grids and the other list screens put it under a QTableView.
+// A table model over a Query's rows or a MemoryTable's: display formats per column, captions, hidden
+// columns (ROWID always), an optional check column kept in memory, row colours by a rule. The
+// lookups, the route screen's grids and the other list screens put it under a QTableView.
 
 #include "core/error.h"
 #include "db/query.h"
+#include "ui/memory_table.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -36,6 +37,11 @@ public:
     // then the model keeps the rows and columns it last read.
     void setQuery(db::Query* query);
     db::Query* query() const { return query_; }
+
+    // A table held in memory instead of a query; not owned. Rows it appends, changes or clears show
+    // at once, without reload().
+    void setTable(MemoryTable* table);
+    MemoryTable* table() const { return table_; }
 
     // Reads the query's columns and row count again; the marks of the check column start over
     // (from the seed field when there is one, else unchecked).
@@ -102,8 +108,13 @@ private:
     void seedMarks();
     bool hiddenField(const QString& upperName) const;
     bool seedsChecks(const QString& upperName) const;
+    bool sourceActive() const;
+    QVariant sourceValue(int row, int field) const;
+    int sourceFieldIndex(const QString& name) const;
+    void tableRowsAppended(int first, int last);
 
     db::Query* query_ = nullptr;
+    MemoryTable* table_ = nullptr;
     QList<db::Column> fields_;   // as read by the last reload()
     int rows_ = 0;
     QList<int> shown_;           // model data column -> query field

@@ -4,6 +4,7 @@
 #include "ui/query_grid_model.h"
 
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 
@@ -197,3 +198,43 @@ TEST_F(QueryGrid, FitsColumnsToTheViewOrToTheirContents) {
 }
 
 }  // namespace
+
+// A table held in memory shows through the same model: typed values, text cut to the field's size,
+// rows shown as they are appended or changed, hidden fields, and empty again after EmptyTable.
+TEST(MemoryGrid, ShowsRowsAsTheyAreWritten) {
+    using platform::db::FieldType;
+    platform::ui::MemoryTable table({{QStringLiteral("PEDIDO"), FieldType::Integer},
+                                     {QStringLiteral("CLIENTE"), FieldType::String, 5},
+                                     {QStringLiteral("COR"), FieldType::String, 15}});
+    QueryGridModel model;
+    model.setTable(&table);
+    model.setHidden(QStringLiteral("COR"));
+    model.setCaption(QStringLiteral("PEDIDO"), QStringLiteral("Pedido"));
+    model.setRowStyleRule([&table](int row) {
+        return RowStyle{table.value(row, QStringLiteral("COR")) == QStringLiteral("Red") ? QColor(Qt::red)
+                                                                                         : QColor(Qt::black),
+                        {}};
+    });
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.shownFields(), QStringList({"PEDIDO", "CLIENTE"}));
+
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    table.Append({{QStringLiteral("PEDIDO"), 101}, {QStringLiteral("CLIENTE"), QStringLiteral("123456789")}});
+    const int second = table.Append({{QStringLiteral("pedido"), QStringLiteral("102")}});
+    EXPECT_EQ(inserted.count(), 2);
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), u"12345");
+    EXPECT_EQ(model.data(model.index(1, 0), Qt::EditRole), QVariant(qint64(102)));
+    EXPECT_EQ(model.data(model.index(1, 1)).toString(), QString());
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), u"Pedido");
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    table.setValue(second, QStringLiteral("COR"), QStringLiteral("Red"));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(model.data(model.index(1, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_EQ(model.data(model.index(0, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+    EXPECT_THROW(table.setValue(second, QStringLiteral("NADA"), 1), platform::Error);
+
+    table.EmptyTable();
+    EXPECT_EQ(model.rowCount(), 0);
+}

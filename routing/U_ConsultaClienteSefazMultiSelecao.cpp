@@ -1,0 +1,115 @@
+#include "U_ConsultaClienteSefazMultiSelecao.h"
+
+#include "U_Datamodule_Library.h"
+#include "U_SEFAZ.h"
+
+#include "ui/dialogs.h"
+#include "ui/query_grid_model.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+bool MarcasDaGrade::marcado(int linha) const { return modelo_.isChecked(linha); }
+
+void MarcasDaGrade::desmarca(int linha) { modelo_.setChecked(linha, false); }
+
+TF_ConsultaClienteSefazMultiSelecao::TF_ConsultaClienteSefazMultiSelecao(QWidget* owner,
+                                                                         const platform::db::Query& pedidos,
+                                                                         MarcasPedidos& marcas)
+    : TF_Single_Form5(owner), pedidos_(pedidos), marcas_(marcas) {
+    setObjectName(QStringLiteral("F_ConsultaClienteSefazMultiSelecao"));
+    setWindowTitle(QStringLiteral("Consulta Cliente Sefaz"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    resize(640, 420);
+
+    auto* corpo = new QVBoxLayout(areaCliente());
+    lblConsultandoPedido = new QLabel(QStringLiteral("Consultando Pedido..."), areaCliente());
+    lblConsultandoPedido->setObjectName(QStringLiteral("lblConsultandoPedido"));
+    barraProgressoConsulta = new QProgressBar(areaCliente());
+    barraProgressoConsulta->setObjectName(QStringLiteral("barraProgressoConsulta"));
+    memPedidos = new platform::ui::MemoryTable(camposMemPedidos(), this);
+    grdPedidos = new QTableView(areaCliente());
+    grdPedidos->setObjectName(QStringLiteral("grdPedidos"));
+    aplicaEstiloGrade(*grdPedidos);
+    modelo_ = new platform::ui::QueryGridModel(grdPedidos);
+    modelo_->setTable(memPedidos);
+    modelo_->setHidden(QStringLiteral("COR"));
+    modelo_->setCaption(QStringLiteral("PEDIDO"), QStringLiteral("Pedido"));
+    modelo_->setCaption(QStringLiteral("CLIENTE"), QStringLiteral("Cliente"));
+    modelo_->setCaption(QStringLiteral("SITUACAO"), QStringLiteral("Situação Sefaz"));
+    modelo_->setCaption(QStringLiteral("BLOQUEADO"), QStringLiteral("Bloqueado"));
+    // Selected cells keep the view's own look; the others follow COR.
+    modelo_->setRowStyleRule([this](int linha) {
+        const QString cor = memPedidos->value(linha, QStringLiteral("COR")).toString();
+        const QColor texto = cor == u"Green" ? QColor(0, 128, 0) : cor == u"Red" ? QColor(Qt::red) : QColor(Qt::black);
+        return platform::ui::RowStyle{texto, {}};
+    });
+    grdPedidos->setModel(modelo_);
+    grdPedidos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdPedidos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdPedidos->verticalHeader()->hide();
+    grdPedidos->setColumnWidth(0, 70);
+    grdPedidos->setColumnWidth(1, 220);
+    grdPedidos->setColumnWidth(2, 200);
+    grdPedidos->horizontalHeader()->setStretchLastSection(true);
+    corpo->addWidget(lblConsultandoPedido);
+    corpo->addWidget(barraProgressoConsulta);
+    corpo->addWidget(grdPedidos, 1);
+
+    F_SEFAZ = std::make_unique<TF_SEFAZ>(DataBase());
+    consulta_ = std::make_unique<ConsultaSefazPedidos>(DataBase(), *F_SEFAZ, *memPedidos);
+}
+
+TF_ConsultaClienteSefazMultiSelecao::~TF_ConsultaClienteSefazMultiSelecao() = default;
+
+void TF_ConsultaClienteSefazMultiSelecao::executa(QWidget* owner, const platform::db::Query& pedidos,
+                                                  MarcasPedidos& marcas) {
+    const std::unique_ptr<TF_ConsultaClienteSefazMultiSelecao> janela(
+        new TF_ConsultaClienteSefazMultiSelecao(owner, pedidos, marcas));
+    janela->gerenciaConsultaClienteSefaz();
+}
+
+void TF_ConsultaClienteSefazMultiSelecao::gerenciaConsultaClienteSefaz() {
+    if (!ConsultaSefazPedidos::precisaConsulta(pedidos_, marcas_)) {
+        bloqueado = false;
+        qtdeNaoConsultado = 0;
+        return;
+    }
+    platform::ui::dialogs().showModal(*this);
+}
+
+void TF_ConsultaClienteSefazMultiSelecao::FormShow() {
+    TF_Single_Form5::FormShow();
+    memPedidos->EmptyTable();
+    barraProgressoConsulta->setValue(0);
+    lblConsultandoPedido->setText(QStringLiteral("Consultando Pedido..."));
+    consultarDadosSefaz();
+}
+
+void TF_ConsultaClienteSefazMultiSelecao::consultarDadosSefaz() {
+    consulta_->consultarDadosSefaz(pedidos_, marcas_, *this);
+    bloqueado = consulta_->bloqueado;
+    qtdeNaoConsultado = consulta_->qtdeNaoConsultado;
+}
+
+void TF_ConsultaClienteSefazMultiSelecao::inicia(int total, const QString& texto) {
+    barraProgressoConsulta->setRange(0, total);
+    barraProgressoConsulta->setValue(0);
+    lblConsultandoPedido->setText(texto);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TF_ConsultaClienteSefazMultiSelecao::avanca(const QString& texto) {
+    barraProgressoConsulta->setValue(barraProgressoConsulta->value() + 1);
+    if (!texto.isEmpty())
+        lblConsultandoPedido->setText(texto);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TF_ConsultaClienteSefazMultiSelecao::termina() {
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
