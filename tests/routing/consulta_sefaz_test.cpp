@@ -380,3 +380,49 @@ TEST_F(ConsultaSefaz, GoesOnAfterARowFails) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window runs the check as it is shown, and is shown only when a marked order needs it.
+TEST_F(ConsultaSefaz, WindowShowsTheResultPerOrder) {
+    FakePeer peer(script(QStringLiteral("inativo-111.json")));
+    eDoc(QStringLiteral("127.0.0.1"), peer.port());
+    cliente(5002, QStringLiteral("123.456.789-09"), QStringLiteral("F"));
+    pedidoDe(102, 5002);
+    dados.Localiza(ListaPedidos::Pendentes, kEmpresa, QDate(2026, 11, 16), QDate(2026, 12, 16));
+
+    QStringList visto;
+    dialogs.setOnShown([&visto](QWidget& w) {
+        auto& janela = dynamic_cast<TF_ConsultaClienteSefazMultiSelecao&>(w);
+        QAbstractItemModel* m = janela.grdPedidos->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            QStringList linha;
+            for (int c = 0; c < m->columnCount(); ++c)
+                linha << m->data(m->index(r, c)).toString();
+            linha << m->data(m->index(r, 0), Qt::ForegroundRole).value<QColor>().name();
+            visto << linha.join(QLatin1Char('|'));
+        }
+        for (int c = 0; c < m->columnCount(); ++c)
+            visto << m->headerData(c, Qt::Horizontal).toString();
+    });
+    Marcas marcas(dados.Q_Pedidos, {101, 102});
+    TF_ConsultaClienteSefazMultiSelecao::executa(nullptr, dados.Q_Pedidos, marcas);
+    EXPECT_EQ(dialogs.texts(QStringLiteral("SHOWN")), QStringList({QStringLiteral("Consulta Cliente Sefaz")}));
+    EXPECT_EQ(visto, QStringList({QStringLiteral("101|    5001-JOAO|BLOQUEADO|SIM|#ff0000"),
+                                  QStringLiteral("102|    5002-JOAO|HABILITADO|NÃO|#008000"), QStringLiteral("Pedido"),
+                                  QStringLiteral("Cliente"), QStringLiteral("Situação Sefaz"), QStringLiteral("Bloqueado")}));
+    EXPECT_EQ(marcas.marcados, QSet<qint64>({102}));
+
+    // Nothing left that needs the check: no window.
+    dialogs.clearShown();
+    Marcas semConsulta(dados.Q_Pedidos, {});
+    TF_ConsultaClienteSefazMultiSelecao janela(nullptr, dados.Q_Pedidos, semConsulta);
+    janela.bloqueado = true;
+    janela.qtdeNaoConsultado = 2;
+    janela.gerenciaConsultaClienteSefaz();
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_FALSE(janela.bloqueado);
+    EXPECT_EQ(janela.qtdeNaoConsultado, 0);
+}
+
+}  // namespace
