@@ -104,7 +104,11 @@ void TF_ConsultaClienteSefazMultiSelecao::inicia(int total, const QString& texto
 }
 
 void TF_ConsultaClienteSefazMultiSelecao::avanca(const QString& texto) {
-    barraProgressoConsulta->setValue(barraProgressoConsulta->value() + 1);
+    posiciona(barraProgressoConsulta->value() + 1, texto);
+}
+
+void TF_ConsultaClienteSefazMultiSelecao::posiciona(int posicao, const QString& texto) {
+    barraProgressoConsulta->setValue(posicao);
     if (!texto.isEmpty())
         lblConsultandoPedido->setText(texto);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -55,6 +55,7 @@ public:
     // Progresso: the label and bar of the window.
     void inicia(int total, const QString& texto) override;
     void avanca(const QString& texto = {}) override;
+    void posiciona(int posicao, const QString& texto = {}) override;
     void termina() override;
 
 protected:

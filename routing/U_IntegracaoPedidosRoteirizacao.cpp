@@ -1,4 +1,5 @@
 #include "U_IntegracaoPedidosRoteirizacao.h"
+#include "U_ConsultaClienteSefazMultiSelecao.h"
 
 #include "U_Datamodule_Library.h"
 
@@ -483,7 +484,10 @@ void TF_IntegracaoPedidosRoteirizacao::B_GerarClick() {
     termina();
 }
 
-void TF_IntegracaoPedidosRoteirizacao::consultaClientesSefaz() {}
+void TF_IntegracaoPedidosRoteirizacao::consultaClientesSefaz() {
+    MarcasDaGrade marcas(*pendentes_->modelo);
+    TF_ConsultaClienteSefazMultiSelecao::executa(this, Q_Pedidos, marcas);
+}
 
 void TF_IntegracaoPedidosRoteirizacao::remessa(ListaPedidos lista) {
     Grade& g = grade(lista);

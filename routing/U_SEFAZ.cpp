@@ -1,4 +1,5 @@
 #include "U_SEFAZ.h"
+#include "utilitarios_texto.h"
 
 #include "net/http_client.h"
 #include "net/url_encoding.h"
@@ -59,14 +60,6 @@ constexpr std::array<const char16_t*, 96> kEntidadesLatin1 = {
     u"eth", u"ntilde", u"ograve", u"oacute", u"ocirc", u"otilde", u"ouml", u"divide",
     u"oslash", u"ugrave", u"uacute", u"ucirc", u"uuml", u"yacute", u"thorn", u"yuml",
 };
-
-QString somenteDigitos(const QString& texto) {
-    QString out;
-    for (const QChar c : texto)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            out += c;
-    return out;
-}
 
 QString entidade(const QString& nome) {
     if (nome.startsWith(QLatin1Char('#'))) {
@@ -189,7 +182,7 @@ void TF_SEFAZ::preencheCadastro(const QString& infCad) {
     c.Bairro = decodificaEntidades(GetValueTag(QStringLiteral("xBairro"), infCad));
     c.Cidade = decodificaEntidades(GetValueTag(QStringLiteral("xMun"), infCad));
     c.UF = GetValueTag(QStringLiteral("UF"), infCad);
-    c.CEP = somenteDigitos(GetValueTag(QStringLiteral("CEP"), infCad));
+    c.CEP = SomenteDigitos(GetValueTag(QStringLiteral("CEP"), infCad));
     c.RegimeApuracao = GetValueTag(QStringLiteral("xRegApur"), infCad);
     c.CNAE = GetValueTag(QStringLiteral("CNAE"), infCad);
     const QString cMun = GetValueTag(QStringLiteral("cMun"), infCad);
@@ -284,7 +277,7 @@ bool TF_SEFAZ::consultarCadastroManager(const QString& documento, const QString&
 
 QString TF_SEFAZ::inscricaoEstadualCliente(const QString& documento) {
     platform::db::Params p;
-    p.set(QStringLiteral("DOCUMENTO"), somenteDigitos(documento));
+    p.set(QStringLiteral("DOCUMENTO"), SomenteDigitos(documento));
     return db_.scalar(QString::fromUtf8(kInscricaoCliente), p).toString();
 }
 

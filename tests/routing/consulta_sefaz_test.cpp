@@ -55,6 +55,7 @@ struct SemProgresso : Progresso {
     int passos = 0;
     void inicia(int, const QString&) override {}
     void avanca(const QString&) override { ++passos; }
+    void posiciona(int, const QString&) override {}
     void termina() override {}
 };
 

@@ -10,6 +10,7 @@
 #include "monitoramento_viagens.h"
 #include "remessa_entradas.h"
 
+#include "support/fake_peer.h"
 #include "support/xlsx_reader.h"
 #include "U_RotinasBanco.h"
 #include "text/padding.h"
@@ -154,7 +155,9 @@ TEST_F(Remessa, GenericFilesOfTheMarkedOrdersAndTheirRecords) {
     abre(1);
     marcaTodos();
     gera({s("Yes")});
-    EXPECT_EQ(mostrados(), (QStringList{s("CONFIRMATION\tConfirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?"),
+    // Category 1 asks for the registry check first; these clients are no companies, so none is asked.
+    EXPECT_EQ(mostrados(), (QStringList{s("SHOWN\tConsulta Cliente Sefaz"),
+                                        s("CONFIRMATION\tConfirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?"),
                                         s("INFORMATION\tArquivo gerado com sucesso!")}));
     ASSERT_EQ(arquivos(), (QStringList{s("CLI16122026_143005.txt"), s("PED16122026_143005.txt")}));
     const QStringList pedidos = platform::text::splitLines(le(pasta.filePath(s("PED16122026_143005.txt"))));
@@ -186,6 +189,31 @@ TEST_F(Remessa, GenericFilesOfTheMarkedOrdersAndTheirRecords) {
     EXPECT_EQ(registros().value(0), s("101|E|PED17122026.txt"));
     EXPECT_EQ(db->scalar(s("SELECT ID_PEDIDO_INTEGRACAO FROM TARVO_VEN.PEDIDO_INTEGRACAO WHERE SEQUENCIAL_PEDIDO = 101")), id);
     EXPECT_EQ(db->scalar(s("SELECT COUNT(*) FROM TARVO_VEN.PEDIDO_INTEGRACAO")).toInt(), 3 + 5);  // the demo's five
+}
+
+// The registry check blocks client 5001: its orders lose their marks before the files are written
+// and stand among the inconsistent ones afterwards.
+TEST_F(Remessa, RegistryCheckUnmarksBlockedClientsBeforeTheFiles) {
+    QFile resposta(s(TEST_FIXTURES_DIR "/../peers/edoc/inativo-111.json"));
+    ASSERT_TRUE(resposta.open(QIODevice::ReadOnly));
+    testsupport::FakePeer edoc(resposta.readAll());
+    ASSERT_EQ(edoc.error(), QString());
+    db->execute(s("UPDATE TARVO_FIN.CLIENTE SET TIPO_PESSOA = 'J', CGC = '12.345.678/0001-90' WHERE CODIGO_CLIENTE = 5001"));
+    testrouting::insere(*db, s("TARVO_NFE.PARAMETROS"),
+                        {{s("CODIGO_EMPRESA"), kEmpresa}, {s("EDOC_HOST"), s("127.0.0.1")}, {s("EDOC_PORTA"), edoc.port()},
+                         {s("EDOC_GRUPO"), s("G1")}, {s("EDOC_USUARIO"), s("edoc")}, {s("EDOC_SENHA"), s("s3nha")}});
+    abre(1);
+    marcaTodos();
+    gera({s("Yes")});
+    EXPECT_EQ(edoc.records().size(), 1);  // the second order of the client is answered from the cache
+    const QStringList pedidos = platform::text::splitLines(le(pasta.filePath(s("PED16122026_143005.txt"))));
+    ASSERT_EQ(pedidos.size(), 1);
+    EXPECT_TRUE(pedidos[0].contains(s(" 103 "))) << pedidos[0].toStdString();
+    EXPECT_EQ(registros(), QStringList{s("103|E|PED16122026_143005.txt")});
+    tela->pgPedidos->setCurrentWidget(tela->tabInconsistentes);
+    tela->B_Localizar->click();
+    ASSERT_EQ(tela->Q_PedidosInconsistente.RecordCount(), 2);
+    EXPECT_TRUE(tela->Q_PedidosInconsistente.Locate(s("SEQUENCIAL_PEDIDO"), 101));
 }
 
 TEST_F(Remessa, GenericClientLineCutsNameAndCode) {
