@@ -9,6 +9,7 @@
 
 #include "platform/text/printers.h"
 #include "support/fake_peer.h"
+#include "support/scoped_setting.h"
 
 #include <QApplication>
 #include <QFile>
@@ -26,18 +27,6 @@ QByteArray script(const QString& nome) {
     QFile f(QStringLiteral(TEST_FIXTURES_DIR "/../peers/edoc/") + nome);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-// A deployment setting for the life of the object.
-class Ajuste {
-public:
-    Ajuste(const char* nome, const QString& valor) : env_(QByteArray("TARVO_") + nome) {
-        qputenv(env_.constData(), valor.toUtf8());
-    }
-    ~Ajuste() { qunsetenv(env_.constData()); }
-
-private:
-    QByteArray env_;
-};
 
 // Marks by order number.
 struct Marcas : MarcasPedidos {
@@ -333,7 +322,7 @@ TEST_F(ConsultaSefaz, ChecksOnlyMarkedCompaniesOfCategoriesThatAskForIt) {
 
 // Without an answer from the registry the order stays marked and is listed as not consulted.
 TEST_F(ConsultaSefaz, NoAnswerWithoutSettingsOrASafeWay) {
-    Ajuste ca("TLS_CA_FILE", testsupport::testCaFile(QStringLiteral("ca.pem")));
+    testsupport::ScopedSetting ca("TLS_CA_FILE", testsupport::testCaFile(QStringLiteral("ca.pem")));
     FakePeer impostor(script(QStringLiteral("habilitado-111.json")), QStringLiteral("rogue-server"));
     FakePeer https(script(QStringLiteral("habilitado-111.json")), QStringLiteral("server"));
     ASSERT_EQ(impostor.error() + https.error(), QString());

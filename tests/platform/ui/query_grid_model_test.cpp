@@ -216,7 +216,7 @@ TEST(MemoryGrid, ShowsRowsAsTheyAreWritten) {
                         {}};
     });
     EXPECT_EQ(model.rowCount(), 0);
-    EXPECT_EQ(model.shownFields(), QStringList({"PEDIDO", "CLIENTE"}));
+    EXPECT_EQ(model.shownFields(), QStringList({QStringLiteral("PEDIDO"), QStringLiteral("CLIENTE")}));
 
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
     table.Append({{QStringLiteral("PEDIDO"), 101}, {QStringLiteral("CLIENTE"), QStringLiteral("123456789")}});
