@@ -194,9 +194,8 @@ void TF_SEFAZ::preencheCadastro(const QString& infCad) {
     }
 }
 
-// The answer for this CNPJ and state: the cached one of the last day, or the server's. Throws
-// HttpError when the server gave none.
-QString TF_SEFAZ::respostaDoServidor(const QString& documento, const QString& uf) {
+// The cached answer for this CNPJ and state of the last day that has a status; empty when none.
+QString TF_SEFAZ::respostaGuardada(const QString& documento, const QString& uf) {
     platform::db::Params chave;
     chave.set(QStringLiteral("CNPJ"), documento);
     chave.set(QStringLiteral("UF"), uf);
@@ -209,20 +208,23 @@ QString TF_SEFAZ::respostaDoServidor(const QString& documento, const QString& uf
 }
 
 bool TF_SEFAZ::consultarCadastroManager(const QString& documento, const QString& uf) {
-    const platform::db::ResultSet parametros = db_.run(QString::fromUtf8(kParametros));
-    if (parametros.rows.isEmpty()) {
+    // No registry answer: status and situation empty, the reason in MotivoRetorno.
+    const auto semResposta = [this](const QString& motivo) {
         XMLCadastro.SituacaoRetorno.clear();
         XMLCadastro.SituacaoCadastro.clear();
-        XMLCadastro.MotivoRetorno = QStringLiteral("Parametros NFE não configurado para a empresa");
+        XMLCadastro.MotivoRetorno = motivo;
         return false;
-    }
+    };
+    const platform::db::ResultSet parametros = db_.run(QString::fromUtf8(kParametros));
+    if (parametros.rows.isEmpty())
+        return semResposta(QStringLiteral("Parametros NFE não configurado para a empresa"));
     const QVariantList& p = parametros.rows.first();
     const QString cgcEmpresa = p.value(0).toString();
     const QString host = p.value(1).toString().trimmed();
     const QString porta = p.value(2).toString();
     const QString grupo = p.value(3).toString();
 
-    QString resposta = respostaDoServidor(documento, uf);
+    QString resposta = respostaGuardada(documento, uf);
     if (resposta.isEmpty()) {
         const QString base = host.startsWith(u"http") ? host + QLatin1Char(':') + porta
                                                       : QStringLiteral("http://") + host + QLatin1Char(':') + porta;
@@ -237,22 +239,18 @@ bool TF_SEFAZ::consultarCadastroManager(const QString& documento, const QString&
                           {QByteArrayLiteral("grupo"), grupo.toUtf8()},
                           {QByteArrayLiteral("Accept"), QString::fromUtf16(kAccept).toUtf8()}};
         pedido.basic = platform::net::BasicCredentials{p.value(4).toString(), p.value(5).toString()};
+        platform::net::HttpResponse r;
         try {
             platform::net::HttpClient cliente;
-            const platform::net::HttpResponse r = cliente.send(pedido, {tempoLimiteMs, tempoLimiteMs});
-            if (r.status < 200 || r.status > 299)
-                throw platform::net::HttpError(
-                    platform::net::HttpError::Kind::ConnectionFailed,
-                    QStringLiteral("O servidor eDoc respondeu com o status HTTP %1 (%2).")
-                        .arg(r.status)
-                        .arg(platform::net::displayAddress(pedido.url)));
-            resposta = QString::fromUtf8(r.body);
+            r = cliente.send(pedido, {tempoLimiteMs, tempoLimiteMs});
         } catch (const platform::net::HttpError& e) {
-            XMLCadastro.SituacaoRetorno.clear();
-            XMLCadastro.SituacaoCadastro.clear();
-            XMLCadastro.MotivoRetorno = e.message();
-            return false;
+            return semResposta(e.message());
         }
+        if (r.status < 200 || r.status > 299)
+            return semResposta(QStringLiteral("O servidor eDoc respondeu com o status HTTP %1 (%2).")
+                                   .arg(r.status)
+                                   .arg(platform::net::displayAddress(pedido.url)));
+        resposta = QString::fromUtf8(r.body);
         if (resposta.size() <= kMaximoCache && FindString(QStringLiteral("<cStat>"), resposta)) {
             platform::db::Params c;
             c.set(QStringLiteral("CNPJ"), documento);
@@ -263,12 +261,8 @@ bool TF_SEFAZ::consultarCadastroManager(const QString& documento, const QString&
     }
 
     XMLCadastro.XML = resposta;
-    if (FindString(QStringLiteral("EXCEPTION"), resposta) || FindString(QStringLiteral("EspdManNFeException"), resposta)) {
-        XMLCadastro.SituacaoRetorno.clear();
-        XMLCadastro.SituacaoCadastro.clear();
-        XMLCadastro.MotivoRetorno = semMarcasDeErro(resposta);
-        return false;
-    }
+    if (FindString(QStringLiteral("EXCEPTION"), resposta) || FindString(QStringLiteral("EspdManNFeException"), resposta))
+        return semResposta(semMarcasDeErro(resposta));
     preencheCadastro(GetValueTag(QStringLiteral("infCad"), resposta));
     XMLCadastro.SituacaoRetorno = GetValueTag(QStringLiteral("cStat"), resposta);
     XMLCadastro.MotivoRetorno = GetValueTag(QStringLiteral("xMotivo"), resposta);

@@ -65,7 +65,7 @@ public:
 private:
     // Fills XMLCadastro; true when the server answered with a registry answer.
     bool consultarCadastroManager(const QString& documento, const QString& uf);
-    QString respostaDoServidor(const QString& documento, const QString& uf);
+    QString respostaGuardada(const QString& documento, const QString& uf);
     void preencheCadastro(const QString& infCad);
     QString inscricaoEstadualCliente(const QString& documento);
     void progresso(const QString& texto);
