@@ -36,9 +36,11 @@ constexpr auto kBase = R"(
 struct Banco : bench::BancoPedidos {
     QString pasta = dir.filePath(QStringLiteral("remessa"));
 
-    explicit Banco(int pedidos)
-        : BancoPedidos(pedidos, kItens, {{QStringLiteral("LAYOUT_EXPORTACAO_DADOS"), 3},
-                                         {QStringLiteral("CAMINHO_GRAVACAO_ARQUIVO_EXP"), dir.filePath(QStringLiteral("remessa"))}}) {}
+    explicit Banco(int pedidos) : BancoPedidos(pedidos, kItens, {{QStringLiteral("LAYOUT_EXPORTACAO_DADOS"), 3}}) {
+        sessao->execute(QStringLiteral("UPDATE TARVO_VEN.PARAMETROS SET CAMINHO_GRAVACAO_ARQUIVO_EXP = :PASTA "
+                                       "WHERE CODIGO_EMPRESA = 1"),
+                        {{QStringLiteral("PASTA"), pasta}});
+    }
     // Back to no order handed over and no file written.
     void desfaz() {
         sessao->execute(QStringLiteral("DELETE FROM TARVO_VEN.PEDIDO_INTEGRACAO WHERE SEQUENCIAL_PEDIDO >= 100000"));
@@ -106,7 +108,7 @@ void BM_GerarPathFind(benchmark::State& state) {
     }
     LibExitBiblioteca();
 }
-BENCHMARK(BM_GerarPathFind)->Arg(10000)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GerarPathFind)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
