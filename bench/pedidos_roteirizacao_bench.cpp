@@ -1,6 +1,6 @@
 // The pending list of the route screen over many orders, against the same rows read by sqlite3
 // directly with an equivalent plain statement (same joins and sums, no host functions).
-#include "support/parametros.h"
+#include "banco_pedidos.h"
 
 #include "U_Datamodule_Library.h"
 #include "library_frame.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kEmpresa = 1;
+using bench::kEmpresa;
 
 // The bare baseline: the same orders, clients, places and measures in SQLite's own dialect.
 constexpr auto kBase = R"(
@@ -46,40 +46,9 @@ constexpr auto kBase = R"(
        AND NOT EXISTS (SELECT 1 FROM TARVO_VEN__PEDIDO_INTEGRACAO X WHERE X.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)
      ORDER BY P.SEQUENCIAL_PEDIDO)";
 
-// A demo database in a temporary file with `pedidos` more pending orders of company 1, four items each.
-struct Banco {
-    QTemporaryDir dir;
-    QString arquivo = dir.filePath(QStringLiteral("bench.db"));
-    std::unique_ptr<platform::db::Session> sessao;
-
-    explicit Banco(int pedidos) {
-        sessao = host::openSession(arquivo);
-        host::installSchema(*sessao);
-        host::installDemoData(*sessao);
-        testsupport::gravaParametros(*sessao, kEmpresa, {{QStringLiteral("LAYOUT_EXPORTACAO_DADOS"), 3}});
-        sessao->begin();
-        const int clientes[] = {101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111};
-        for (int i = 0; i < pedidos; ++i) {
-            const int pedido = 100000 + i;
-            sessao->execute(QStringLiteral("INSERT INTO TARVO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, "
-                                           "SEQUENCIAL_LOCAL_ENTREGA, CODIGO_REPRESENTANTE, SEQUENCIAL_CATEGORIA_PEDIDO, "
-                                           "DATA_EMISSAO, SITUACAO, FECHADO) VALUES (:P, 1, :C, :L, 1, 1, :D, 'A', 1)"),
-                            {{QStringLiteral("P"), pedido},
-                             {QStringLiteral("C"), clientes[i % 11]},
-                             {QStringLiteral("L"), i % 7 == 0 && clientes[i % 11] == 101 ? QVariant(1) : QVariant()},
-                             {QStringLiteral("D"), QDateTime(QDate(2026, 12, 1).addDays(i % 14), QTime(0, 0))}});
-            for (int k = 0; k < 4; ++k)
-                sessao->execute(QStringLiteral("INSERT INTO TARVO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, "
-                                               "SEQUENCIAL_PRODUTO, QUANTIDADE, VALOR_UNITARIO, TIPO_UNIDADE_MEDIDA, EXPEDIDO) "
-                                               "VALUES (:I, :P, :PR, :Q, 12.5, :T, 0)"),
-                                {{QStringLiteral("I"), pedido * 10 + k},
-                                 {QStringLiteral("P"), pedido},
-                                 {QStringLiteral("PR"), 1 + (i + k) % 9},
-                                 {QStringLiteral("Q"), 5 + k},
-                                 {QStringLiteral("T"), k % 2 ? QStringLiteral("U") : QStringLiteral("KG")}});
-        }
-        sessao->commit();
-    }
+// The demo database with `pedidos` more pending orders of company 1, four items each.
+struct Banco : bench::BancoPedidos {
+    explicit Banco(int pedidos) : BancoPedidos(pedidos, 4, {{QStringLiteral("LAYOUT_EXPORTACAO_DADOS"), 3}}) {}
 };
 
 // The baseline's time for one reading of every row.
@@ -144,10 +113,4 @@ BENCHMARK(BM_ListaPendentes)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchma
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::rodaBenchmarks(argc, argv); }

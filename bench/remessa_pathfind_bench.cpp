@@ -1,0 +1,115 @@
+// "Gerar" of PathFind over many marked orders, from "Selecionar Todos" to the recorded rows, against
+// the same orders and items read by sqlite3 with a plain statement and written to a file.
+#include "banco_pedidos.h"
+
+#include "U_Datamodule_Library.h"
+#include "U_IntegracaoPedidosRoteirizacao.h"
+#include "library_frame.h"
+
+#include "ui/scripted_dialogs.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QToolButton>
+#include <sqlite3.h>
+
+#include <cstdio>
+
+namespace {
+
+using bench::kEmpresa;
+constexpr int kItens = 10;
+
+constexpr auto kBase = R"(
+    SELECT P.SEQUENCIAL_PEDIDO, P.CODIGO_CLIENTE, C.RAZAO_SOCIAL, C.ENDERECO, C.CIDADE, R.NOME,
+           PR.CODIGO_PRODUTO, PR.DESCRICAO, I.QUANTIDADE, I.VALOR_UNITARIO
+      FROM TARVO_VEN__PEDIDO P
+      JOIN TARVO_FIN__CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE
+      JOIN TARVO_FIN__REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE
+      JOIN TARVO_VEN__ITEM_PEDIDO I ON I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO
+      JOIN TARVO_VEN__PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO
+     WHERE P.CODIGO_EMPRESA = ?1 AND P.SEQUENCIAL_PEDIDO >= 100000
+     ORDER BY P.SEQUENCIAL_PEDIDO, PR.CODIGO_PRODUTO)";
+
+// The bench's orders, with the PathFind layout and an export folder beside the database.
+struct Banco : bench::BancoPedidos {
+    QString pasta = dir.filePath(QStringLiteral("remessa"));
+
+    explicit Banco(int pedidos) : BancoPedidos(pedidos, kItens, {{QStringLiteral("LAYOUT_EXPORTACAO_DADOS"), 3}}) {
+        sessao->execute(QStringLiteral("UPDATE TARVO_VEN.PARAMETROS SET CAMINHO_GRAVACAO_ARQUIVO_EXP = :PASTA "
+                                       "WHERE CODIGO_EMPRESA = 1"),
+                        {{QStringLiteral("PASTA"), pasta}});
+    }
+    // Back to no order handed over and no file written.
+    void desfaz() {
+        sessao->execute(QStringLiteral("DELETE FROM TARVO_VEN.PEDIDO_INTEGRACAO WHERE SEQUENCIAL_PEDIDO >= 100000"));
+        QDir(pasta).removeRecursively();
+    }
+};
+
+// The baseline: every order with its items read and written as text lines.
+double base(const Banco& banco) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_open_v2(banco.arquivo.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_prepare_v2(db, kBase, -1, &stmt, nullptr);
+    QElapsedTimer t;
+    t.start();
+    sqlite3_bind_int(stmt, 1, kEmpresa);
+    FILE* f = std::fopen(banco.dir.filePath(QStringLiteral("base.txt")).toUtf8().constData(), "wb");
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int c = 0, n = sqlite3_column_count(stmt); c < n; ++c) {
+            const auto* texto = sqlite3_column_text(stmt, c);
+            std::fprintf(f, "%-20s", texto ? reinterpret_cast<const char*>(texto) : "");
+        }
+        std::fputs("\r\n", f);
+    }
+    std::fclose(f);
+    const double s = t.nsecsElapsed() / 1e9;
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return s;
+}
+
+void BM_GerarPathFind(benchmark::State& state) {
+    Banco banco(static_cast<int>(state.range(0)));
+    InicializaBiblioteca();
+    DBSyncBiblioteca(banco.sessao.get());
+    banco.sessao->execute(QStringLiteral("BEGIN TARVO.PKG_TARVO.SET_EMPRESA(1); END;"));
+    {
+        platform::ui::ScriptedDialogService dialogos;
+        platform::ui::ScopedDialogs escopo(dialogos);
+        TF_IntegracaoPedidosRoteirizacao tela;
+        tela.show();
+        double nosso = 0, bare = 0;
+        qint64 registrados = 0;
+        for (auto _ : state) {
+            banco.desfaz();
+            tela.B_Localizar->click();
+            dialogos.enqueue(QStringLiteral("Yes"));
+            QElapsedTimer t;
+            t.start();
+            tela.b_SelecionarTodos->click();
+            tela.B_Gerar->click();
+            const double s = t.nsecsElapsed() / 1e9;
+            state.SetIterationTime(s);
+            nosso += s;
+            registrados = banco.sessao
+                              ->scalar(QStringLiteral("SELECT COUNT(*) FROM TARVO_VEN.PEDIDO_INTEGRACAO "
+                                                      "WHERE SEQUENCIAL_PEDIDO >= 100000"))
+                              .toLongLong();
+            bare += base(banco);
+        }
+        if (registrados != state.range(0))
+            state.SkipWithError("nem todos os pedidos foram registrados");
+        state.counters["pedidos"] = static_cast<double>(registrados);
+        state.counters["razao_sobre_sqlite3"] = bare > 0 ? nosso / bare : 0;
+    }
+    LibExitBiblioteca();
+}
+BENCHMARK(BM_GerarPathFind)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::rodaBenchmarks(argc, argv); }
