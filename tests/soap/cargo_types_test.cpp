@@ -97,7 +97,7 @@ TEST(CargoTypes, EveryEnumerationHasItsMembersInOrder) {
     std::map<QString, int> actual;
     for (const DescricaoTipo& t : grupo("EnumeracoesCarga").tipos) {
         if (t.tipo->kind == TypeKind::Enumeration)
-            actual[QString::fromUtf8(t.nomeXml)] = static_cast<const EnumInfo*>(t.tipo)->memberCount;
+            actual[nomeXmlTipo(t)] = static_cast<const EnumInfo*>(t.tipo)->memberCount;
     }
     EXPECT_EQ(actual, expected);
     EXPECT_STREQ(soapEnumInfo(Enum::SituacaoCarga{}).members[5], "PendeciaDocumentos");
