@@ -112,6 +112,7 @@ struct ParamInfo {
     PropertyKind kind;
     const TypeInfo* type;
     ParamPassing passing;
+    bool nullable = false;  // a value parameter the service declares nullable
 };
 
 struct MethodInfo {

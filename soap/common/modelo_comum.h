@@ -9,13 +9,18 @@
 #include "soap/common/namespaces_soap.h"
 #include "platform/soap/remotable_registry.h"
 
-void RegistraTipo(const DescricaoTipo& tipo,
-                  platform::soap::RemotableTypeRegistry& registro = platform::soap::RemClassRegistry(),
-                  const NamespacesSoap& namespaces = namespacesSoap());
+// `tipo` under the names it is described with, or, for a type of the family, under its own name
+// where `nomeProprio` (see DescricaoTipo).
+void RegistraTipo(const DescricaoTipo& tipo, bool nomeProprio, platform::soap::RemotableTypeRegistry& registro,
+                  const NamespacesSoap& namespaces);
 
 // Every type of `catalogo` that `contrato` names, in catalogue order.
 void RegistraTiposCatalogo(std::span<const GrupoTipos> catalogo, quint8 contrato,
                            platform::soap::RemotableTypeRegistry& registro, const NamespacesSoap& namespaces);
+// The same over several catalogues, in their order: a type takes its own name where `contrato`
+// names another type of its XML name in any of them.
+void RegistraTiposCatalogos(std::span<const std::span<const GrupoTipos>> catalogos, quint8 contrato,
+                            platform::soap::RemotableTypeRegistry& registro, const NamespacesSoap& namespaces);
 
 // Every shared type that `contrato` names, in catalogue order.
 void RegistraTiposComuns(ContratoSoap contrato,
@@ -25,3 +30,7 @@ void RegistraTiposComuns(ContratoSoap contrato,
 // The XML name of the items of an array property: the XML name of the item type; for an unbounded
 // array, whose items repeat without an enclosing element, the property's own name.
 QString nomeItemArray(const platform::soap::PropertyInfo& propriedade);
+// The XML name of the type a description stands for.
+QString nomeXmlTipo(const DescricaoTipo& tipo);
+// The XML name of an array type's items.
+QString nomeXmlItens(const platform::soap::ArrayInfo& array);

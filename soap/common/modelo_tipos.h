@@ -27,6 +27,10 @@ enum ContratoSoap : quint8 {
     ContratoCargas = 8,
 };
 
+// A type of the transport platform's family is described under the names it takes in a contract
+// without another type of its XML name. A contract that has one registers it under its own name
+// instead (an enumeration or array its full name, an element class its full name + "Element") with
+// the XML name as external name; a data class always has its own name.
 struct DescricaoTipo {
     const platform::soap::TypeInfo* tipo;
     PapelNamespace papel;
@@ -40,6 +44,7 @@ struct DescricaoTipo {
     quint8 contratos;
     // Records: the array properties whose item name is not registered, bit i for property i.
     quint64 semNomeItem = 0;
+    bool familia = false;
 };
 
 struct GrupoTipos {

@@ -1,8 +1,12 @@
 #include "soap/common/registro_contratos.h"
 
+#include "soap/cargo/WSCargas.h"
 #include "soap/common/modelo_comum.h"
+#include "soap/cte/WSCTe.h"
 #include "soap/endorsement/U_AverbacaoSeguroATM.h"
 #include "soap/maker-nfe/WS_MDE.h"
+#include "soap/mdfe/WSMDFe.h"
+#include "soap/nfe/WSNFe.h"
 #include "soap/nfe-query/InvoiceCareServices1.h"
 #include "soap/pamcard/WS_PamCard.h"
 #include "soap/ravex/WSIntegracaoRavex.h"
@@ -28,10 +32,10 @@ struct Unidade {
 Unidade unidades[] = {
     {"WSIntegracaoRavex", RegistraWSIntegracaoRavex},
     {"WSIntegracaoSafeTrace", RegistraWSIntegracaoSafeTrace},
-    {"WSCargas", [](const RegistrosSoap& r) { RegistraTiposComuns(ContratoCargas, r.tipos, r.namespaces); }},
-    {"WSNFe", [](const RegistrosSoap& r) { RegistraTiposComuns(ContratoNFe, r.tipos, r.namespaces); }},
-    {"WSCTe", [](const RegistrosSoap& r) { RegistraTiposComuns(ContratoCTe, r.tipos, r.namespaces); }},
-    {"WSMDFe", [](const RegistrosSoap& r) { RegistraTiposComuns(ContratoMDFe, r.tipos, r.namespaces); }},
+    {"WSCargas", RegistraWSCargas},
+    {"WSNFe", RegistraWSNFe},
+    {"WSCTe", RegistraWSCTe},
+    {"WSMDFe", RegistraWSMDFe},
     {"InvoiceCareServices1", RegistraInvoiceCareServices1},
     {"WS_MDE", RegistraWS_MDE},
     {"WS_PamCard", RegistraWS_PamCard},

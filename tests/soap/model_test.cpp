@@ -53,7 +53,10 @@ TEST(SharedModel, CountsOfEachGroupMatchTheDescription) {
         {"Carga", 20, 11, 0, 184, 0},
         {"NotasPedidos", 18, 12, 0, 244, 0},
         {"IntegracaoCarga", 3, 2, 0, 109, 0},
-        {"Envelopes", 18, 0, 0, 72, 0},
+        {"Conhecimentos", 35, 20, 0, 291, 0},
+        {"ConhecimentosServico", 19, 12, 0, 266, 0},
+        {"Manifestos", 6, 3, 0, 43, 0},
+        {"Envelopes", 38, 0, 0, 154, 0},
     };
     ASSERT_EQ(gruposModeloComum().size(), std::size(figures));
     for (const auto& f : figures) {
@@ -245,16 +248,17 @@ TEST(SharedModel, EachContractRegistersWhatItsTypeListCounts) {
     // Per contract and group: types (a record once, besides its element class), of them
     // enumerations, and array item names, as the contracts' own type lists count them.
     const char* const groups[] = {"Enumeracoes", "PessoasLocalidades", "FrotaValores",
-                                  "Carga", "NotasPedidos", "IntegracaoCarga"};
+                                  "Carga", "NotasPedidos", "IntegracaoCarga",
+                                  "Conhecimentos", "ConhecimentosServico", "Manifestos"};
     const struct {
         ContratoSoap contract;
         int types[std::size(groups)];
         int enums, itemNames;
     } figures[] = {
-        {ContratoCargas, {68, 17, 22, 30, 20, 5}, 66, 27},
-        {ContratoNFe, {52, 15, 19, 30, 30, 5}, 50, 27},
-        {ContratoCTe, {65, 15, 21, 22, 0, 1}, 62, 13},
-        {ContratoMDFe, {35, 14, 11, 20, 0, 0}, 32, 12},
+        {ContratoCargas, {68, 17, 22, 30, 20, 5, 49, 8, 0}, 66, 54},
+        {ContratoNFe, {52, 15, 19, 30, 30, 5, 0, 0, 1}, 50, 27},
+        {ContratoCTe, {65, 15, 21, 22, 0, 1, 55, 31, 0}, 62, 45},
+        {ContratoMDFe, {35, 14, 11, 20, 0, 0, 0, 0, 9}, 32, 20},
     };
     for (const auto& f : figures) {
         RemotableTypeRegistry r;
@@ -329,8 +333,9 @@ TEST(SharedModel, OnlyTheNamedValuePropertiesAreNillable) {
 
 TEST(SharedModel, TheContractsRegisterEachTypeOnceWithItsItemNames) {
     RemotableTypeRegistry& r = soaptest::modelo();
-    // 93 records (data and element class), 80 enumerations, 34 array types.
-    EXPECT_EQ(r.count() - r.standardTypeCount(), 93 * 2 + 80 + 34);
+    // 173 records (data and element class), 80 enumerations, 69 array types; the load contract's
+    // own 122 records, 25 enumerations and 40 array types.
+    EXPECT_EQ(r.count() - r.standardTypeCount(), 173 * 2 + 80 + 69 + 122 * 2 + 25 + 40);
 
     const QList<TypeEntry> before = r.entries();
     for (ContratoSoap c : {ContratoNFe, ContratoCTe, ContratoMDFe, ContratoCargas})
@@ -421,8 +426,10 @@ TEST(SharedModel, RunningTheLibraryRegistrationAgainChangesNoCount) {
     RegistraContratosSoap();
     const int types = RemClassRegistry().count();
     const int interfaces = InvRegistry().count();
-    // Ravex's own types, the family's shared model, then the other partner contracts' own types.
-    EXPECT_EQ(types - RemClassRegistry().standardTypeCount(), 51 + 93 * 2 + 80 + 34 + 2 + 2 + 3);
+    // Ravex's own types, the family's shared model and the load contract's own types, then the
+    // other partner contracts' own types.
+    EXPECT_EQ(types - RemClassRegistry().standardTypeCount(),
+              51 + 173 * 2 + 80 + 69 + 122 * 2 + 25 + 40 + 2 + 2 + 3);
     RegistraContratosSoap();
     EXPECT_EQ(RemClassRegistry().count(), types);
     FinalizaContratosSoap();

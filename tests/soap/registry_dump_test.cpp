@@ -60,7 +60,8 @@ TEST(SoapRegistryDump, TheSequenceAgainOrAfterTheFinalizationsChangesOnlyTheCoun
 
 TEST(SoapRegistryDump, LinesPerUnitAndKindAreTheContractsFigures) {
     // Lines of each kind a unit adds: its interfaces with their methods and parameters, its type
-    // entries with their lines. The four family units together register the shared model.
+    // entries with their lines. The four family units together register the shared model, the load
+    // contract's own types and the load, NF-e, CT-e and MDF-e interfaces.
     struct Figures {
         int interfaces, methods, params, classes, elements, enums, arrays, strings, props, members, items, propNames;
         bool operator==(const Figures&) const = default;
@@ -68,7 +69,7 @@ TEST(SoapRegistryDump, LinesPerUnitAndKindAreTheContractsFigures) {
     const QMap<QString, Figures> expected = {
         {QStringLiteral("WSIntegracaoRavex"), {3, 49, 0, 31, 4, 0, 16, 0, 346, 0, 16, 6}},
         {QStringLiteral("WSIntegracaoSafeTrace"), {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {QStringLiteral("family"), {0, 0, 0, 93, 93, 80, 34, 0, 920, 494, 34, 33}},
+        {QStringLiteral("family"), {4, 188, 407, 295, 295, 105, 109, 0, 2539, 739, 109, 142}},
         {QStringLiteral("InvoiceCareServices1"), {1, 2, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0}},
         {QStringLiteral("WS_MDE"), {1, 9, 0, 1, 0, 0, 1, 0, 14, 0, 1, 0}},
         {QStringLiteral("WS_PamCard"), {1, 1, 2, 2, 0, 0, 1, 0, 4, 0, 1, 1}},

@@ -1,7 +1,9 @@
 #pragma once
-// Shared helpers of the SOAP tests: a registry holding the whole shared model as the four
-// platform contracts register it, and a recorder of released data objects.
+// Shared helpers of the SOAP tests: a registry holding the whole shared model and the load
+// contract's own types as the four platform contracts register them, and a recorder of released
+// data objects.
 
+#include "soap/cargo/WSCargas.h"
 #include "soap/common/modelo_comum.h"
 
 #include "platform/soap/soap_xml.h"
@@ -21,7 +23,9 @@ namespace soaptest {
 inline platform::soap::RemotableTypeRegistry& modelo() {
     static platform::soap::RemotableTypeRegistry registro;
     static const bool preenchido = [] {
-        for (ContratoSoap c : {ContratoCargas, ContratoNFe, ContratoCTe, ContratoMDFe})
+        const std::span<const GrupoTipos> cargas[] = {gruposModeloComum(), gruposCargas()};
+        RegistraTiposCatalogos(cargas, ContratoCargas, registro, namespacesSoap());
+        for (ContratoSoap c : {ContratoNFe, ContratoCTe, ContratoMDFe})
             RegistraTiposComuns(c, registro);
         return true;
     }();

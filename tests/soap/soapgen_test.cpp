@@ -11,7 +11,9 @@ TEST(Soapgen, RefusesWhatItCannotReadNamingTheLine) {
         const char* error;
     } cases[] = {
         {"group G\ninterface I unit U\n", "x.schema:2: interface <Name> unit <Unit> guid <GUID>"},
-        {"group G\ninterface I unit U guid {1}\n    Op a:string var\n", "x.schema:3: 'var' or 'out' without a parameter"},
+        {"group G\ninterface I unit U guid {1}\n    Op a:string var\n", "x.schema:3: 'var', 'out' or 'nullable' without a parameter"},
+        {"group G\ninterface I unit U guid {1}\n    Op nullable a:string\n",
+         "x.schema:3: only a value parameter is marked nullable, not a"},
         {"group G\ninterface I unit U guid {1}\n    Op a\n", "x.schema:3: a parameter is written <name>:<type>, not 'a'"},
         {"group G\ninterface I unit U guid {1}\n    Op a:Nada\n", "x.schema:3: unknown type 'Nada'"},
         {"group G\ninterface I unit U guid {1}\n    Op -> string int\n",

@@ -94,6 +94,8 @@ TEST(SoapXml, EveryRecordOfTheModelWritesExactlyThePropertiesSet) {
                 switch (p.kind) {
                 case K::String: o->setValueAt(i, QString()); written = name + u'='; break;
                 case K::Int: o->setValueAt(i, qint32(0)); written = name + QStringLiteral("=0"); break;
+                case K::Long: o->setValueAt(i, qint64(0)); written = name + QStringLiteral("=0"); break;
+                case K::Double: o->setValueAt(i, 0.0); written = name + QStringLiteral("=0"); break;
                 case K::Boolean: o->setValueAt(i, false); written = name + QStringLiteral("=false"); break;
                 case K::Decimal: o->setValueAt(i, XSDecimal::fromInteger(0)); written = name + QStringLiteral("=0"); break;
                 case K::DateTime:
@@ -124,7 +126,7 @@ TEST(SoapXml, EveryRecordOfTheModelWritesExactlyThePropertiesSet) {
             }
         }
     }
-    EXPECT_EQ(records, 93);
+    EXPECT_EQ(records, 173);
 }
 
 TEST(SoapXml, WritesElementsInDeclarationOrderWithTheirItemNames) {

@@ -1,5 +1,6 @@
 #include "emit.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -422,7 +423,8 @@ void Emitter::emitInterfaces(std::ostringstream& out, size_t file) const {
                 const Passing passing = op.params[p].passing;
                 out << "    {" << quoted(op.params[p].name) << ", K::" << signature[p].kind << ", "
                     << descriptorRef(signature[p]) << ", platform::soap::ParamPassing::"
-                    << (passing == Passing::Var ? "Var" : passing == Passing::Out ? "Out" : "Const") << "},\n";
+                    << (passing == Passing::Var ? "Var" : passing == Passing::Out ? "Out" : "Const") << ", "
+                    << (op.params[p].nullable ? "true" : "false") << "},\n";
             }
             out << "};\n";
         }
@@ -458,8 +460,12 @@ std::string Emitter::emitCatalogue() const {
     std::ostringstream out;
     out << kBanner << "\n#include \"" << options_.catalogueHeader << "\"\n#include \"" << generated("descritores.h") << "\"\n\n"
         << "namespace {\n\n";
+    // A file of interfaces alone has no group in the catalogue.
+    const auto hasSteps = [&](size_t f) {
+        return std::any_of(model_.steps.begin(), model_.steps.end(), [&](const CatalogueStep& s) { return s.file == f; });
+    };
     for (size_t f = 0; f < model_.files.size(); ++f) {
-        if (!model_.files[f].usedFrom.empty())
+        if (!model_.files[f].usedFrom.empty() || !hasSteps(f))
             continue;
         out << "const DescricaoTipo tipos_" << model_.files[f].group << "[] = {\n";
         for (const CatalogueStep& step : model_.steps) {
@@ -475,7 +481,6 @@ std::string Emitter::emitCatalogue() const {
                 : t.role == "ravex"     ? "PapelNamespace::Ravex"
                 : t.role == "uri"       ? "PapelNamespace::Uri"
                                         : "PapelNamespace::DataContract";
-            const bool shared = model_.xmlNameShared(t);
             std::string internal, external = "nullptr", element = "nullptr", elementInternal = "nullptr",
                                   elementExternal = "nullptr";
             if (t.withElement()) {
@@ -483,18 +488,15 @@ std::string Emitter::emitCatalogue() const {
                 internal = quoted(t.full());
                 external = quoted(t.xml());
                 element = "&descritores::" + m + "__Element";
-                if (shared && t.family()) {
-                    elementInternal = quoted(t.full() + "Element");
-                    elementExternal = quoted(t.xml());
-                } else {
-                    elementInternal = quoted(t.xml());
-                }
+                // A contract with another type of this XML name gives the element class its own name
+                // when it registers.
+                elementInternal = quoted(t.xml());
             } else if (!t.family()) {
                 // Outside the family a type is registered under its XML name, unless it is named apart.
                 internal = quoted(t.xmlName.empty() ? t.name : t.full());
                 if (!t.xmlName.empty())
                     external = quoted(t.xmlName);
-            } else if (shared || t.qualified) {
+            } else if (t.qualified) {
                 internal = quoted(t.full());
                 external = quoted(t.xml());
             } else {
@@ -503,7 +505,8 @@ std::string Emitter::emitCatalogue() const {
             if (step.elementOnly) {
                 out << "    {&descritores::" << m << "__Element, " << role << ", "
                     << quoted(t.role == "uri" ? t.uri : t.ns) << ", " << elementInternal << ", " << elementExternal
-                    << ", nullptr, nullptr, nullptr, " << t.contracts << ", 0ull},\n";
+                    << ", nullptr, nullptr, nullptr, " << t.contracts << ", 0ull, " << (t.family() ? "true" : "false")
+                    << "},\n";
                 continue;
             }
             if (model_.elementsApart.count(step.type))
@@ -519,14 +522,14 @@ std::string Emitter::emitCatalogue() const {
             }
             out << "    {&descritores::" << m << ", " << role << ", " << quoted(t.role == "uri" ? t.uri : t.ns) << ", " << internal << ", "
                 << external << ", " << element << ", " << elementInternal << ", " << elementExternal << ", "
-                << t.contracts << ", " << withoutItemName << "ull},\n";
+                << t.contracts << ", " << withoutItemName << "ull, " << (t.family() ? "true" : "false") << "},\n";
         }
         out << "};\n\n";
     }
     out << "const GrupoTipos grupos[] = {\n";
-    for (const SchemaFile& f : model_.files) {
-        if (f.usedFrom.empty())
-            out << "    {" << quoted(f.group) << ", tipos_" << f.group << "},\n";
+    for (size_t f = 0; f < model_.files.size(); ++f) {
+        if (model_.files[f].usedFrom.empty() && hasSteps(f))
+            out << "    {" << quoted(model_.files[f].group) << ", tipos_" << model_.files[f].group << "},\n";
     }
     out << "};\n\n}  // namespace\n\n"
         << "std::span<const GrupoTipos> " << options_.catalogueFunction << "() {\n    return grupos;\n}\n";

@@ -72,6 +72,7 @@ enum class Passing { Const, Var, Out };
 struct Param {
     std::string name, typeRef;
     Passing passing = Passing::Const;
+    bool nullable = false;  // a value parameter the service declares nullable
 };
 
 struct Operation {
@@ -122,7 +123,6 @@ struct Model {
     // Per operation of an interface, after resolve: its parameters, then its result if any.
     std::map<const Operation*, std::vector<Resolved>> signatures;
 
-    bool xmlNameShared(const Type& t) const { return byXml.count(t.xml()) > 1; }
     // A type of this folder, not of a folder it uses.
     bool own(const Type& t) const { return files[t.file].usedFrom.empty(); }
     // The include prefixes of the folders used, in the order first given.

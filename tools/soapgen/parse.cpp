@@ -54,15 +54,21 @@ Prop parseProp(const std::vector<std::string>& w, const std::string& where) {
     return p;
 }
 
-// "<op> [[var|out] <name>:<type> ...] [-> <type>]"
+// "<op> [[var|out] [nullable] <name>:<type> ...] [-> <type>]"
 Operation parseOperation(const std::vector<std::string>& w, const std::string& where) {
     Operation op;
     op.name = w[0];
     Passing passing = Passing::Const;
+    bool nullable = false, marked = false;
     for (size_t i = 1; i < w.size(); ++i) {
         const std::string& s = w[i];
         if (s == "var" || s == "out") {
             passing = s == "var" ? Passing::Var : Passing::Out;
+            marked = true;
+            continue;
+        }
+        if (s == "nullable") {
+            nullable = marked = true;
             continue;
         }
         if (s == "->") {
@@ -75,11 +81,12 @@ Operation parseOperation(const std::vector<std::string>& w, const std::string& w
         const auto colon = s.find(':');
         if (colon == std::string::npos || colon == 0 || colon + 1 == s.size())
             throw Failure(where + ": a parameter is written <name>:<type>, not '" + s + "'");
-        op.params.push_back(Param{s.substr(0, colon), s.substr(colon + 1), passing});
+        op.params.push_back(Param{s.substr(0, colon), s.substr(colon + 1), passing, nullable});
         passing = Passing::Const;
+        nullable = marked = false;
     }
-    if (passing != Passing::Const)
-        throw Failure(where + ": 'var' or 'out' without a parameter");
+    if (marked)
+        throw Failure(where + ": 'var', 'out' or 'nullable' without a parameter");
     return op;
 }
 

@@ -132,6 +132,10 @@ void resolve(Model& model) {
                 if (!names.insert(p.name).second)
                     throw Failure(where + ": parameter " + p.name + " appears twice");
                 signature.push_back(withArrayKind(model, resolveItem(model, p.typeRef, where), where));
+                static const std::set<std::string> values = {"Int", "Long", "Short", "UnsignedByte", "Boolean",
+                                                             "Double", "DateTime", "Decimal"};
+                if (p.nullable && !values.count(signature.back().kind))
+                    throw Failure(where + ": only a value parameter is marked nullable, not " + p.name);
             }
             if (!op.resultRef.empty()) {
                 signature.push_back(withArrayKind(model, resolveItem(model, op.resultRef, where), where));
