@@ -5,11 +5,15 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 namespace platform::db {
 
 namespace {
 
 using Tokens = QList<Token>;
+
+constexpr qsizetype kChainOperands = 100;
 
 const QSet<QString>& schemas() {
     static const QSet<QString> names = {
@@ -344,6 +348,36 @@ private:
         }
     }
 
+    // A left-to-right chain of + - || as flat calls, never one nested call per operator: the
+    // engine's parser takes only a few dozen nested calls. A call takes at most
+    // kChainOperands operands; a longer chain goes on in a call that starts from the last result.
+    static QString chainCall(const QStringList& terms, const QStringList& ops) {
+        if (ops.size() == 1) {
+            const char* fn = ops[0] == QLatin1String("+")   ? "ora_add"
+                             : ops[0] == QLatin1String("-") ? "ora_sub"
+                                                            : "ora_concat";
+            return QStringLiteral("%1(%2, %3)").arg(QLatin1String(fn), terms[0], terms[1]);
+        }
+        const bool concatOnly = std::all_of(ops.cbegin(), ops.cend(), [](const QString& op) { return op == QLatin1String("||"); });
+        QString expr = terms[0];
+        for (qsizetype from = 0; from < ops.size(); from += kChainOperands - 1) {
+            const qsizetype to = std::min<qsizetype>(ops.size(), from + kChainOperands - 1);
+            QStringList args;
+            if (!concatOnly) {
+                QString codes;
+                for (qsizetype j = from; j < to; ++j)
+                    codes += ops[j] == QLatin1String("||") ? QLatin1Char('|') : ops[j][0];
+                args.append(quoteLiteral(codes));
+            }
+            args.append(expr);
+            for (qsizetype j = from; j < to; ++j)
+                args.append(terms[j + 1]);
+            expr = (concatOnly ? QStringLiteral("ora_concat(") : QStringLiteral("ora_chain(")) +
+                   args.join(QStringLiteral(", ")) + QLatin1Char(')');
+        }
+        return expr;
+    }
+
     // Oracle's + - / || and their precedence, as calls that know dates and NULL rules.
     static void collapseArithmetic(QList<Item>& items) {
         QList<Item> out;
@@ -377,14 +411,7 @@ private:
                     terms.append(operands[j + 1]);
                 }
             }
-            QString expr = terms[0];
-            for (qsizetype j = 0; j < termOps.size(); ++j) {
-                const char* fn = termOps[j] == QLatin1String("+")   ? "ora_add"
-                                 : termOps[j] == QLatin1String("-") ? "ora_sub"
-                                                                    : "ora_concat";
-                expr = QStringLiteral("%1(%2, %3)").arg(QLatin1String(fn), expr, terms[j + 1]);
-            }
-            out.append(operand(expr));
+            out.append(operand(chainCall(terms, termOps)));
         }
         items = std::move(out);
     }
@@ -468,6 +495,25 @@ QString OracleBridge::flatName(const QString& schema, const QString& object) {
 
 namespace {
 
+// Parentheses, CASE, BEGIN and IF open a level; ')' and END close one. The rewrite and the engine's
+// parser both recurse per level, so a statement deeper than this is refused before either runs.
+void checkNesting(const Tokens& tokens, const QString& sql) {
+    int depth = 0;
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const Token& tok = tokens[i];
+        if (tok.isSymbol("(") || tok.isWord("CASE") || tok.isWord("BEGIN") ||
+            (tok.isWord("IF") && !(i > 0 && tokens[i - 1].isWord("END")))) {
+            if (++depth > OracleBridge::kMaxNesting)
+                throw DatabaseError(QStringLiteral("Comando SQL aninhado demais: o limite é de %1 níveis de "
+                                                   "parênteses, CASE ou blocos.")
+                                        .arg(OracleBridge::kMaxNesting),
+                                    sql);
+        } else if (tok.isSymbol(")") || tok.isWord("END")) {
+            --depth;
+        }
+    }
+}
+
 class Translator {
 public:
     Translator(const QString& sql, const std::function<bool(const QString&)>& isRoutine)
@@ -479,6 +525,7 @@ public:
     Translation translate() {
         if (t_.isEmpty())
             throw UnsupportedSql(QStringLiteral("comando vazio"), sql_);
+        checkNesting(t_, sql_);
         Translation tr;
         const QString first = t_[0].upper();
         if (first == QLatin1String("SELECT") || first == QLatin1String("WITH") || t_[0].isSymbol("(")) {

@@ -62,6 +62,9 @@ public:
     // `isRoutine` answers whether an upper-case dotted name is a registered host routine.
     explicit OracleBridge(std::function<bool(const QString&)> isRoutine);
 
+    // Levels of parentheses, CASE and blocks a statement may nest; far above what the libraries write.
+    static constexpr int kMaxNesting = 30;
+
     Translation translate(const QString& sql) const;
 
     // The schemas of the host database.

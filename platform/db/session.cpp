@@ -510,6 +510,18 @@ void Session::Impl::registerFunctions() {
     define(s, "ora_sub", 2, [](const QVariantList& a) { return subtract(a[0], a[1]); });
     define(s, "ora_div", 2, [](const QVariantList& a) { return divide(a[0], a[1]); });
     define(s, "ora_concat", -1, [](const QVariantList& a) { return concat(a); });
+    // ora_chain('+-|', a, b, c, d): ((a + b) - c) || d, left to right.
+    define(s, "ora_chain", -1, [](const QVariantList& a) {
+        const QString ops = a.value(0).toString();
+        if (a.size() != ops.size() + 2)
+            throw DatabaseError(QStringLiteral("ORA-00909: invalid number of arguments"));
+        QVariant result = a[1];
+        for (qsizetype k = 0; k < ops.size(); ++k) {
+            const QVariant& next = a[k + 2];
+            result = ops[k] == u'+' ? add(result, next) : ops[k] == u'-' ? subtract(result, next) : concat({result, next});
+        }
+        return result;
+    });
     define(s, "concat", 2, [](const QVariantList& a) { return concat(a); });
     // The engine calls like(pattern, text[, escape]).
     defineCounts(s, "like", {2, 3}, [](const QVariantList& a) -> QVariant {
