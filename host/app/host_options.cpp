@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace host {
 
 namespace {
@@ -19,7 +21,7 @@ const char* const kUsage =
     "       tarvo-host --plugin ARQUIVO --soap-dump ARQUIVO [--plugin ARQUIVO --soap-dump ARQUIVO]...";
 
 [[noreturn]] void usage(const QString& problem) {
-    throw platform::Error(problem + QLatin1Char('\n') + QLatin1String(kUsage));
+    throw UsageError(problem + QLatin1Char('\n') + QLatin1String(kUsage));
 }
 
 std::optional<QDateTime> parseDateTime(const QString& text) {
@@ -88,8 +90,9 @@ HostOptions parseOptions(const QStringList& arguments) {
             const QString text = value();
             bool ok = false;
             options.clockOffsetDays = text.toDouble(&ok);
-            if (!ok)
-                usage(QStringLiteral("Número de dias inválido em --clock-offset: %1").arg(text));
+            // A number of days within a century either way: the server clock stays a real date.
+            if (!ok || !std::isfinite(options.clockOffsetDays) || std::fabs(options.clockOffsetDays) > 36525)
+                usage(QStringLiteral("Número de dias inválido em --clock-offset (de -36525 a 36525): %1").arg(text));
         } else if (arg == QLatin1String("--company")) {
             options.company = company(value(), QStringLiteral("Empresa inválida: %1"));
         } else if (arg == QLatin1String("--sql")) {

@@ -1,6 +1,7 @@
 #pragma once
 // Command line of the host program.
 
+#include "core/error.h"
 #include "db/params.h"
 
 #include <QDateTime>
@@ -45,7 +46,13 @@ struct HostOptions {
     QList<SoapDump> soapDumps;
 };
 
-// Throws platform::Error with the usage text when the arguments are wrong.
+// A command line the host cannot run: the program ends with exit code 2.
+class UsageError : public platform::Error {
+public:
+    using platform::Error::Error;
+};
+
+// Throws UsageError with the usage text when the arguments are wrong.
 HostOptions parseOptions(const QStringList& arguments);
 
 // A bind value as typed: "dd/mm/yyyy[ hh:nn:ss]" is a date, a plain whole number an integer,

@@ -161,6 +161,10 @@ int main(int argc, char** argv) {
         const int rc = run(options);
         out().flush();
         return rc;
+    } catch (const host::UsageError& e) {
+        out().flush();
+        err() << e.message() << '\n';
+        return 2;
     } catch (const platform::Error& e) {
         out().flush();
         err() << e.message() << '\n';

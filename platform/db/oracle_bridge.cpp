@@ -4,6 +4,7 @@
 #include "db/value.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -526,6 +527,10 @@ public:
         if (t_.isEmpty())
             throw UnsupportedSql(QStringLiteral("comando vazio"), sql_);
         checkNesting(t_, sql_);
+        if (!t_[0].isWord("BEGIN") && std::any_of(t_.cbegin(), t_.cend(), [](const Token& t) { return t.isSymbol(";"); }))
+            throw DatabaseError(QStringLiteral("Só um comando SQL é executado por vez; o texto tem mais de um "
+                                               "comando separado por ';'."),
+                                sql_);
         Translation tr;
         const QString first = t_[0].upper();
         if (first == QLatin1String("SELECT") || first == QLatin1String("WITH") || t_[0].isSymbol("(")) {
@@ -811,8 +816,17 @@ private:
 }  // namespace
 
 Translation OracleBridge::translate(const QString& sql) const {
-    Translator translator(sql, isRoutine_);
-    return translator.translate();
+    try {
+        Translator translator(sql, isRoutine_);
+        return translator.translate();
+    } catch (const DatabaseError&) {
+        // SET ROLE carries a password: its failures never quote the statement.
+        static const QRegularExpression setRole(QStringLiteral(R"(^\s*SET\s+ROLE\b)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        if (setRole.match(sql).hasMatch())
+            throw DatabaseError(QStringLiteral("ORA-01979: missing or invalid password for role"));
+        throw;
+    }
 }
 
 }  // namespace platform::db
