@@ -1,7 +1,11 @@
 #include "host/host_database.h"
 #include "host/user_model.h"
 
+#include "core/error.h"
+
 #include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
 #include <QColor>
 #include <QFont>
 #include <QGuiApplication>
@@ -9,6 +13,8 @@
 #include <QPainter>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <filesystem>
 #include <iterator>
 
 // Generated from host/schema/*.sql and host/demo/*.sql.
@@ -127,10 +133,67 @@ void installDemoData(Session& session, const QDate& day) {
 
 // The session makes its connection's copies of the session-private tables itself when it opens.
 // Every session of the process, the plug-ins' own connections too, finds the host's routines.
-std::unique_ptr<Session> openSession(const QString& file) {
+std::unique_ptr<Session> openSession(const QString& file, const QString& sequenceFile) {
     Session::setServerRoutines(registerRoutines);
     users::installLoginCheck();
-    return std::make_unique<Session>(file);
+    Session::Options options;
+    options.file = file;
+    options.sequenceFile = sequenceFile;
+    return std::make_unique<Session>(options);
+}
+
+bool isHostDatabase(const QString& file) {
+    const auto tables = Session::tableNames(file);
+    return tables && tables->contains(QLatin1String("TARVO_FIS__EMPRESA"));
+}
+
+QString notHostDatabase(const QString& file) {
+    return QStringLiteral("O arquivo %1 não é um banco de dados do host, ou está incompleto; nada foi alterado. "
+                          "Para começar de novo, crie o banco de demonstração num arquivo novo: "
+                          "tarvo-host --db ARQUIVO --init-demo.")
+        .arg(file);
+}
+
+void createDemoDatabase(const QString& file, const std::function<void(Session&)>& fill) {
+    if (QFileInfo(file).size() > 0) {
+        const auto tables = Session::tableNames(file);
+        const QStringList sessionOnly{QStringLiteral("DUAL"), QStringLiteral("ORA_TEMPORARY_DDL")};
+        const bool empty = tables && std::all_of(tables->cbegin(), tables->cend(),
+                                                 [&](const QString& t) { return sessionOnly.contains(t); });
+        if (!tables || (!empty && !tables->contains(QLatin1String("ORA_TEMPORARY_DDL"))))
+            throw platform::Error(notHostDatabase(file));
+        if (!empty)
+            throw platform::Error(QStringLiteral("O banco de dados %1 não está vazio; nada foi alterado. Para começar "
+                                                 "de novo, apague-o (e %1-seq) e rode --init-demo outra vez.")
+                                      .arg(file));
+    }
+    const QString part = file + QStringLiteral(".init");
+    const QString sideFiles[] = {QString(), QStringLiteral("-seq"), QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                 QStringLiteral("-seq-wal"), QStringLiteral("-seq-shm"), QStringLiteral("-seq-journal")};
+    auto removePart = [&] {
+        for (const QString& side : sideFiles)
+            QFile::remove(part + side);
+    };
+    removePart();  // left by a run that was stopped
+    try {
+        {
+            auto session = openSession(part, part + QStringLiteral("-seq"));
+            fill(*session);
+        }
+        // The sequences first: the database appears last, only when both are whole.
+        std::error_code error;
+        std::filesystem::rename(std::filesystem::path((part + QStringLiteral("-seq")).toStdString()),
+                                std::filesystem::path((file + QStringLiteral("-seq")).toStdString()), error);
+        if (!error)
+            std::filesystem::rename(std::filesystem::path(part.toStdString()), std::filesystem::path(file.toStdString()),
+                                    error);
+        if (error)
+            throw platform::Error(QStringLiteral("Não foi possível criar o banco de dados %1: %2")
+                                      .arg(file, QString::fromLocal8Bit(error.message().c_str())));
+    } catch (...) {
+        removePart();
+        throw;
+    }
 }
 
 }  // namespace host

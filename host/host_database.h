@@ -5,6 +5,7 @@
 
 #include <QDate>
 
+#include <functional>
 #include <memory>
 
 namespace host {
@@ -22,7 +23,17 @@ QDate demoReferenceDay();
 // reference day to `day` (the same spread of days before it).
 void installDemoData(platform::db::Session& session, const QDate& day = demoReferenceDay());
 
-// Opens a session on `file` with the host's routines registered and its session-private tables made.
-std::unique_ptr<platform::db::Session> openSession(const QString& file);
+// Opens a session on `file` with the host's routines registered and its session-private tables made;
+// the sequences live in `sequenceFile` (empty: beside the file).
+std::unique_ptr<platform::db::Session> openSession(const QString& file, const QString& sequenceFile = {});
+
+// True when `file` holds the host's schema; read without writing to it.
+bool isHostDatabase(const QString& file);
+// The refusal of a file that is not a whole host database, telling how to start over.
+QString notHostDatabase(const QString& file);
+
+// Makes a database at `file` whole or not at all: `fill` writes it beside the file, and it is moved
+// into place when complete. Throws when `file` already holds a database, or any other file.
+void createDemoDatabase(const QString& file, const std::function<void(platform::db::Session&)>& fill);
 
 }  // namespace host

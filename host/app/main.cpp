@@ -67,33 +67,23 @@ void printResult(const platform::db::ResultSet& result) {
 }
 
 int initDemo(const QString& file) {
-    if (QFileInfo(file).exists() && QFileInfo(file).size() > 0) {
-        auto probe = host::openSession(file);
-        if (!probe->isEmpty()) {
-            err() << "O banco de dados " << file << " não está vazio; nada foi alterado.\n";
-            return 1;
-        }
-    }
-    // A fresh database starts with fresh sequences.
-    QFile::remove(file + QStringLiteral("-seq"));
-    auto session = host::openSession(file);
-    host::installSchema(*session);
-    host::installDemoData(*session, platform::Clock::now().date());
-    // The demo user logs in with the deployment's PASSWORD; without one, with none that anybody knows.
-    QString password = platform::deploymentSetting(QStringLiteral("PASSWORD"));
-    if (password.isEmpty())
-        password = QUuid::createUuid().toString(QUuid::Id128) + QUuid::createUuid().toString(QUuid::Id128);
-    host::users::criaUsuario(*session, session->user(), password);
-    // The companies whose planner reads files written by the screen (generic, Visilog, PathFind)
-    // export into a folder beside the database.
-    const QString remessa = QFileInfo(file).absoluteDir().filePath(QStringLiteral("remessa"));
-    if (!QDir().mkpath(remessa)) {
-        err() << "Não foi possível criar a pasta " << remessa << '\n';
-        return 1;
-    }
-    session->execute(QStringLiteral("UPDATE TARVO_VEN.PARAMETROS SET CAMINHO_GRAVACAO_ARQUIVO_EXP = :PASTA "
-                                    "WHERE LAYOUT_EXPORTACAO_DADOS IN (1, 2, 3)"),
-                     {{QStringLiteral("PASTA"), remessa}});
+    host::createDemoDatabase(file, [&file](platform::db::Session& session) {
+        host::installSchema(session);
+        host::installDemoData(session, platform::Clock::now().date());
+        // The demo user logs in with the deployment's PASSWORD; without one, with none that anybody knows.
+        QString password = platform::deploymentSetting(QStringLiteral("PASSWORD"));
+        if (password.isEmpty())
+            password = QUuid::createUuid().toString(QUuid::Id128) + QUuid::createUuid().toString(QUuid::Id128);
+        host::users::criaUsuario(session, session.user(), password);
+        // The companies whose planner reads files written by the screen (generic, Visilog, PathFind)
+        // export into a folder beside the database.
+        const QString remessa = QFileInfo(file).absoluteDir().filePath(QStringLiteral("remessa"));
+        if (!QDir().mkpath(remessa))
+            throw platform::Error(QStringLiteral("Não foi possível criar a pasta %1").arg(remessa));
+        session.execute(QStringLiteral("UPDATE TARVO_VEN.PARAMETROS SET CAMINHO_GRAVACAO_ARQUIVO_EXP = :PASTA "
+                                       "WHERE LAYOUT_EXPORTACAO_DADOS IN (1, 2, 3)"),
+                        {{QStringLiteral("PASTA"), remessa}});
+    });
     out() << "Banco de demonstração criado em " << file << '\n';
     return 0;
 }
@@ -112,6 +102,10 @@ int run(const host::HostOptions& options) {
     }
     // The server clock belongs to the database: every session of the run sees the offset.
     platform::db::Session::setServerClockDefault(options.clockOffsetDays);
+    if (!host::isHostDatabase(options.database)) {
+        err() << host::notHostDatabase(options.database) << '\n';
+        return 1;
+    }
     auto session = host::openSession(options.database);
     if (options.company)
         session->execute(QStringLiteral("BEGIN TARVO.PKG_TARVO.SET_EMPRESA(:empresa); END;"),

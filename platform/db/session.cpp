@@ -8,6 +8,8 @@
 #include "db/value.h"
 
 #include <QAtomicInt>
+#include <QFileInfo>
+#include <QUrl>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -44,6 +46,13 @@ Session::Authenticator& serverAuthenticator() {
 double& serverClockDefault() {
     static double days = 0;
     return days;
+}
+
+// The file opened as one nobody changes: no lock, no side file, nothing written.
+QString immutableUri(const QString& file) {
+    return QStringLiteral("file:") +
+           QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(file).absoluteFilePath(), "/")) +
+           QStringLiteral("?immutable=1");
 }
 
 QVariant fromSqlite(sqlite3_value* v) {
@@ -397,6 +406,9 @@ struct Session::Impl {
     }
 
     void registerFunctions();
+    // Everything after the connection opened: a failure leaves the file as it found it.
+    void open(const QStringList& tables, bool inMemory, const std::optional<QString>& password);
+    void closeConnection();
 };
 
 namespace {
@@ -596,65 +608,119 @@ Session::Session(const Options& options) : d(std::make_unique<Impl>()) {
     d->options.user = options.user.toUpper();
     d->options.password.reset();
     d->clockOffsetDays = serverClockDefault();
+    const bool inMemory = options.file == QLatin1String(":memory:") || options.file.isEmpty();
+    // An existing file is read before anything is written to it: another application's database
+    // is left as it is.
+    QStringList tables;
+    if (!inMemory && QFileInfo(options.file).size() > 0) {
+        const auto names = tableNames(options.file);
+        if (!names)
+            throw DatabaseError(QStringLiteral("O arquivo %1 não é um banco de dados SQLite; nada foi alterado.").arg(options.file));
+        if (!names->isEmpty() && !names->contains(QLatin1String("ORA_TEMPORARY_DDL")))
+            throw DatabaseError(
+                QStringLiteral("O arquivo %1 é um banco de dados de outra aplicação; nada foi alterado.").arg(options.file));
+        tables = *names;
+    }
     d->connectionName = QStringLiteral("tarvo-session-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
     d->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->connectionName);
-    d->db.setDatabaseName(options.file);
-    d->db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!inMemory && QFileInfo::exists(options.file) && !QFileInfo(options.file).isWritable()) {
+        // A file we may not write is read as it is, without the lock and side files of a writer.
+        d->db.setDatabaseName(immutableUri(options.file));
+        d->db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+    } else {
+        d->db.setDatabaseName(options.file);
+        d->db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    }
     if (!d->db.open()) {
         const QString message = d->db.lastError().text();
-        d->db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(d->connectionName);
+        d->closeConnection();
         throw DatabaseError(QStringLiteral("Não foi possível abrir o banco de dados %1: %2").arg(options.file, message));
     }
-    const QVariant h = d->db.driver()->handle();
+    try {
+        d->open(tables, inMemory, options.password);
+    } catch (...) {
+        d->closeConnection();
+        throw;
+    }
+}
+
+void Session::Impl::open(const QStringList& tables, bool inMemory, const std::optional<QString>& password) {
+    const QVariant h = db.driver()->handle();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
         throw DatabaseError(QStringLiteral("Driver de banco de dados inesperado"));
-    d->handle = *static_cast<sqlite3* const*>(h.constData());
+    handle = *static_cast<sqlite3* const*>(h.constData());
 
     // Double-quoted text is a name only: a misspelt column fails instead of becoming a string.
-    sqlite3_db_config(d->handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-    sqlite3_db_config(d->handle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    d->registerFunctions();
-    d->bridge = std::make_unique<OracleBridge>([this](const QString& name) { return d->routines.contains(name); });
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    registerFunctions();
+    bridge = std::make_unique<OracleBridge>([this](const QString& name) { return routines.contains(name); });
 
-    const bool inMemory = options.file == QLatin1String(":memory:") || options.file.isEmpty();
-    if (!inMemory)
-        d->execEngine(QStringLiteral("PRAGMA journal_mode=WAL"));
-    d->execEngine(QStringLiteral("PRAGMA foreign_keys=ON"));
+    // A read-only database is read as it is.
+    const bool readOnly = sqlite3_db_readonly(handle, "main") == 1;
+    if (!inMemory && !readOnly) {
+        QSqlQuery mode(db);
+        if (!mode.exec(QStringLiteral("PRAGMA journal_mode")) || !mode.next())
+            fail(mode.lastError(), QStringLiteral("PRAGMA journal_mode"));
+        const bool wal = mode.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+        mode.finish();
+        if (!wal)
+            execEngine(QStringLiteral("PRAGMA journal_mode=WAL"));
+    }
+    execEngine(QStringLiteral("PRAGMA foreign_keys=ON"));
     QString sequenceFile = options.sequenceFile;
     if (sequenceFile.isEmpty())
         sequenceFile = inMemory ? QStringLiteral(":memory:") : options.file + QStringLiteral("-seq");
-    d->sequences = std::make_unique<SequenceStore>(sequenceFile);
+    sequences = std::make_unique<SequenceStore>(sequenceFile);
 
-    d->execEngine(QStringLiteral("CREATE TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1))"));
-    d->execEngine(QStringLiteral("INSERT INTO DUAL (DUMMY) SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL)"));
-    d->execEngine(QStringLiteral("CREATE TABLE IF NOT EXISTS ORA_TEMPORARY_DDL "
-                                 "(SEQ INTEGER PRIMARY KEY, TABLE_NAME TEXT NOT NULL, DDL TEXT NOT NULL)"));
-    d->createTemporaryTables();
+    if (!tables.contains(QLatin1String("DUAL"))) {
+        execEngine(QStringLiteral("CREATE TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1))"));
+        execEngine(QStringLiteral("INSERT INTO DUAL (DUMMY) SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL)"));
+    }
+    if (!tables.contains(QLatin1String("ORA_TEMPORARY_DDL")))
+        execEngine(QStringLiteral("CREATE TABLE IF NOT EXISTS ORA_TEMPORARY_DDL "
+                                  "(SEQ INTEGER PRIMARY KEY, TABLE_NAME TEXT NOT NULL, DDL TEXT NOT NULL)"));
+    createTemporaryTables();
     if (serverRoutines())
-        serverRoutines()(*this);
-    if (options.password) {
+        serverRoutines()(*self);
+    if (password) {
         if (!serverAuthenticator())
             throw DatabaseError(QStringLiteral("ORA-01017: invalid username/password; logon denied"));
-        try {
-            serverAuthenticator()(*this, d->options.user, *options.password);
-        } catch (...) {
-            d->db.close();
-            d->db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(d->connectionName);
-            throw;
-        }
+        serverAuthenticator()(*self, options.user, *password);
     }
+}
+
+void Session::Impl::closeConnection() {
+    if (db.isOpen())
+        db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+std::optional<QStringList> Session::tableNames(const QString& file) {
+    const QByteArray uri = immutableUri(file).toUtf8();
+    sqlite3* handle = nullptr;
+    std::optional<QStringList> names;
+    if (sqlite3_open_v2(uri.constData(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(handle, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &stmt, nullptr) ==
+            SQLITE_OK) {
+            QStringList found;
+            int rc = SQLITE_ROW;
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+                found.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
+            if (rc == SQLITE_DONE)
+                names = found;
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(handle);
+    return names;
 }
 
 void Session::setServerRoutines(RoutineInstaller installer) { serverRoutines() = std::move(installer); }
 
-Session::~Session() {
-    if (d->db.isOpen())
-        d->db.close();
-    d->db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(d->connectionName);
-}
+Session::~Session() { d->closeConnection(); }
 
 const QString& Session::file() const { return d->options.file; }
 

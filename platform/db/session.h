@@ -79,6 +79,9 @@ public:
     void setSessionValue(const QString& name, const QVariant& value);
     QVariant sessionValue(const QString& name) const;
 
+    // The tables of a database file, read without writing to it; nothing when it is not one.
+    static std::optional<QStringList> tableNames(const QString& file);
+
     // True when the database holds no table of its own yet.
     bool isEmpty();
 
