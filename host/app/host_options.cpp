@@ -21,6 +21,11 @@ const char* const kUsage =
     "       tarvo-host --plugin ARQUIVO --soap-dump ARQUIVO [--plugin ARQUIVO --soap-dump ARQUIVO]...";
 
 [[noreturn]] void usage(const QString& problem) {
+    throw platform::Error(problem + QLatin1Char('\n') + QLatin1String(kUsage));
+}
+
+// A value the option cannot take.
+[[noreturn]] void badValue(const QString& problem) {
     throw UsageError(problem + QLatin1Char('\n') + QLatin1String(kUsage));
 }
 
@@ -39,7 +44,7 @@ QList<qint64> freightNumbers(const QString& text) {
     QList<qint64> numbers;
     for (const QString& item : text.split(QLatin1Char(','))) {
         if (!number.match(item.trimmed()).hasMatch())
-            usage(QStringLiteral("Número de conhecimento inválido em --freight-select: %1").arg(item));
+            badValue(QStringLiteral("Número de conhecimento inválido em --freight-select: %1").arg(item));
         numbers.append(item.trimmed().toLongLong());
     }
     return numbers;
@@ -49,7 +54,7 @@ int company(const QString& text, const QString& problem) {
     bool ok = false;
     const int value = text.toInt(&ok);
     if (!ok)
-        usage(problem.arg(text));
+        badValue(problem.arg(text));
     return value;
 }
 
@@ -85,14 +90,14 @@ HostOptions parseOptions(const QStringList& arguments) {
             const QString text = value();
             options.fixedClock = parseDateTime(text);
             if (!options.fixedClock)
-                usage(QStringLiteral("Data/hora inválida em --fixed-clock: %1").arg(text));
+                badValue(QStringLiteral("Data/hora inválida em --fixed-clock: %1").arg(text));
         } else if (arg == QLatin1String("--clock-offset")) {
             const QString text = value();
             bool ok = false;
             options.clockOffsetDays = text.toDouble(&ok);
             // A number of days within a century either way: the server clock stays a real date.
             if (!ok || !std::isfinite(options.clockOffsetDays) || std::fabs(options.clockOffsetDays) > 36525)
-                usage(QStringLiteral("Número de dias inválido em --clock-offset (de -36525 a 36525): %1").arg(text));
+                badValue(QStringLiteral("Número de dias inválido em --clock-offset (de -36525 a 36525): %1").arg(text));
         } else if (arg == QLatin1String("--company")) {
             options.company = company(value(), QStringLiteral("Empresa inválida: %1"));
         } else if (arg == QLatin1String("--sql")) {
@@ -101,7 +106,7 @@ HostOptions parseOptions(const QStringList& arguments) {
             const QString text = value();
             const qsizetype eq = text.indexOf(QLatin1Char('='));
             if (eq <= 0)
-                usage(QStringLiteral("Use --bind NOME=VALOR: %1").arg(text));
+                badValue(QStringLiteral("Use --bind NOME=VALOR: %1").arg(text));
             options.binds.set(text.left(eq), bindValue(text.mid(eq + 1)));
         } else if (arg == QLatin1String("--session")) {
             options.sessionRows.append(value());

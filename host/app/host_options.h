@@ -46,13 +46,13 @@ struct HostOptions {
     QList<SoapDump> soapDumps;
 };
 
-// A command line the host cannot run: the program ends with exit code 2.
+// An option given a value it cannot take: the program ends with exit code 2.
 class UsageError : public platform::Error {
 public:
     using platform::Error::Error;
 };
 
-// Throws UsageError with the usage text when the arguments are wrong.
+// Throws with the usage text when the arguments are wrong: UsageError for a bad value.
 HostOptions parseOptions(const QStringList& arguments);
 
 // A bind value as typed: "dd/mm/yyyy[ hh:nn:ss]" is a date, a plain whole number an integer,
