@@ -112,7 +112,26 @@ int run(const host::HostOptions& options) {
                          {{QStringLiteral("empresa"), *options.company}});
 
     if (options.sql) {
-        printResult(session->run(*options.sql, options.binds));
+        // Rows are printed as they come: a large result is never held.
+        bool query = false;
+        const int changed = session->walk(
+            *options.sql, options.binds,
+            [&](const QList<platform::db::Column>& columns) {
+                QStringList header;
+                for (const auto& c : columns)
+                    header.append(c.name);
+                query = !header.isEmpty();
+                if (query)
+                    out() << header.join(QLatin1Char('\t')) << '\n';
+            },
+            [](const QVariantList& row) {
+                QStringList fields;
+                for (const QVariant& v : row)
+                    fields.append(display(v));
+                out() << fields.join(QLatin1Char('\t')) << '\n';
+            });
+        if (!query)
+            out() << changed << '\n';
         return 0;
     }
     if (!options.plugin.isEmpty())

@@ -384,11 +384,10 @@ QDateTime dateTime(const QDate& date, const QTime& time) { return QDateTime(date
 
 // The stored text read into wall-clock time (a local QDateTime is invalid inside a daylight-saving gap).
 std::optional<QDateTime> storageDate(const QString& text) {
-    if (!parseStorageDate(text))
+    const auto parts = storageDateParts(text);
+    if (!parts)
         return std::nullopt;
-    const QStringView t(text);
-    return dateTime(QDate(t.mid(0, 4).toInt(), t.mid(5, 2).toInt(), t.mid(8, 2).toInt()),
-                    QTime(t.mid(11, 2).toInt(), t.mid(14, 2).toInt(), t.mid(17, 2).toInt()));
+    return dateTime(parts->first, parts->second);
 }
 
 QString storage(const QDateTime& dt) {
@@ -481,7 +480,15 @@ QString formatDate(const QDateTime& dt, const QString& mask) {
     };
     const int year = date.year();
     const int dayOfWeek = date.dayOfWeek() % 7;  // Sunday 0
-    for (const DateToken& t : parseDateMask(mask)) {
+    // A statement formats every row with the same mask: it is read once.
+    thread_local QString lastMask;
+    thread_local std::vector<DateToken> lastTokens;
+    if (lastTokens.empty() || mask != lastMask) {
+        lastTokens = parseDateMask(mask);
+        lastMask = mask;
+    }
+    const std::vector<DateToken> tokens = lastTokens;
+    for (const DateToken& t : tokens) {
         switch (t.field) {
         case DateField::Literal:
         case DateField::Quoted:
@@ -884,6 +891,19 @@ QDateTime dateOf(const Value& v) {
         if (isNumberType(v))
             fail("ORA-00932: inconsistent datatypes: expected DATE got NUMBER");
         return parseDate(toText(v), kDefaultDateInput);
+    }
+}
+
+// The date a value holds (a date, or a text in the storage form), read once; nothing otherwise.
+std::optional<QDateTime> asDate(const Value& v) {
+    switch (v.typeId()) {
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+        return dateOf(v);
+    case QMetaType::QString:
+        return storageDate(v.toString());
+    default:
+        return std::nullopt;
     }
 }
 
@@ -1292,7 +1312,7 @@ bool isDate(const Value& v) {
     case QMetaType::QDate:
         return true;
     case QMetaType::QString:
-        return parseStorageDate(v.toString()).has_value();
+        return storageDateParts(v.toString()).has_value();
     default:
         return false;
     }
@@ -1325,8 +1345,8 @@ Value toNumberValue(const Value& v) {
 QString toText(const Value& v) {
     if (isNull(v))
         return {};
-    if (isDate(v))
-        return formatDate(dateOf(v), QStringLiteral("DD/MM/YYYY"));
+    if (const auto date = asDate(v))
+        return formatDate(*date, QStringLiteral("DD/MM/YYYY"));
     switch (v.typeId()) {
     case QMetaType::QString:
         return v.toString();
@@ -1508,8 +1528,8 @@ Value toChar(const QVariantList& args) {
     if (isNull(args[0]) || (args.size() > 1 && isNull(args[1])))
         return {};
     const Value& v = args[0];
-    if (isDate(v))
-        return textResult(formatDate(dateOf(v), args.size() > 1 ? toText(args[1]) : QStringLiteral("DD/MM/YYYY")));
+    if (const auto date = asDate(v))
+        return textResult(formatDate(*date, args.size() > 1 ? toText(args[1]) : QStringLiteral("DD/MM/YYYY")));
     if (args.size() == 1)
         return textResult(toText(v));
     const Number n = numberOf(v);

@@ -131,6 +131,37 @@ FieldType typeFromDeclaration(const QString& declared) {
     return FieldType::String;
 }
 
+// A column of the current row as the engine holds it; an empty text stays a text, as Qt's driver
+// gives it.
+QVariant columnValue(sqlite3_stmt* stmt, int c) {
+    switch (sqlite3_column_type(stmt, c)) {
+    case SQLITE_INTEGER:
+        return qint64(sqlite3_column_int64(stmt, c));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt, c);
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)), sqlite3_column_bytes(stmt, c));
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, c)), sqlite3_column_bytes(stmt, c));
+    default:
+        return {};
+    }
+}
+
+// The type one value of an expression shows on its own.
+FieldType typeOfValue(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+        return FieldType::Integer;
+    case QMetaType::Double:
+        return FieldType::Float;
+    case QMetaType::QByteArray:
+        return FieldType::Blob;
+    default:
+        return isStorageDate(v) ? FieldType::DateTime : FieldType::String;
+    }
+}
+
 // A column without a declared type (an expression) takes its type from its values.
 FieldType typeFromValues(const QList<QVariantList>& rows, int column) {
     bool any = false, allInt = true, allDate = true, anyBlob = false, anyNumber = false;
@@ -206,6 +237,11 @@ QVariant typedValue(const QVariant& v, FieldType type) {
 }
 
 }  // namespace
+
+struct RowSink {
+    const std::function<void(const QList<Column>&)>& header;
+    const std::function<void(const QVariantList&)>& row;
+};
 
 struct Session::Impl {
     Session* self = nullptr;
@@ -314,6 +350,82 @@ struct Session::Impl {
         return result;
     }
 
+    // Runs a query on the engine itself and hands each row to `sink` as it comes; none is kept. A
+    // column of no declared type types each value by its own kind.
+    void walkEngine(const EngineStatement& st, const Params& params, const QString& original, const RowSink& sink) {
+        auto engineFail = [&]() {
+            if (pendingError) {
+                std::exception_ptr e = pendingError;
+                pendingError = nullptr;
+                std::rethrow_exception(e);
+            }
+            throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(handle)) + QStringLiteral("\nSQL: ") + original.trimmed(),
+                                original);
+        };
+        sqlite3_stmt* raw = nullptr;
+        const QByteArray sql = st.sql.toUtf8();
+        if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &raw, nullptr) != SQLITE_OK)
+            engineFail();
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, sqlite3_finalize);
+        for (int i = 0; i < st.binds.size(); ++i) {
+            const QString& name = st.binds[i];
+            if (!params.contains(name))
+                throw DatabaseError(QStringLiteral("ORA-01008: not all variables bound (:%1)").arg(name), original);
+            const QVariant v = toStorage(params.value(name));
+            int rc = SQLITE_OK;
+            switch (v.typeId()) {
+            case QMetaType::UnknownType:
+                rc = sqlite3_bind_null(raw, i + 1);
+                break;
+            case QMetaType::LongLong:
+                rc = sqlite3_bind_int64(raw, i + 1, v.toLongLong());
+                break;
+            case QMetaType::Double:
+                rc = sqlite3_bind_double(raw, i + 1, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray bytes = v.toByteArray();
+                rc = sqlite3_bind_blob(raw, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray text = v.toString().toUtf8();
+                rc = sqlite3_bind_text(raw, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            }
+            if (rc != SQLITE_OK)
+                engineFail();
+        }
+        const int columnCount = sqlite3_column_count(raw);
+        QList<Column> columns;
+        QList<bool> declared(columnCount, false);
+        for (int c = 0; c < columnCount; ++c) {
+            Column column;
+            const QString name = QString::fromUtf8(sqlite3_column_name(raw, c)).remove(QLatin1Char('"'));
+            column.name = st.keptNames.contains(name) ? name : name.toUpper();
+            if (const char* decl = sqlite3_column_decltype(raw, c)) {
+                column.type = typeFromDeclaration(QString::fromUtf8(decl));
+                declared[c] = true;
+            }
+            columns.append(column);
+        }
+        sink.header(columns);
+        pendingError = nullptr;
+        QVariantList row(columnCount);
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+            for (int c = 0; c < columnCount; ++c) {
+                const QVariant v = columnValue(raw, c);
+                row[c] = typedValue(v, declared[c] ? columns[c].type : typeOfValue(v));
+            }
+            sink.row(row);
+        }
+        if (rc != SQLITE_DONE)
+            engineFail();
+        lastChanges = 0;
+    }
+
     void execEngine(const QString& sql) {
         QSqlQuery q(db);
         if (!q.exec(sql))
@@ -415,14 +527,20 @@ namespace {
 
 using Fn = std::function<QVariant(const QVariantList&)>;
 
+// A path in the engine's own values for the common cases; false hands the call to `fn`.
+using FastFn = bool (*)(sqlite3_context*, int, sqlite3_value**);
+
 struct FunctionData {
     Session::Impl* session;
     Fn fn;
+    FastFn fast = nullptr;
 };
 
 void callFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     auto* data = static_cast<FunctionData*>(sqlite3_user_data(ctx));
     try {
+        if (data->fast && data->fast(ctx, argc, argv))
+            return;
         toSqlite(ctx, data->fn(arguments(argc, argv)));
     } catch (const Error& e) {
         data->session->pendingError = std::current_exception();
@@ -436,14 +554,98 @@ void callFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 void destroyFunction(void* p) { delete static_cast<FunctionData*>(p); }
 
-void define(Session::Impl* s, const char* name, int argc, Fn fn, bool deterministic = true) {
+void define(Session::Impl* s, const char* name, int argc, Fn fn, bool deterministic = true, FastFn fast = nullptr) {
     int flags = SQLITE_UTF8;
     if (deterministic)
         flags |= SQLITE_DETERMINISTIC;
-    auto* data = new FunctionData{s, std::move(fn)};
+    auto* data = new FunctionData{s, std::move(fn), fast};
     if (sqlite3_create_function_v2(s->handle, name, argc, flags, data, callFunction, nullptr, nullptr,
                                    destroyFunction) != SQLITE_OK)
         throw DatabaseError(QStringLiteral("Não foi possível registrar a função %1").arg(QLatin1String(name)));
+}
+
+// NVL in the engine's own values: the first argument unless it is NULL or empty, as Oracle has it.
+bool emptyValue(sqlite3_value* v) {
+    const int type = sqlite3_value_type(v);
+    return type == SQLITE_NULL || ((type == SQLITE_TEXT || type == SQLITE_BLOB) && sqlite3_value_bytes(v) == 0);
+}
+
+void nvlNative(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    sqlite3_value* chosen = emptyValue(argv[0]) ? argv[1] : argv[0];
+    if (emptyValue(chosen))
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_value(ctx, chosen);
+}
+
+bool isNumber(sqlite3_value* v) {
+    const int type = sqlite3_value_type(v);
+    return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+}
+
+QVariant numberValue(sqlite3_value* v) {
+    return sqlite3_value_type(v) == SQLITE_INTEGER ? QVariant(qint64(sqlite3_value_int64(v)))
+                                                   : QVariant(sqlite3_value_double(v));
+}
+
+// + and - of two numbers: whole numbers in the engine's integers, the rest through Oracle's decimal
+// rule; dates, texts and NULL through the general path.
+bool addNumbersNative(sqlite3_context* ctx, sqlite3_value* a, sqlite3_value* b, bool minus) {
+    if (!isNumber(a) || !isNumber(b))
+        return false;
+    if (sqlite3_value_type(a) == SQLITE_INTEGER && sqlite3_value_type(b) == SQLITE_INTEGER) {
+        sqlite3_int64 r = 0;
+        const bool overflow = minus ? __builtin_sub_overflow(sqlite3_value_int64(a), sqlite3_value_int64(b), &r)
+                                    : __builtin_add_overflow(sqlite3_value_int64(a), sqlite3_value_int64(b), &r);
+        if (!overflow) {
+            sqlite3_result_int64(ctx, r);
+            return true;
+        }
+    }
+    const QVariant r = minus ? oracle::subtract(numberValue(a), numberValue(b)) : oracle::add(numberValue(a), numberValue(b));
+    if (r.typeId() == QMetaType::LongLong)
+        sqlite3_result_int64(ctx, r.toLongLong());
+    else
+        sqlite3_result_double(ctx, r.toDouble());
+    return true;
+}
+
+// DECODE where the value and every search value are numbers (or NULL): compared as Oracle compares
+// numbers; anything else goes the general path.
+bool decodeNative(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (argc < 3)
+        return false;
+    for (int k = 0; k < argc - 1; k += k == 0 ? 1 : 2)
+        if (!isNumber(argv[k]) && sqlite3_value_type(argv[k]) != SQLITE_NULL)
+            return false;
+    if (!isNumber(argv[1]) && !isNumber(argv[0]))
+        return false;
+    auto result = [&](sqlite3_value* v) {
+        if (emptyValue(v))
+            sqlite3_result_null(ctx);
+        else
+            sqlite3_result_value(ctx, v);
+        return true;
+    };
+    sqlite3_value* expr = argv[0];
+    const bool exprNull = sqlite3_value_type(expr) == SQLITE_NULL;
+    for (int k = 1; k + 1 < argc; k += 2) {
+        sqlite3_value* search = argv[k];
+        const bool searchNull = sqlite3_value_type(search) == SQLITE_NULL;
+        bool match = false;
+        if (exprNull || searchNull)
+            match = exprNull && searchNull;
+        else if (sqlite3_value_type(expr) == SQLITE_INTEGER && sqlite3_value_type(search) == SQLITE_INTEGER)
+            match = sqlite3_value_int64(expr) == sqlite3_value_int64(search);
+        else
+            match = sqlite3_value_double(expr) == sqlite3_value_double(search);
+        if (match)
+            return result(argv[k + 1]);
+    }
+    if (argc % 2 == 0)
+        return result(argv[argc - 1]);
+    sqlite3_result_null(ctx);
+    return true;
 }
 
 // SUM as Oracle's decimal numbers give it: whole numbers stay exact, decimals are added in extended
@@ -505,9 +707,10 @@ void sumFinal(sqlite3_context* ctx) {
         sqlite3_result_double(ctx, rounded);
 }
 
-void defineCounts(Session::Impl* s, const char* name, std::initializer_list<int> counts, const Fn& fn) {
+void defineCounts(Session::Impl* s, const char* name, std::initializer_list<int> counts, const Fn& fn,
+                  FastFn fast = nullptr) {
     for (int n : counts)
-        define(s, name, n, fn);
+        define(s, name, n, fn, true, fast);
 }
 
 }  // namespace
@@ -516,10 +719,14 @@ void Session::Impl::registerFunctions() {
     using namespace oracle;
     Impl* s = this;
     if (sqlite3_create_function_v2(s->handle, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                   new FunctionData{s, {}}, nullptr, sumStep, sumFinal, destroyFunction) != SQLITE_OK)
+                                   new FunctionData{s, {}, nullptr}, nullptr, sumStep, sumFinal, destroyFunction) != SQLITE_OK)
         throw DatabaseError(QStringLiteral("Não foi possível registrar a função sum"));
-    define(s, "ora_add", 2, [](const QVariantList& a) { return add(a[0], a[1]); });
-    define(s, "ora_sub", 2, [](const QVariantList& a) { return subtract(a[0], a[1]); });
+    define(s, "ora_add", 2, [](const QVariantList& a) { return add(a[0], a[1]); }, true, [](sqlite3_context* ctx, int, sqlite3_value** argv) {
+        return addNumbersNative(ctx, argv[0], argv[1], false);
+    });
+    define(s, "ora_sub", 2, [](const QVariantList& a) { return subtract(a[0], a[1]); }, true, [](sqlite3_context* ctx, int, sqlite3_value** argv) {
+        return addNumbersNative(ctx, argv[0], argv[1], true);
+    });
     define(s, "ora_div", 2, [](const QVariantList& a) { return divide(a[0], a[1]); });
     define(s, "ora_concat", -1, [](const QVariantList& a) { return concat(a); });
     // ora_chain('+-|', a, b, c, d): ((a + b) - c) || d, left to right.
@@ -551,7 +758,12 @@ void Session::Impl::registerFunctions() {
         QVariant (*fn)(const QVariantList&);
     };
     // Functions the engine does not have.
-    for (const Named& f : {Named{"nvl", nvl}, Named{"nvl2", nvl2}, Named{"decode", decode}, Named{"trunc", trunc},
+    defineCounts(s, "nvl", {2}, nvl, [](sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+        nvlNative(ctx, argc, argv);
+        return true;
+    });
+    define(s, "decode", -1, decode, true, decodeNative);
+    for (const Named& f : {Named{"nvl", nvl}, Named{"nvl2", nvl2}, Named{"trunc", trunc},
                            Named{"to_char", toChar}, Named{"to_number", toNumber}, Named{"lpad", lpad},
                            Named{"rpad", rpad}, Named{"initcap", initcap}, Named{"translate", oracle::translate},
                            Named{"add_months", addMonths}, Named{"last_day", lastDay},
@@ -779,6 +991,20 @@ ResultSet Session::run(const QString& sql, const Params& params) {
         return {};
     }
     return {};
+}
+
+int Session::walk(const QString& sql, const Params& params, const std::function<void(const QList<Column>&)>& header,
+                   const std::function<void(const QVariantList&)>& row) {
+    const auto tr = d->translate(sql);
+    if (tr->kind == Translation::Kind::Query) {
+        d->walkEngine(tr->statement, params, sql, RowSink{header, row});
+        return 0;
+    }
+    const ResultSet result = run(sql, params);
+    header(result.columns);
+    for (const QVariantList& r : result.rows)
+        row(r);
+    return result.rowsAffected;
 }
 
 int Session::execute(const QString& sql, const Params& params) { return run(sql, params).rowsAffected; }

@@ -39,6 +39,11 @@ public:
 
     // Runs one statement (or one BEGIN ... END block) and returns its rows.
     ResultSet run(const QString& sql, const Params& params = {});
+    // Runs a query and hands its column list, then each row, over as the engine gives them: no row
+    // is kept. Columns of a declared type are typed as run() types them; an expression's values each
+    // by their own kind. Any other statement runs as run() runs it; returns the rows it changed.
+    int walk(const QString& sql, const Params& params, const std::function<void(const QList<Column>&)>& header,
+              const std::function<void(const QVariantList&)>& row);
     // Runs a statement and returns the number of rows it changed.
     int execute(const QString& sql, const Params& params = {});
     // The first column of the first row; NULL (an invalid QVariant) when there is no row.

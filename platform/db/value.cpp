@@ -16,27 +16,43 @@ QString toStorageDate(const QDate& value) {
     return toStorageDate(QDateTime(value, QTime(0, 0)));
 }
 
-std::optional<QDateTime> parseStorageDate(const QString& text) {
+std::optional<std::pair<QDate, QTime>> storageDateParts(QStringView text) {
     // yyyy-MM-dd HH:mm:ss exactly; checked by hand, it runs for many values.
     if (text.size() != 19 || text[4] != u'-' || text[7] != u'-' || text[10] != u' ' || text[13] != u':' ||
         text[16] != u':')
         return std::nullopt;
-    for (int i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})
-        if (!text[i].isDigit() || text[i].unicode() > 127)
+    int digits[19] = {};
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18}) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
             return std::nullopt;
-    auto num = [&](int from, int len) { return QStringView(text).mid(from, len).toInt(); };
+        digits[i] = c - u'0';
+    }
+    auto num = [&](int from, int len) {
+        int n = 0;
+        for (int k = from; k < from + len; ++k)
+            n = n * 10 + digits[k];
+        return n;
+    };
     const QDate date(num(0, 4), num(5, 2), num(8, 2));
     const QTime time(num(11, 2), num(14, 2), num(17, 2));
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
-    QDateTime local(date, time);
+    return std::pair{date, time};
+}
+
+std::optional<QDateTime> parseStorageDate(const QString& text) {
+    const auto parts = storageDateParts(text);
+    if (!parts)
+        return std::nullopt;
+    QDateTime local(parts->first, parts->second);
     if (!local.isValid())  // a wall-clock time skipped by a daylight-saving change: keep the date
-        local = QDateTime(date, time, Qt::UTC).toLocalTime();
+        local = QDateTime(parts->first, parts->second, Qt::UTC).toLocalTime();
     return local;
 }
 
 bool isStorageDate(const QVariant& value) {
-    return value.typeId() == QMetaType::QString && parseStorageDate(value.toString()).has_value();
+    return value.typeId() == QMetaType::QString && storageDateParts(value.toString()).has_value();
 }
 
 QVariant toStorage(const QVariant& value) {

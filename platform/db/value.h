@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QVariant>
 #include <optional>
+#include <utility>
 
 namespace platform::db {
 
@@ -14,7 +15,10 @@ inline constexpr const char* kStorageDateFormat = "yyyy-MM-dd HH:mm:ss";
 
 TARVO_PLATFORM_EXPORT QString toStorageDate(const QDateTime& value);
 TARVO_PLATFORM_EXPORT QString toStorageDate(const QDate& value);
-// A text in exactly the storage form, or nothing.
+// The wall-clock date and time of a text in exactly the storage form, or nothing; no time zone is
+// consulted.
+TARVO_PLATFORM_EXPORT std::optional<std::pair<QDate, QTime>> storageDateParts(QStringView text);
+// A text in exactly the storage form as a local date and time, or nothing.
 TARVO_PLATFORM_EXPORT std::optional<QDateTime> parseStorageDate(const QString& text);
 TARVO_PLATFORM_EXPORT bool isStorageDate(const QVariant& value);
 
