@@ -1,6 +1,10 @@
 // tarvo-host's non-interactive forms, run as a person or a script would run them.
 #include "support/host_program.h"
 
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,6 +57,59 @@ TEST(HostProgram, SqlAnswersAsOracleWould) {
                           QStringLiteral("select TARVO_VEN.SEQ_INEXISTENTE.NEXTVAL from dual")});
     EXPECT_EQ(bad.code, 1);
     EXPECT_TRUE(bad.err.contains(QLatin1String("TARVO_VEN.SEQ_INEXISTENTE"))) << bad.err.toStdString();
+}
+
+TEST(HostProgram, WritesNothingToAFileThatIsNotItsDatabase) {
+    testsupport::HostFolder dir;
+    const QString other = dir.path("outra.db");
+    {
+        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outra"));
+        db.setDatabaseName(other);
+        ASSERT_TRUE(db.open());
+        QSqlQuery(db).exec(QStringLiteral("CREATE TABLE CLIENTE (ID INTEGER)"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("outra"));
+    const QString empty = dir.path("vazio.db");
+    ASSERT_TRUE(dir.write("vazio.db", QString()));
+    auto bytes = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    };
+    const QByteArray before = bytes(other);
+    const QString select = QStringLiteral("select count(*) from TARVO_FIS.EMPRESA");
+    for (const QStringList& args : {QStringList{QStringLiteral("--db"), other, QStringLiteral("--sql"), select},
+                                    QStringList{QStringLiteral("--db"), other, QStringLiteral("--init-demo")},
+                                    QStringList{QStringLiteral("--db"), empty, QStringLiteral("--sql"), select}}) {
+        const HostRun r = runHost(args);
+        EXPECT_EQ(r.code, 1) << args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("nada foi alterado"))) << r.err.toStdString();
+    }
+    EXPECT_EQ(bytes(other), before);
+    EXPECT_EQ(bytes(empty), QByteArray());
+    EXPECT_EQ(QDir(dir.path(".")).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("outra.db"), QStringLiteral("vazio.db")}));
+
+    // An empty file is where a demo database may be made.
+    ASSERT_EQ(runHost({QStringLiteral("--db"), empty, QStringLiteral("--init-demo")}).code, 0);
+    EXPECT_EQ(runHost({QStringLiteral("--db"), empty, QStringLiteral("--sql"), select}).out, QStringLiteral("COUNT(*)\n3\n"));
+}
+
+TEST(HostProgram, RefusesWhatItCannotRunClearly) {
+    testsupport::HostFolder dir;
+    ASSERT_EQ(dir.initDemo().code, 0);
+    for (const char* offset : {"nan", "inf", "1e300", "-40000"}) {
+        const HostRun r = dir.run({QStringLiteral("--clock-offset"), QString::fromLatin1(offset), QStringLiteral("--sql"),
+                                   QStringLiteral("select sysdate from dual")});
+        EXPECT_EQ(r.code, 2) << offset;
+        EXPECT_TRUE(r.err.contains(QLatin1String("--clock-offset"))) << r.err.toStdString();
+    }
+    const HostRun two = dir.run({QStringLiteral("--sql"), QStringLiteral("select 1 from dual; select 2 from dual")});
+    EXPECT_EQ(two.code, 1);
+    EXPECT_TRUE(two.err.startsWith(QStringLiteral("Só um comando SQL é executado por vez"))) << two.err.toStdString();
+    const HostRun role = dir.run({QStringLiteral("--sql"), QStringLiteral("SET ROLE admin IDENTIFIED BY \"segredo123")});
+    EXPECT_EQ(role.code, 1);
+    EXPECT_FALSE((role.out + role.err).contains(QLatin1String("segredo123"))) << role.err.toStdString();
 }
 
 }  // namespace

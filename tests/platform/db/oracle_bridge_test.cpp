@@ -62,6 +62,19 @@ TEST_F(Fixture, AnswersAsOracleWould) {
         {"select max(codigo) from tarvo_ven.cliente c where c.nome like '%o'", qint64(3)},
         {"select 'it''s -- not /* a */ comment' from dual", QStringLiteral("it's -- not /* a */ comment")},
         {"select codigo from tarvo_ven.cliente minus select 1 from dual order by 1", qint64(2)},
+        {"select nvl(0, 5) from dual", qint64(0)},
+        {"select nvl(limite, 1.5) from tarvo_ven.cliente where codigo = 2", 1.5},
+        {"select nvl(nome, 'x') from tarvo_ven.cliente where codigo = 2", QStringLiteral("ANAíS")},
+        {"select decode(limite, 7, 'sete', 10.5, 'dez e meio', 'outro') from tarvo_ven.cliente where codigo = 1",
+         QStringLiteral("dez e meio")},
+        {"select decode(limite, NULL, 'nulo', 'outro') from tarvo_ven.cliente where codigo = 2", QStringLiteral("nulo")},
+        {"select decode(codigo, 3, '', 'x') from tarvo_ven.cliente where codigo = 3", QVariant()},
+        {"select decode('2', 2, 'dois') from dual", QStringLiteral("dois")},
+        {"select limite + 0.2 from tarvo_ven.cliente where codigo = 1", 10.7},
+        {"select 0.1 + 0.2 from dual", 0.3},
+        {"select '1' + 1 from dual", qint64(2)},
+        {"select 1 + 2 - 4 || 'x' || 5 from dual", QStringLiteral("-1x5")},
+        {"select cadastro + 1 - 0.5 from tarvo_ven.cliente where codigo = 1", QDateTime(QDate(2024, 3, 5), QTime(12, 0))},
     };
     for (const auto& c : cases) {
         QVariant got;
@@ -181,6 +194,82 @@ TEST_F(Fixture, RefusesWhatItCannotCarryOver) {
     }
     // A double-quoted word is a name, never a text.
     EXPECT_THROW(db.run(QStringLiteral("select * from tarvo_ven.cliente order by \"Nome_Errado\"")), DatabaseError);
+}
+
+TEST_F(Fixture, AnyDepthGivesAResultOrAClearError) {
+    auto nested = [](int depth, const char* open, const char* inner, const char* close) {
+        QString sql = QStringLiteral("select ");
+        for (int k = 0; k < depth; ++k)
+            sql += QLatin1String(open);
+        sql += QLatin1String(inner);
+        for (int k = 0; k < depth; ++k)
+            sql += QLatin1String(close);
+        return sql + QStringLiteral(" from dual");
+    };
+    for (const QString& sql : {nested(7000, "(", "1", ")"), nested(5000, "case when 1 = 1 then ", "1", " end"),
+                               nested(40, "abs(", "1", ")")}) {
+        try {
+            db.run(sql);
+            ADD_FAILURE() << "accepted " << sql.left(40).toStdString();
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Comando SQL aninhado demais: o limite é de 30 níveis de parênteses, "
+                                                  "CASE ou blocos."));
+        }
+    }
+    EXPECT_EQ(db.scalar(nested(10, "(", "1", ")")), qint64(1));
+
+    // Long chains of + - || run as flat calls.
+    QString concat = QStringLiteral("select 'a'");
+    QString sum = QStringLiteral("select 0");
+    QString dates = QStringLiteral("select cadastro");
+    for (int k = 0; k < 200; ++k) {
+        concat += QStringLiteral(" || 'b'");
+        sum += QStringLiteral(" + %1").arg(k);
+        dates += k % 2 ? QStringLiteral(" - 1") : QStringLiteral(" + 2");
+    }
+    EXPECT_EQ(db.scalar(concat + QStringLiteral(" from dual")), QString(QStringLiteral("a") + QString(200, u'b')));
+    EXPECT_EQ(db.scalar(sum + QStringLiteral(" from dual")), qint64(19900));
+    EXPECT_EQ(db.scalar(dates + QStringLiteral(" from tarvo_ven.cliente where codigo = 1")),
+              QDateTime(QDate(2024, 3, 5).addDays(100), QTime(0, 0)));
+}
+
+TEST_F(Fixture, RefusalsSayWhatIsWrong) {
+    try {
+        db.run(QStringLiteral("select 1 from dual; delete tarvo_ven.cliente"));
+        ADD_FAILURE() << "two statements accepted";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Só um comando SQL é executado por vez"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from tarvo_ven.cliente")), qint64(3));
+    // The password of a SET ROLE is never quoted, whatever fails.
+    for (const char* sql : {"SET ROLE admin IDENTIFIED BY \"segredo123", "set role admin identified by 'segredo123",
+                            "SET ROLE admin IDENTIFIED BY segredo123 demais"}) {
+        try {
+            db.run(QString::fromLatin1(sql));
+            ADD_FAILURE() << "accepted";
+        } catch (const DatabaseError& e) {
+            EXPECT_FALSE(e.message().contains(QLatin1String("segredo123"))) << e.message().toStdString();
+            EXPECT_FALSE(e.statement().contains(QLatin1String("segredo123")));
+        }
+    }
+}
+
+TEST_F(Fixture, WalkHandsRowsOverAsRunTypesThem) {
+    const QString sql = QStringLiteral("select codigo, nome, limite, cadastro, to_char(cadastro, 'dd/mm') dia, "
+                                       "nvl(limite, 0) + 1 mais from tarvo_ven.cliente where codigo >= :c order by codigo");
+    const Params params{{QStringLiteral("c"), 1}};
+    const auto whole = db.run(sql, params);
+    QList<QVariantList> rows;
+    QStringList names;
+    db.walk(sql, params, [&](const QList<platform::db::Column>& columns) {
+        for (const auto& c : columns)
+            names.append(c.name);
+    }, [&](const QVariantList& row) { rows.append(row); });
+    EXPECT_EQ(names, (QStringList{QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("LIMITE"),
+                                  QStringLiteral("CADASTRO"), QStringLiteral("DIA"), QStringLiteral("MAIS")}));
+    EXPECT_EQ(rows, whole.rows);
+    EXPECT_THROW(db.walk(QStringLiteral("select nada from dual"), {}, [](const auto&) {}, [](const auto&) {}),
+                 DatabaseError);
 }
 
 TEST_F(Fixture, SessionPrivateTables) {

@@ -2,6 +2,13 @@
 #include "db/query.h"
 #include "db/session.h"
 
+#include "db/db_error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using platform::db::FieldType;
@@ -99,6 +106,26 @@ TEST_F(QueryTest, ExecAndTransactions) {
     ins.ExecSQL();
     EXPECT_FALSE(db.inTransaction());
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM TARVO_VEN.PRODUTO")), qint64(4));
+}
+
+// The sequences' file cannot be opened: the session fails after its connection opened, and closes
+// and removes that connection.
+TEST(SessionOpening, AFailedOpeningClosesItsConnection) {
+    QTemporaryDir dir;
+    Session::Options options;
+    options.file = dir.filePath(QStringLiteral("dados.db"));
+    options.sequenceFile = dir.path();  // a folder
+    const QStringList before = QSqlDatabase::connectionNames();
+    EXPECT_THROW(Session{options}, platform::db::DatabaseError);
+    EXPECT_EQ(QSqlDatabase::connectionNames(), before);
+    // A file that is not a database is refused before anything opens it.
+    QFile text(dir.filePath(QStringLiteral("texto.db")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray(4096, 'x'));
+    text.close();
+    EXPECT_THROW(Session{text.fileName()}, platform::db::DatabaseError);
+    EXPECT_EQ(QSqlDatabase::connectionNames(), before);
+    EXPECT_FALSE(QFile::exists(text.fileName() + QStringLiteral("-seq")));
 }
 
 }  // namespace
