@@ -115,6 +115,20 @@ Query::Query(Session* session) : session_(session), sql_(this) {}
 
 Query::Query(Session* session, const QString& sql) : Query(session) { sql_.setText(sql); }
 
+Query::~Query() = default;
+
+void Query::setUniDirectional(bool forwardOnly) {
+    Close();
+    uniDirectional_ = forwardOnly;
+}
+
+void Query::requireScrollable() const {
+    if (uniDirectional_)
+        throw Error(QStringLiteral("Operação não permitida em um conjunto de dados unidirecional."));
+}
+
+int Query::RecNo() const { return uniDirectional_ ? (row_ < 0 ? 0 : forwardRow_) : row_ + 1; }
+
 void Query::setSession(Session* session) {
     Close();
     session_ = session;
@@ -130,6 +144,21 @@ void Query::Open() {
         return;
     if (!session_)
         throw Error(QStringLiteral("Consulta sem banco de dados."));
+    if (uniDirectional_) {
+        cursor_ = session_->cursor(sql_.text(), params_);
+        result_ = ResultSet();
+        result_.columns = cursor_->columns();
+        QVariantList row;
+        if (cursor_->next(row))
+            result_.rows.append(std::move(row));
+        active_ = true;
+        ++generation_;
+        row_ = result_.rows.isEmpty() ? -1 : 0;
+        eof_ = result_.rows.isEmpty();
+        bof_ = true;
+        forwardRow_ = 1;
+        return;
+    }
     result_ = session_->run(sql_.text(), params_);
     active_ = true;
     ++generation_;
@@ -140,6 +169,7 @@ void Query::Close() {
     if (!active_)
         return;
     active_ = false;
+    cursor_.reset();
     result_ = ResultSet();
     row_ = -1;
     eof_ = bof_ = true;
@@ -159,6 +189,10 @@ void Query::ExecSQL() {
 
 void Query::First() {
     requireActive();
+    if (uniDirectional_ && forwardRow_ > 1)
+        requireScrollable();
+    if (uniDirectional_)
+        return;
     row_ = result_.rows.isEmpty() ? -1 : 0;
     eof_ = result_.rows.isEmpty();
     bof_ = true;
@@ -166,6 +200,17 @@ void Query::First() {
 
 void Query::Next() {
     requireActive();
+    if (uniDirectional_) {
+        QVariantList row;
+        if (!eof_ && cursor_->next(row)) {
+            result_.rows[0] = std::move(row);
+            ++forwardRow_;
+            bof_ = false;
+        } else {
+            eof_ = true;
+        }
+        return;
+    }
     if (row_ + 1 < result_.rows.size()) {
         ++row_;
         bof_ = false;
@@ -176,6 +221,7 @@ void Query::Next() {
 
 void Query::Prior() {
     requireActive();
+    requireScrollable();
     if (row_ > 0) {
         --row_;
         eof_ = false;
@@ -186,6 +232,7 @@ void Query::Prior() {
 
 void Query::Last() {
     requireActive();
+    requireScrollable();
     row_ = int(result_.rows.size()) - 1;
     eof_ = true;
     bof_ = result_.rows.isEmpty();
@@ -199,10 +246,14 @@ bool Query::Bof() const { return !active_ || bof_; }
 
 bool Query::IsEmpty() const { return !active_ || result_.rows.isEmpty(); }
 
-int Query::RecordCount() const { return active_ ? int(result_.rows.size()) : 0; }
+int Query::RecordCount() const {
+    requireScrollable();
+    return active_ ? int(result_.rows.size()) : 0;
+}
 
 void Query::MoveTo(int row) {
     requireActive();
+    requireScrollable();
     if (row < 0 || row >= result_.rows.size())
         throw Error(QStringLiteral("Registro %1 fora do conjunto de dados.").arg(row + 1));
     row_ = row;
@@ -243,6 +294,7 @@ QVariant Query::value(int row, int column) const {
 
 bool Query::Locate(const QString& field, const QVariant& wanted) {
     requireActive();
+    requireScrollable();
     const int c = FieldByName(field).Index();
     const QVariant key = toStorage(wanted);
     for (int r = 0; r < result_.rows.size(); ++r) {
@@ -265,6 +317,7 @@ bool Query::BookmarkValid(const Bookmark& bookmark) const {
 }
 
 void Query::GotoBookmark(const Bookmark& bookmark) {
+    requireScrollable();
     if (!BookmarkValid(bookmark))
         throw Error(QStringLiteral("Registro não encontrado."));
     MoveTo(bookmark.row);

@@ -9,11 +9,13 @@
 #include <QDateTime>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 
 namespace platform::db {
 
 class Session;
 class Query;
+class Cursor;
 
 // One field of the current row.
 class TARVO_PLATFORM_EXPORT Field {
@@ -67,8 +69,15 @@ class TARVO_PLATFORM_EXPORT Query {
 public:
     explicit Query(Session* session = nullptr);
     Query(Session* session, const QString& sql);
+    ~Query();
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
+
+    // Forward only: rows are read one at a time as the engine gives them and none is kept, for a
+    // caller that only moves forward (Next from the first row to Eof). Moving back or to a row,
+    // Last, RecordCount, Locate and bookmarks are refused. Changing it closes the query.
+    void setUniDirectional(bool forwardOnly);
+    bool UniDirectional() const { return uniDirectional_; }
 
     void setSession(Session* session);
     Session* session() const { return session_; }
@@ -97,7 +106,7 @@ public:
     bool Bof() const;
     bool IsEmpty() const;
     int RecordCount() const;
-    int RecNo() const { return row_ + 1; }  // 1-based; 0 when empty
+    int RecNo() const;  // 1-based; 0 when empty
     void MoveTo(int row);
     int row() const { return row_; }
 
@@ -125,6 +134,7 @@ private:
     friend class SqlLines;
     friend class Field;
     void requireActive() const;
+    void requireScrollable() const;
 
     Session* session_;
     SqlLines sql_;
@@ -136,6 +146,9 @@ private:
     bool bof_ = true;
     int rowsAffected_ = 0;
     quint64 generation_ = 0;
+    bool uniDirectional_ = false;
+    std::unique_ptr<Cursor> cursor_;  // forward only: the open statement; result_ holds its current row
+    int forwardRow_ = 0;              // forward only: the 1-based number of the current row
 };
 
 }  // namespace platform::db

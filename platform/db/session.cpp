@@ -238,11 +238,6 @@ QVariant typedValue(const QVariant& v, FieldType type) {
 
 }  // namespace
 
-struct RowSink {
-    const std::function<void(const QList<Column>&)>& header;
-    const std::function<void(const QVariantList&)>& row;
-};
-
 struct Session::Impl {
     Session* self = nullptr;
     Options options;
@@ -350,80 +345,14 @@ struct Session::Impl {
         return result;
     }
 
-    // Runs a query on the engine itself and hands each row to `sink` as it comes; none is kept. A
-    // column of no declared type types each value by its own kind.
-    void walkEngine(const EngineStatement& st, const Params& params, const QString& original, const RowSink& sink) {
-        auto engineFail = [&]() {
-            if (pendingError) {
-                std::exception_ptr e = pendingError;
-                pendingError = nullptr;
-                std::rethrow_exception(e);
-            }
-            throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(handle)) + QStringLiteral("\nSQL: ") + original.trimmed(),
-                                original);
-        };
-        sqlite3_stmt* raw = nullptr;
-        const QByteArray sql = st.sql.toUtf8();
-        if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &raw, nullptr) != SQLITE_OK)
-            engineFail();
-        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, sqlite3_finalize);
-        for (int i = 0; i < st.binds.size(); ++i) {
-            const QString& name = st.binds[i];
-            if (!params.contains(name))
-                throw DatabaseError(QStringLiteral("ORA-01008: not all variables bound (:%1)").arg(name), original);
-            const QVariant v = toStorage(params.value(name));
-            int rc = SQLITE_OK;
-            switch (v.typeId()) {
-            case QMetaType::UnknownType:
-                rc = sqlite3_bind_null(raw, i + 1);
-                break;
-            case QMetaType::LongLong:
-                rc = sqlite3_bind_int64(raw, i + 1, v.toLongLong());
-                break;
-            case QMetaType::Double:
-                rc = sqlite3_bind_double(raw, i + 1, v.toDouble());
-                break;
-            case QMetaType::QByteArray: {
-                const QByteArray bytes = v.toByteArray();
-                rc = sqlite3_bind_blob(raw, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            default: {
-                const QByteArray text = v.toString().toUtf8();
-                rc = sqlite3_bind_text(raw, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            }
-            if (rc != SQLITE_OK)
-                engineFail();
+    [[noreturn]] void engineFail(const QString& original) {
+        if (pendingError) {
+            std::exception_ptr e = pendingError;
+            pendingError = nullptr;
+            std::rethrow_exception(e);
         }
-        const int columnCount = sqlite3_column_count(raw);
-        QList<Column> columns;
-        QList<bool> declared(columnCount, false);
-        for (int c = 0; c < columnCount; ++c) {
-            Column column;
-            const QString name = QString::fromUtf8(sqlite3_column_name(raw, c)).remove(QLatin1Char('"'));
-            column.name = st.keptNames.contains(name) ? name : name.toUpper();
-            if (const char* decl = sqlite3_column_decltype(raw, c)) {
-                column.type = typeFromDeclaration(QString::fromUtf8(decl));
-                declared[c] = true;
-            }
-            columns.append(column);
-        }
-        sink.header(columns);
-        pendingError = nullptr;
-        QVariantList row(columnCount);
-        int rc = SQLITE_ROW;
-        while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-            for (int c = 0; c < columnCount; ++c) {
-                const QVariant v = columnValue(raw, c);
-                row[c] = typedValue(v, declared[c] ? columns[c].type : typeOfValue(v));
-            }
-            sink.row(row);
-        }
-        if (rc != SQLITE_DONE)
-            engineFail();
-        lastChanges = 0;
+        throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(handle)) + QStringLiteral("\nSQL: ") + original.trimmed(),
+                            original);
     }
 
     void execEngine(const QString& sql) {
@@ -993,18 +922,122 @@ ResultSet Session::run(const QString& sql, const Params& params) {
     return {};
 }
 
-int Session::walk(const QString& sql, const Params& params, const std::function<void(const QList<Column>&)>& header,
-                   const std::function<void(const QVariantList&)>& row) {
-    const auto tr = d->translate(sql);
-    if (tr->kind == Translation::Kind::Query) {
-        d->walkEngine(tr->statement, params, sql, RowSink{header, row});
-        return 0;
+// A query (`session` set) on the engine itself, stepped as the caller asks; any other statement
+// has run whole and its rows, if any, are handed out from `whole`.
+struct Cursor::State {
+    Session::Impl* session = nullptr;
+    QString original;
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt{nullptr, sqlite3_finalize};
+    QList<Column> columns;
+    QList<bool> declared;
+    ResultSet whole;
+    qsizetype nextRow = 0;
+};
+
+Cursor::Cursor() : s(std::make_unique<State>()) {}
+Cursor::~Cursor() = default;
+
+const QList<Column>& Cursor::columns() const { return s->session ? s->columns : s->whole.columns; }
+
+int Cursor::rowsAffected() const { return s->whole.rowsAffected; }
+
+bool Cursor::next(QVariantList& row) {
+    if (s->session && !s->stmt)
+        return false;
+    if (!s->stmt) {
+        if (s->nextRow >= s->whole.rows.size())
+            return false;
+        row = s->whole.rows[s->nextRow++];
+        return true;
     }
-    const ResultSet result = run(sql, params);
-    header(result.columns);
-    for (const QVariantList& r : result.rows)
-        row(r);
-    return result.rowsAffected;
+    sqlite3_stmt* stmt = s->stmt.get();
+    s->session->pendingError = nullptr;
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) {
+        s->stmt.reset();  // the engine's statement ends with the last row
+        return false;
+    }
+    if (rc != SQLITE_ROW)
+        s->session->engineFail(s->original);
+    const qsizetype count = s->columns.size();
+    row.resize(count);
+    for (int c = 0; c < count; ++c) {
+        const QVariant v = columnValue(stmt, c);
+        row[c] = typedValue(v, s->declared[c] ? s->columns[c].type : typeOfValue(v));
+    }
+    return true;
+}
+
+std::unique_ptr<Cursor> Session::cursor(const QString& sql, const Params& params) {
+    auto cursor = std::unique_ptr<Cursor>(new Cursor());
+    Cursor::State& c = *cursor->s;
+    const auto tr = d->translate(sql);
+    if (tr->kind != Translation::Kind::Query) {
+        c.whole = run(sql, params);
+        return cursor;
+    }
+    const EngineStatement& st = tr->statement;
+    c.session = d.get();
+    c.original = sql;
+    sqlite3_stmt* raw = nullptr;
+    const QByteArray text = st.sql.toUtf8();
+    if (sqlite3_prepare_v2(d->handle, text.constData(), int(text.size()), &raw, nullptr) != SQLITE_OK)
+        d->engineFail(sql);
+    c.stmt.reset(raw);
+    for (int i = 0; i < st.binds.size(); ++i) {
+        const QString& name = st.binds[i];
+        if (!params.contains(name))
+            throw DatabaseError(QStringLiteral("ORA-01008: not all variables bound (:%1)").arg(name), sql);
+        const QVariant v = toStorage(params.value(name));
+        int rc = SQLITE_OK;
+        switch (v.typeId()) {
+        case QMetaType::UnknownType:
+            rc = sqlite3_bind_null(raw, i + 1);
+            break;
+        case QMetaType::LongLong:
+            rc = sqlite3_bind_int64(raw, i + 1, v.toLongLong());
+            break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(raw, i + 1, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = v.toByteArray();
+            rc = sqlite3_bind_blob(raw, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray value = v.toString().toUtf8();
+            rc = sqlite3_bind_text(raw, i + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+        if (rc != SQLITE_OK)
+            d->engineFail(sql);
+    }
+    const int columnCount = sqlite3_column_count(raw);
+    c.declared = QList<bool>(columnCount, false);
+    for (int k = 0; k < columnCount; ++k) {
+        Column column;
+        const QString name = QString::fromUtf8(sqlite3_column_name(raw, k)).remove(QLatin1Char('"'));
+        column.name = st.keptNames.contains(name) ? name : name.toUpper();
+        if (const char* decl = sqlite3_column_decltype(raw, k)) {
+            column.type = typeFromDeclaration(QString::fromUtf8(decl));
+            c.declared[k] = true;
+        }
+        c.columns.append(column);
+    }
+    d->lastChanges = 0;
+    return cursor;
+}
+
+int Session::walk(const QString& sql, const Params& params, const std::function<void(const QList<Column>&)>& header,
+                  const std::function<void(const QVariantList&)>& row) {
+    const auto c = cursor(sql, params);
+    header(c->columns());
+    QVariantList values;
+    while (c->next(values))
+        row(values);
+    return c->rowsAffected();
 }
 
 int Session::execute(const QString& sql, const Params& params) { return run(sql, params).rowsAffected; }

@@ -15,6 +15,30 @@
 
 namespace platform::db {
 
+class Session;
+
+// The rows of one statement, read one at a time as the engine gives them; none is kept. Columns of
+// a declared type are typed as Session::run types them; an expression's values each by its own
+// kind. The session must outlive it.
+class TARVO_PLATFORM_EXPORT Cursor {
+public:
+    ~Cursor();
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+
+    const QList<Column>& columns() const;
+    // The next row into `row`; false after the last one.
+    bool next(QVariantList& row);
+    // Rows changed, when the statement was not a query.
+    int rowsAffected() const;
+
+private:
+    friend class Session;
+    Cursor();
+    struct State;
+    std::unique_ptr<State> s;
+};
+
 class TARVO_PLATFORM_EXPORT Session {
 public:
     struct Options {
@@ -39,9 +63,10 @@ public:
 
     // Runs one statement (or one BEGIN ... END block) and returns its rows.
     ResultSet run(const QString& sql, const Params& params = {});
-    // Runs a query and hands its column list, then each row, over as the engine gives them: no row
-    // is kept. Columns of a declared type are typed as run() types them; an expression's values each
-    // by their own kind. Any other statement runs as run() runs it; returns the rows it changed.
+    // Runs a statement for reading forward only (see Cursor); any other statement runs whole.
+    std::unique_ptr<Cursor> cursor(const QString& sql, const Params& params = {});
+    // The rows of cursor(), column list first, handed to the two functions; returns the rows a
+    // statement that is not a query changed.
     int walk(const QString& sql, const Params& params, const std::function<void(const QList<Column>&)>& header,
               const std::function<void(const QVariantList&)>& row);
     // Runs a statement and returns the number of rows it changed.

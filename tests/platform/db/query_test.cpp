@@ -5,6 +5,7 @@
 #include "db/db_error.h"
 
 #include <QDir>
+#include <functional>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
@@ -106,6 +107,36 @@ TEST_F(QueryTest, ExecAndTransactions) {
     ins.ExecSQL();
     EXPECT_FALSE(db.inTransaction());
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM TARVO_VEN.PRODUTO")), qint64(4));
+}
+
+TEST_F(QueryTest, ForwardOnlyReadsTheSameRowsWithoutKeepingThem) {
+    const QString sql = QStringLiteral("SELECT codigo, nome, preco, alterado, nvl(preco, 0) * 2 dobro FROM TARVO_VEN.PRODUTO\n"
+                                       "WHERE codigo >= :minimo ORDER BY codigo");
+    Query whole(&db, sql);
+    Query forward(&db, sql);
+    forward.setUniDirectional(true);
+    for (Query* q : {&whole, &forward}) {
+        q->setParam(QStringLiteral("minimo"), 1);
+        q->Open();
+    }
+    int rows = 0;
+    for (; !forward.Eof(); forward.Next(), whole.Next(), ++rows) {
+        EXPECT_EQ(forward.RecNo(), whole.RecNo());
+        for (int c = 0; c < whole.FieldCount(); ++c)
+            EXPECT_EQ(forward.Fields(c).Value(), whole.Fields(c).Value()) << forward.Fields(c).FieldName().toStdString();
+    }
+    EXPECT_EQ(rows, 3);
+    EXPECT_TRUE(whole.Eof());
+    for (const auto& refused : std::initializer_list<std::function<void()>>{
+             [&] { forward.Prior(); }, [&] { forward.Last(); }, [&] { forward.First(); }, [&] { forward.RecordCount(); },
+             [&] { forward.Locate(QStringLiteral("codigo"), 1); }})
+        EXPECT_THROW(refused(), platform::Error);
+
+    forward.Close();
+    forward.setParam(QStringLiteral("minimo"), 9);
+    forward.Open();
+    EXPECT_TRUE(forward.IsEmpty());
+    EXPECT_TRUE(forward.Eof());
 }
 
 // The sequences' file cannot be opened: the session fails after its connection opened, and closes
