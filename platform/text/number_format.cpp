@@ -1,5 +1,7 @@
 #include "text/number_format.h"
 
+#include "core/decimal.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <charconv>
@@ -10,81 +12,10 @@
 namespace platform::text {
 namespace {
 
-// value = 0.d1d2d3... x 10^exponent, the digits without leading or trailing zeros; zero has none.
-struct DecimalText {
-    bool negative = false;
-    std::string digits;
-    int exponent = 0;
-};
-
-void stripTrailingZeros(DecimalText& d) {
-    while (!d.digits.empty() && d.digits.back() == '0')
-        d.digits.pop_back();
-    if (d.digits.empty())
-        d.exponent = 0;
-}
-
-// The shortest decimal text that reads back as the same double. `value` must be finite.
-DecimalText toDecimal(double value) {
-    DecimalText d;
-    d.negative = value < 0;
-    if (value == 0)
-        return d;
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
-    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));  // "d.ddde+XX"
-    const auto e = text.find('e');
-    for (const char c : text.substr(0, e))
-        if (c != '.')
-            d.digits += c;
-    std::string_view exponentText = text.substr(e + 1);
-    const bool negativeExponent = exponentText.front() == '-';
-    exponentText.remove_prefix(1);  // to_chars always writes the exponent's sign
-    int exponent = 0;
-    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
-    d.exponent = (negativeExponent ? -exponent : exponent) + 1;
-    stripTrailingZeros(d);
-    return d;
-}
-
-// Keeps the first `keep` digits, rounding half away from zero on the digit after them.
-void roundAt(DecimalText& d, long keep) {
-    if (keep >= static_cast<long>(d.digits.size()))
-        return;
-    if (keep < 0) {
-        d.digits.clear();
-        d.exponent = 0;
-        return;
-    }
-    const bool up = d.digits[static_cast<std::size_t>(keep)] >= '5';
-    d.digits.resize(static_cast<std::size_t>(keep));
-    if (up) {
-        long i = keep - 1;
-        while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9')
-            d.digits[static_cast<std::size_t>(i--)] = '0';
-        if (i < 0) {
-            d.digits.insert(d.digits.begin(), '1');
-            ++d.exponent;
-        } else {
-            ++d.digits[static_cast<std::size_t>(i)];
-        }
-    }
-    stripTrailingZeros(d);
-}
-
-void roundToDecimals(DecimalText& d, int decimals) {
-    if (!d.digits.empty())
-        roundAt(d, static_cast<long>(d.exponent) + decimals);
-}
-
-double toDouble(const DecimalText& d) {
-    if (d.digits.empty())
-        return 0.0;
-    const std::string text = (d.negative ? "-0." : "0.") + d.digits + 'e' + std::to_string(d.exponent);
-    double value = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
+// Rounds to `decimals` places, as a person reads the number.
+void roundToDecimals(Decimal& d, int decimals) {
+    if (!d.isZero())
+        d = d.rounded(decimals);
 }
 
 QString specialValue(double value) {
@@ -159,16 +90,16 @@ MaskLayout scanSection(const QString& section) {
 // Writes `digits` into the placeholders of one mask section.
 class SectionWriter {
 public:
-    SectionWriter(const MaskLayout& layout, const DecimalText& d, const FormatSettings& settings)
+    SectionWriter(const MaskLayout& layout, const Decimal& d, const FormatSettings& settings)
         : layout_(layout), settings_(settings) {
-        const auto exponent = static_cast<std::size_t>(std::max(d.exponent, 0));
-        if (d.exponent > 0) {
+        const auto exponent = static_cast<std::size_t>(std::max(d.point, 0));
+        if (d.point > 0) {
             integer_ = d.digits.substr(0, exponent);
             integer_.resize(exponent, '0');
             if (d.digits.size() > exponent)
                 decimals_ = d.digits.substr(exponent);
         } else if (!d.digits.empty()) {
-            decimals_ = std::string(static_cast<std::size_t>(-d.exponent), '0') + d.digits;
+            decimals_ = std::string(static_cast<std::size_t>(-d.point), '0') + d.digits;
         }
         if (static_cast<int>(integer_.size()) < layout.minIntegerDigits)
             integer_.insert(0, static_cast<std::size_t>(layout.minIntegerDigits) - integer_.size(), '0');
@@ -243,25 +174,25 @@ private:
 QString formatFloatPlain(double value, const FormatSettings& settings) {
     if (!std::isfinite(value))
         return specialValue(value);
-    DecimalText d = toDecimal(value);
-    roundAt(d, 15);
+    Decimal d = Decimal::shortest(value);
+    d = d.rounded(15 - d.point);
     if (d.digits.empty())
         return QStringLiteral("0");
     QString out;
     if (d.negative)
         out += QLatin1Char('-');
     const auto digits = QString::fromLatin1(d.digits.data(), static_cast<qsizetype>(d.digits.size()));
-    if (d.exponent > 15 || d.exponent < -3) {
+    if (d.point > 15 || d.point < -3) {
         out += digits.front();
         if (digits.size() > 1)
             out += settings.decimalSeparator + digits.mid(1);
-        out += QLatin1Char('E') + QString::number(d.exponent - 1);
-    } else if (d.exponent <= 0) {
-        out += QLatin1Char('0') + settings.decimalSeparator + QString(-d.exponent, QLatin1Char('0')) + digits;
+        out += QLatin1Char('E') + QString::number(d.point - 1);
+    } else if (d.point <= 0) {
+        out += QLatin1Char('0') + settings.decimalSeparator + QString(-d.point, QLatin1Char('0')) + digits;
     } else {
-        out += digits.left(d.exponent).leftJustified(d.exponent, QLatin1Char('0'));
-        if (digits.size() > d.exponent)
-            out += settings.decimalSeparator + digits.mid(d.exponent);
+        out += digits.left(d.point).leftJustified(d.point, QLatin1Char('0'));
+        if (digits.size() > d.point)
+            out += settings.decimalSeparator + digits.mid(d.point);
     }
     return out;
 }
@@ -277,9 +208,9 @@ QString formatFloat(const QString& mask, double value, const FormatSettings& set
         return formatFloatPlain(value, settings);
 
     const MaskLayout layout = scanSection(section);
-    DecimalText d = toDecimal(std::fabs(value));
+    Decimal d = Decimal::shortest(std::fabs(value));
     roundToDecimals(d, layout.decimalPlaces);
-    if (d.exponent > 18)
+    if (d.point > 18)
         return formatFloatPlain(value, settings);
 
     QString out;
@@ -293,9 +224,9 @@ QString formatFloat(const QString& mask, double value, const FormatSettings& set
 double roundHalfAwayFromZero(double value, int decimals) {
     if (!std::isfinite(value))
         return value;
-    DecimalText d = toDecimal(value);
+    Decimal d = Decimal::shortest(value);
     roundToDecimals(d, std::clamp(decimals, -400, 400));
-    return toDouble(d);
+    return d.toDouble();
 }
 
 double parseNumber(const QString& text, bool* ok, const FormatSettings& settings) {
