@@ -1,0 +1,272 @@
+// Oracle's character functions: characters counted as Oracle counts them, LIKE, case, padding, trimming.
+#include "db/oracle_support.h"
+
+namespace platform::db::oracle::detail {
+
+// ---------------------------------------------------------------------------------------------
+// Characters: Oracle counts characters, not UTF-16 units.
+
+std::u32string chars(const QString& text) {
+    const QList<uint> ucs4 = text.toUcs4();
+    return std::u32string(ucs4.begin(), ucs4.end());
+}
+
+QString fromChars(const std::u32string& text) {
+    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString trimmed(const QString& text, const std::u32string& set, bool leading, bool trailing) {
+    const std::u32string s = chars(text);
+    size_t from = 0, to = s.size();
+    if (leading)
+        while (from < to && set.find(s[from]) != std::u32string::npos)
+            ++from;
+    if (trailing)
+        while (to > from && set.find(s[to - 1]) != std::u32string::npos)
+            --to;
+    return fromChars(s.substr(from, to - from));
+}
+
+Value pad(const QVariantList& args, bool left) {
+    checkCount(args, 2, 3);
+    if (anyNull(args))
+        return {};
+    const qint64 length = integerArg(args[1]);
+    if (length < 1)
+        return {};
+    const std::u32string s = chars(toText(args[0]));
+    const std::u32string filler = args.size() > 2 ? chars(toText(args[2])) : std::u32string(U" ");
+    const auto target = static_cast<size_t>(std::min<qint64>(length, 1 << 24));
+    if (s.size() >= target)
+        return textResult(fromChars(s.substr(0, target)));
+    std::u32string padding;
+    while (padding.size() < target - s.size())
+        padding += filler;
+    padding.resize(target - s.size());
+    return textResult(fromChars(left ? padding + s : s + padding));
+}
+
+}  // namespace platform::db::oracle::detail
+
+namespace platform::db::oracle {
+
+using namespace detail;
+
+bool like(const QString& text, const QString& pattern, QChar escape) {
+    struct Token {
+        enum Kind { Char, One, Many } kind;
+        char32_t c;
+    };
+    const std::u32string p = chars(pattern);
+    std::vector<Token> tokens;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const char32_t c = p[i];
+        if (!escape.isNull() && c == escape.unicode()) {
+            if (i + 1 >= p.size() || (p[i + 1] != U'%' && p[i + 1] != U'_' && p[i + 1] != c))
+                fail("ORA-01424: missing or illegal character following the escape character");
+            tokens.push_back({Token::Char, p[++i]});
+        } else if (c == U'%') {
+            if (tokens.empty() || tokens.back().kind != Token::Many)
+                tokens.push_back({Token::Many, 0});
+        } else if (c == U'_') {
+            tokens.push_back({Token::One, 0});
+        } else {
+            tokens.push_back({Token::Char, c});
+        }
+    }
+    // Greedy, going back to the last '%' on a mismatch.
+    const std::u32string s = chars(text);
+    size_t si = 0, ti = 0, starToken = 0, starText = 0;
+    bool star = false;
+    while (si < s.size()) {
+        if (ti < tokens.size() &&
+            (tokens[ti].kind == Token::One || (tokens[ti].kind == Token::Char && tokens[ti].c == s[si]))) {
+            ++si;
+            ++ti;
+        } else if (ti < tokens.size() && tokens[ti].kind == Token::Many) {
+            star = true;
+            starToken = ti++;
+            starText = si;
+        } else if (star) {
+            ti = starToken + 1;
+            si = ++starText;
+        } else {
+            return false;
+        }
+    }
+    while (ti < tokens.size() && tokens[ti].kind == Token::Many)
+        ++ti;
+    return ti == tokens.size();
+}
+
+Value upper(const QVariantList& args) {
+    checkCount(args, 1, 1);
+    return textResult(toText(args[0]).toUpper());
+}
+
+Value lower(const QVariantList& args) {
+    checkCount(args, 1, 1);
+    return textResult(toText(args[0]).toLower());
+}
+
+Value initcap(const QVariantList& args) {
+    checkCount(args, 1, 1);
+    QString text = toText(args[0]).toLower();
+    bool wordStart = true;
+    for (QChar& c : text) {
+        if (c.isLetterOrNumber()) {
+            if (wordStart)
+                c = c.toUpper();
+            wordStart = false;
+        } else {
+            wordStart = true;
+        }
+    }
+    return textResult(text);
+}
+
+Value substr(const QVariantList& args) {
+    checkCount(args, 2, 3);
+    if (anyNull(args))
+        return {};
+    const std::u32string s = chars(toText(args[0]));
+    const auto size = static_cast<qint64>(s.size());
+    qint64 pos = integerArg(args[1]);
+    const qint64 length = args.size() > 2 ? integerArg(args[2]) : size;
+    if (length < 1)
+        return {};
+    const qint64 start = pos == 0 ? 0 : (pos > 0 ? pos - 1 : size + pos);
+    if (start < 0 || start >= size)
+        return {};
+    return textResult(fromChars(s.substr(static_cast<size_t>(start), static_cast<size_t>(std::min(length, size - start)))));
+}
+
+Value instr(const QVariantList& args) {
+    checkCount(args, 2, 4);
+    if (anyNull(args))
+        return {};
+    const std::u32string s = chars(toText(args[0]));
+    const std::u32string sub = chars(toText(args[1]));
+    const qint64 pos = args.size() > 2 ? integerArg(args[2]) : 1;
+    const qint64 occurrence = args.size() > 3 ? integerArg(args[3]) : 1;
+    if (occurrence < 1)
+        outOfRange(QString::number(occurrence));
+    if (pos == 0)
+        return qint64(0);
+    const auto size = static_cast<qint64>(s.size());
+    qint64 found = 0;
+    if (pos > 0) {
+        size_t from = static_cast<size_t>(pos - 1);
+        while (from <= s.size()) {
+            const size_t at = s.find(sub, from);
+            if (at == std::u32string::npos)
+                return qint64(0);
+            if (++found == occurrence)
+                return static_cast<qint64>(at) + 1;
+            from = at + 1;
+        }
+        return qint64(0);
+    }
+    // A negative position counts from the end and searches backwards.
+    qint64 from = size + pos;
+    while (from >= 0) {
+        const size_t at = s.rfind(sub, static_cast<size_t>(from));
+        if (at == std::u32string::npos)
+            return qint64(0);
+        if (++found == occurrence)
+            return static_cast<qint64>(at) + 1;
+        from = static_cast<qint64>(at) - 1;
+    }
+    return qint64(0);
+}
+
+Value length(const QVariantList& args) {
+    checkCount(args, 1, 1);
+    if (isNull(args[0]))
+        return {};
+    return static_cast<qint64>(chars(toText(args[0])).size());
+}
+
+Value lpad(const QVariantList& args) { return pad(args, true); }
+
+Value rpad(const QVariantList& args) { return pad(args, false); }
+
+Value trim(const QVariantList& args) {
+    checkCount(args, 1, 3);
+    if (anyNull(args))
+        return {};
+    const std::u32string set = args.size() > 1 ? chars(toText(args[1])) : std::u32string(U" ");
+    if (set.size() != 1)
+        fail("ORA-30001: trim set should have only one character");
+    const QString mode = args.size() > 2 ? toText(args[2]).toUpper() : QStringLiteral("BOTH");
+    if (mode != QLatin1String("BOTH") && mode != QLatin1String("LEADING") && mode != QLatin1String("TRAILING"))
+        fail("ORA-00907: missing right parenthesis");
+    return textResult(trimmed(toText(args[0]), set, mode != QLatin1String("TRAILING"),
+                              mode != QLatin1String("LEADING")));
+}
+
+Value ltrim(const QVariantList& args) {
+    checkCount(args, 1, 2);
+    if (anyNull(args))
+        return {};
+    const std::u32string set = args.size() > 1 ? chars(toText(args[1])) : std::u32string(U" ");
+    return textResult(trimmed(toText(args[0]), set, true, false));
+}
+
+Value rtrim(const QVariantList& args) {
+    checkCount(args, 1, 2);
+    if (anyNull(args))
+        return {};
+    const std::u32string set = args.size() > 1 ? chars(toText(args[1])) : std::u32string(U" ");
+    return textResult(trimmed(toText(args[0]), set, false, true));
+}
+
+Value replace(const QVariantList& args) {
+    checkCount(args, 2, 3);
+    if (isNull(args[0]))
+        return {};
+    QString text = toText(args[0]);
+    if (isNull(args[1]))
+        return textResult(text);
+    const QString to = args.size() > 2 ? toText(args[2]) : QString();
+    return textResult(text.replace(toText(args[1]), to));
+}
+
+Value translate(const QVariantList& args) {
+    checkCount(args, 3, 3);
+    if (anyNull(args))
+        return {};
+    const std::u32string from = chars(toText(args[1])), to = chars(toText(args[2]));
+    std::map<char32_t, std::optional<char32_t>> map;
+    for (size_t i = 0; i < from.size(); ++i)
+        map.try_emplace(from[i], i < to.size() ? std::optional<char32_t>(to[i]) : std::nullopt);
+    std::u32string out;
+    for (const char32_t c : chars(toText(args[0]))) {
+        const auto it = map.find(c);
+        if (it == map.end())
+            out += c;
+        else if (it->second)
+            out += *it->second;
+    }
+    return textResult(fromChars(out));
+}
+
+Value chr(const QVariantList& args) {
+    checkCount(args, 1, 1);
+    if (isNull(args[0]))
+        return {};
+    const qint64 code = integerArg(args[0]);
+    if (code < 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        outOfRange(QString::number(code));
+    const char32_t c = static_cast<char32_t>(code);
+    return QString::fromUcs4(&c, 1);
+}
+
+Value ascii(const QVariantList& args) {
+    checkCount(args, 1, 1);
+    if (isNull(args[0]))
+        return {};
+    return static_cast<qint64>(chars(toText(args[0])).front());
+}
+
+}  // namespace platform::db::oracle
