@@ -1,0 +1,355 @@
+// The engine functions a Session registers: Oracle's functions and operators, its SUM, and the
+// session's own (SYSDATE, USER, sequences, host routines).
+#include "db/oracle_functions.h"
+#include "db/session_impl.h"
+
+#include <cmath>
+
+namespace platform::db {
+
+namespace {
+
+QVariant fromSqlite(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return qint64(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(v);
+    case SQLITE_TEXT: {
+        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                                               sqlite3_value_bytes(v));
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    }
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
+    default:
+        return {};
+    }
+}
+
+void toSqlite(sqlite3_context* ctx, const QVariant& value) {
+    const QVariant v = toStorage(value);
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+        sqlite3_result_int64(ctx, v.toLongLong());
+        return;
+    case QMetaType::Double:
+        sqlite3_result_double(ctx, v.toDouble());
+        return;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = v.toByteArray();
+        sqlite3_result_blob(ctx, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const QByteArray utf8 = v.toString().toUtf8();
+        sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    }
+}
+
+QVariantList arguments(int argc, sqlite3_value** argv, int from = 0) {
+    QVariantList args;
+    args.reserve(argc - from);
+    for (int i = from; i < argc; ++i)
+        args.append(fromSqlite(argv[i]));
+    return args;
+}
+
+}  // namespace
+
+namespace {
+
+using Fn = std::function<QVariant(const QVariantList&)>;
+
+// A path in the engine's own values for the common cases; false hands the call to `fn`.
+using FastFn = bool (*)(sqlite3_context*, int, sqlite3_value**);
+
+struct FunctionData {
+    Session::Impl* session;
+    Fn fn;
+    FastFn fast = nullptr;
+};
+
+void callFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    auto* data = static_cast<FunctionData*>(sqlite3_user_data(ctx));
+    try {
+        if (data->fast && data->fast(ctx, argc, argv))
+            return;
+        toSqlite(ctx, data->fn(arguments(argc, argv)));
+    } catch (const Error& e) {
+        data->session->pendingError = std::current_exception();
+        const QByteArray utf8 = e.message().toUtf8();
+        sqlite3_result_error(ctx, utf8.constData(), int(utf8.size()));
+    } catch (const std::exception& e) {
+        data->session->pendingError = std::current_exception();
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+void destroyFunction(void* p) { delete static_cast<FunctionData*>(p); }
+
+void define(Session::Impl* s, const char* name, int argc, Fn fn, bool deterministic = true, FastFn fast = nullptr) {
+    int flags = SQLITE_UTF8;
+    if (deterministic)
+        flags |= SQLITE_DETERMINISTIC;
+    auto* data = new FunctionData{s, std::move(fn), fast};
+    if (sqlite3_create_function_v2(s->handle, name, argc, flags, data, callFunction, nullptr, nullptr,
+                                   destroyFunction) != SQLITE_OK)
+        throw DatabaseError(QStringLiteral("Não foi possível registrar a função %1").arg(QLatin1String(name)));
+}
+
+// NVL in the engine's own values: the first argument unless it is NULL or empty, as Oracle has it.
+bool emptyValue(sqlite3_value* v) {
+    const int type = sqlite3_value_type(v);
+    return type == SQLITE_NULL || ((type == SQLITE_TEXT || type == SQLITE_BLOB) && sqlite3_value_bytes(v) == 0);
+}
+
+void nvlNative(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    sqlite3_value* chosen = emptyValue(argv[0]) ? argv[1] : argv[0];
+    if (emptyValue(chosen))
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_value(ctx, chosen);
+}
+
+bool isNumber(sqlite3_value* v) {
+    const int type = sqlite3_value_type(v);
+    return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+}
+
+QVariant numberValue(sqlite3_value* v) {
+    return sqlite3_value_type(v) == SQLITE_INTEGER ? QVariant(qint64(sqlite3_value_int64(v)))
+                                                   : QVariant(sqlite3_value_double(v));
+}
+
+// + and - of two numbers: whole numbers in the engine's integers, the rest through Oracle's decimal
+// rule; dates, texts and NULL through the general path.
+bool addNumbersNative(sqlite3_context* ctx, sqlite3_value* a, sqlite3_value* b, bool minus) {
+    if (!isNumber(a) || !isNumber(b))
+        return false;
+    if (sqlite3_value_type(a) == SQLITE_INTEGER && sqlite3_value_type(b) == SQLITE_INTEGER) {
+        sqlite3_int64 r = 0;
+        const bool overflow = minus ? __builtin_sub_overflow(sqlite3_value_int64(a), sqlite3_value_int64(b), &r)
+                                    : __builtin_add_overflow(sqlite3_value_int64(a), sqlite3_value_int64(b), &r);
+        if (!overflow) {
+            sqlite3_result_int64(ctx, r);
+            return true;
+        }
+    }
+    const QVariant r = minus ? oracle::subtract(numberValue(a), numberValue(b)) : oracle::add(numberValue(a), numberValue(b));
+    if (r.typeId() == QMetaType::LongLong)
+        sqlite3_result_int64(ctx, r.toLongLong());
+    else
+        sqlite3_result_double(ctx, r.toDouble());
+    return true;
+}
+
+// DECODE where the value and every search value are numbers (or NULL): compared as Oracle compares
+// numbers; anything else goes the general path.
+bool decodeNative(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (argc < 3)
+        return false;
+    for (int k = 0; k < argc - 1; k += k == 0 ? 1 : 2)
+        if (!isNumber(argv[k]) && sqlite3_value_type(argv[k]) != SQLITE_NULL)
+            return false;
+    if (!isNumber(argv[1]) && !isNumber(argv[0]))
+        return false;
+    auto result = [&](sqlite3_value* v) {
+        if (emptyValue(v))
+            sqlite3_result_null(ctx);
+        else
+            sqlite3_result_value(ctx, v);
+        return true;
+    };
+    sqlite3_value* expr = argv[0];
+    const bool exprNull = sqlite3_value_type(expr) == SQLITE_NULL;
+    for (int k = 1; k + 1 < argc; k += 2) {
+        sqlite3_value* search = argv[k];
+        const bool searchNull = sqlite3_value_type(search) == SQLITE_NULL;
+        bool match = false;
+        if (exprNull || searchNull)
+            match = exprNull && searchNull;
+        else if (sqlite3_value_type(expr) == SQLITE_INTEGER && sqlite3_value_type(search) == SQLITE_INTEGER)
+            match = sqlite3_value_int64(expr) == sqlite3_value_int64(search);
+        else
+            match = sqlite3_value_double(expr) == sqlite3_value_double(search);
+        if (match)
+            return result(argv[k + 1]);
+    }
+    if (argc % 2 == 0)
+        return result(argv[argc - 1]);
+    sqlite3_result_null(ctx);
+    return true;
+}
+
+// SUM as Oracle's decimal numbers give it: whole numbers stay exact, decimals are added in extended
+// precision and kept to 15 significant digits, so a sum of money equals the same amount typed in.
+struct SumState {
+    bool any = false;
+    bool whole = true;
+    qint64 integer = 0;
+    long double decimal = 0;
+};
+
+void sumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto* state = static_cast<SumState*>(sqlite3_aggregate_context(ctx, sizeof(SumState)));
+    if (!state)
+        return;
+    QVariant v = fromSqlite(argv[0]);
+    if (!v.isValid())
+        return;
+    auto* data = static_cast<FunctionData*>(sqlite3_user_data(ctx));
+    try {
+        if (v.typeId() != QMetaType::LongLong && v.typeId() != QMetaType::Double)
+            v = oracle::toNumberValue(v);
+    } catch (const Error& e) {
+        data->session->pendingError = std::current_exception();
+        const QByteArray utf8 = e.message().toUtf8();
+        sqlite3_result_error(ctx, utf8.constData(), int(utf8.size()));
+        return;
+    }
+    state->any = true;
+    if (state->whole && v.typeId() == QMetaType::LongLong) {
+        qint64 result = 0;
+        if (!__builtin_add_overflow(state->integer, v.toLongLong(), &result)) {
+            state->integer = result;
+            return;
+        }
+    }
+    if (state->whole) {
+        state->whole = false;
+        state->decimal = static_cast<long double>(state->integer);
+    }
+    state->decimal += v.typeId() == QMetaType::LongLong ? static_cast<long double>(v.toLongLong())
+                                                         : static_cast<long double>(v.toDouble());
+}
+
+void sumFinal(sqlite3_context* ctx) {
+    auto* state = static_cast<SumState*>(sqlite3_aggregate_context(ctx, 0));
+    if (!state || !state->any) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (state->whole) {
+        sqlite3_result_int64(ctx, state->integer);
+        return;
+    }
+    const double rounded = QString::number(static_cast<double>(state->decimal), 'g', 15).toDouble();
+    if (rounded == double(qint64(rounded)) && std::abs(rounded) < 9e15)
+        sqlite3_result_int64(ctx, qint64(rounded));
+    else
+        sqlite3_result_double(ctx, rounded);
+}
+
+void defineCounts(Session::Impl* s, const char* name, std::initializer_list<int> counts, const Fn& fn,
+                  FastFn fast = nullptr) {
+    for (int n : counts)
+        define(s, name, n, fn, true, fast);
+}
+
+}  // namespace
+
+void Session::Impl::registerFunctions() {
+    using namespace oracle;
+    Impl* s = this;
+    if (sqlite3_create_function_v2(s->handle, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                   new FunctionData{s, {}, nullptr}, nullptr, sumStep, sumFinal, destroyFunction) != SQLITE_OK)
+        throw DatabaseError(QStringLiteral("Não foi possível registrar a função sum"));
+    define(s, "ora_add", 2, [](const QVariantList& a) { return add(a[0], a[1]); }, true, [](sqlite3_context* ctx, int, sqlite3_value** argv) {
+        return addNumbersNative(ctx, argv[0], argv[1], false);
+    });
+    define(s, "ora_sub", 2, [](const QVariantList& a) { return subtract(a[0], a[1]); }, true, [](sqlite3_context* ctx, int, sqlite3_value** argv) {
+        return addNumbersNative(ctx, argv[0], argv[1], true);
+    });
+    define(s, "ora_div", 2, [](const QVariantList& a) { return divide(a[0], a[1]); });
+    define(s, "ora_concat", -1, [](const QVariantList& a) { return concat(a); });
+    // ora_chain('+-|', a, b, c, d): ((a + b) - c) || d, left to right.
+    define(s, "ora_chain", -1, [](const QVariantList& a) {
+        const QString ops = a.value(0).toString();
+        if (a.size() != ops.size() + 2)
+            throw DatabaseError(QStringLiteral("ORA-00909: invalid number of arguments"));
+        QVariant result = a[1];
+        for (qsizetype k = 0; k < ops.size(); ++k) {
+            const QVariant& next = a[k + 2];
+            result = ops[k] == u'+' ? add(result, next) : ops[k] == u'-' ? subtract(result, next) : concat({result, next});
+        }
+        return result;
+    });
+    define(s, "concat", 2, [](const QVariantList& a) { return concat(a); });
+    // The engine calls like(pattern, text[, escape]).
+    defineCounts(s, "like", {2, 3}, [](const QVariantList& a) -> QVariant {
+        for (const QVariant& v : a)
+            if (isNull(v))
+                return {};
+        const QString escape = a.size() > 2 ? toText(a[2]) : QString();
+        if (a.size() > 2 && escape.size() != 1)
+            throw DatabaseError(QStringLiteral("ORA-01425: escape character must be character string of length 1"));
+        return qint64(like(toText(a[1]), toText(a[0]), escape.isEmpty() ? QChar() : escape[0]) ? 1 : 0);
+    });
+
+    struct Named {
+        const char* name;
+        QVariant (*fn)(const QVariantList&);
+    };
+    // Functions the engine does not have.
+    defineCounts(s, "nvl", {2}, nvl, [](sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+        nvlNative(ctx, argc, argv);
+        return true;
+    });
+    define(s, "decode", -1, decode, true, decodeNative);
+    for (const Named& f : {Named{"nvl", nvl}, Named{"nvl2", nvl2}, Named{"trunc", trunc},
+                           Named{"to_char", toChar}, Named{"to_number", toNumber}, Named{"lpad", lpad},
+                           Named{"rpad", rpad}, Named{"initcap", initcap}, Named{"translate", oracle::translate},
+                           Named{"add_months", addMonths}, Named{"last_day", lastDay},
+                           Named{"months_between", monthsBetween}, Named{"greatest", greatest},
+                           Named{"least", least}, Named{"chr", chr}, Named{"ascii", ascii}})
+        define(s, f.name, -1, f.fn);
+    define(s, "to_date", -1, toDate, false);
+    // Engine functions whose meaning differs from Oracle's.
+    defineCounts(s, "upper", {1}, upper);
+    defineCounts(s, "lower", {1}, lower);
+    defineCounts(s, "substr", {2, 3}, substr);
+    defineCounts(s, "instr", {2, 3, 4}, instr);
+    defineCounts(s, "length", {1}, length);
+    defineCounts(s, "trim", {1, 2}, trim);
+    defineCounts(s, "ltrim", {1, 2}, ltrim);
+    defineCounts(s, "rtrim", {1, 2}, rtrim);
+    defineCounts(s, "replace", {2, 3}, replace);
+    defineCounts(s, "round", {1, 2}, round);
+    defineCounts(s, "abs", {1}, abs);
+    defineCounts(s, "mod", {2}, mod);
+    defineCounts(s, "ceil", {1}, ceil);
+    defineCounts(s, "floor", {1}, floor);
+    defineCounts(s, "sign", {1}, sign);
+    defineCounts(s, "power", {2}, power);
+
+    define(
+        s, "ora_sysdate", 0, [s](const QVariantList&) { return QVariant(toStorageDate(s->self->serverNow())); },
+        false);
+    define(s, "ora_user", 0, [s](const QVariantList&) { return QVariant(s->options.user); }, false);
+    define(s, "ora_uid", 0, [s](const QVariantList&) { return QVariant(qint64(s->options.userId)); }, false);
+    define(
+        s, "ora_nextval", 1,
+        [s](const QVariantList& a) { return QVariant(s->sequences->nextValue(a[0].toString())); }, false);
+    define(
+        s, "ora_currval", 1,
+        [s](const QVariantList& a) { return QVariant(s->sequences->currentValue(a[0].toString())); }, false);
+    define(
+        s, "ora_call", -1,
+        [s](const QVariantList& a) { return s->routines.call(*s->self, a.value(0).toString(), a.mid(1)); }, false);
+    define(s, "ora_implicit_date", 1, [](const QVariantList& a) -> QVariant {
+        if (isNull(a[0]) || isDate(a[0]))
+            return a[0];
+        if (a[0].typeId() != QMetaType::QString)
+            throw DatabaseError(QStringLiteral("ORA-00932: inconsistent datatypes: expected DATE got NUMBER"));
+        return toDate({a[0], QStringLiteral("DD/MM/YYYY HH24:MI:SS")});
+    });
+}
+
+}  // namespace platform::db

@@ -1,0 +1,244 @@
+#pragma once
+// The inside of a Session, shared by its files: the connection, the bridge, the sequences and the
+// engine functions it registers. Private to platform/db.
+
+#include "db/column_types.h"
+#include "db/db_error.h"
+#include "db/oracle_bridge.h"
+#include "db/sequence_store.h"
+#include "db/session.h"
+#include "db/value.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+
+#include <sqlite3.h>
+
+#include <exception>
+#include <memory>
+
+namespace platform::db {
+
+inline constexpr int kTranslationCacheLimit = 1000;
+
+struct Session::Impl {
+    Session* self = nullptr;
+    Options options;
+    QString connectionName;
+    QSqlDatabase db;
+    sqlite3* handle = nullptr;
+    RoutineRegistry routines;
+    std::unique_ptr<OracleBridge> bridge;
+    std::unique_ptr<SequenceStore> sequences;
+    QHash<QString, std::shared_ptr<const Translation>> translations;
+    int translationGeneration = -1;
+    double clockOffsetDays = 0;
+    QHash<QString, QVariant> sessionValues;
+    std::exception_ptr pendingError;
+    int lastChanges = 0;
+
+    std::shared_ptr<const Translation> translate(const QString& sql) {
+        if (translationGeneration != routines.generation()) {
+            translations.clear();
+            translationGeneration = routines.generation();
+        }
+        auto it = translations.constFind(sql);
+        if (it != translations.cend())
+            return *it;
+        auto tr = std::make_shared<const Translation>(bridge->translate(sql));
+        if (translations.size() >= kTranslationCacheLimit)
+            translations.clear();
+        translations.insert(sql, tr);
+        return tr;
+    }
+
+    [[noreturn]] void fail(const QSqlError& error, const QString& statement) {
+        if (pendingError) {
+            std::exception_ptr e = pendingError;
+            pendingError = nullptr;
+            std::rethrow_exception(e);
+        }
+        QString message = error.databaseText();
+        if (message.isEmpty())
+            message = error.text();
+        throw DatabaseError(message + QStringLiteral("\nSQL: ") + statement.trimmed(), statement);
+    }
+
+    // Runs one engine statement with the values of `params`.
+    ResultSet runEngine(const EngineStatement& st, const Params& params, const QString& original, bool wantRows) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.prepare(st.sql))
+            fail(q.lastError(), original);
+        for (const QString& name : st.binds) {
+            if (!params.contains(name))
+                throw DatabaseError(QStringLiteral("ORA-01008: not all variables bound (:%1)").arg(name), original);
+            const QVariant v = toStorage(params.value(name));
+            q.addBindValue(v.isValid() ? v : QVariant(QMetaType::fromType<QString>()));
+        }
+        pendingError = nullptr;
+        if (!q.exec())
+            fail(q.lastError(), original);
+
+        ResultSet result;
+        if (q.isSelect()) {
+            const QSqlRecord record = q.record();
+            sqlite3_stmt* stmt = nullptr;
+            const QVariant h = q.result()->handle();
+            if (h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0)
+                stmt = *static_cast<sqlite3_stmt* const*>(h.constData());
+            const int columnCount = record.count();
+            QList<bool> declared(columnCount, false);
+            for (int c = 0; c < columnCount; ++c) {
+                Column column;
+                const QString name = record.fieldName(c);
+                column.name = st.keptNames.contains(name) ? name : name.toUpper();
+                const char* decl = stmt ? sqlite3_column_decltype(stmt, c) : nullptr;
+                if (decl) {
+                    column.type = typeFromDeclaration(QString::fromUtf8(decl));
+                    declared[c] = true;
+                }
+                result.columns.append(column);
+            }
+            if (wantRows) {
+                while (q.next()) {
+                    QVariantList row;
+                    row.reserve(columnCount);
+                    for (int c = 0; c < columnCount; ++c) {
+                        QVariant v = q.value(c);
+                        if (v.isNull())
+                            v = QVariant();
+                        row.append(v);
+                    }
+                    result.rows.append(std::move(row));
+                }
+                if (q.lastError().isValid())
+                    fail(q.lastError(), original);
+            }
+            for (int c = 0; c < columnCount; ++c) {
+                if (!declared[c])
+                    result.columns[c].type = typeFromValues(result.rows, c);
+                for (QVariantList& row : result.rows)
+                    row[c] = typedValue(row[c], result.columns[c].type);
+            }
+        } else {
+            result.rowsAffected = q.numRowsAffected();
+        }
+        lastChanges = result.rowsAffected;
+        return result;
+    }
+
+    [[noreturn]] void engineFail(const QString& original) {
+        if (pendingError) {
+            std::exception_ptr e = pendingError;
+            pendingError = nullptr;
+            std::rethrow_exception(e);
+        }
+        throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(handle)) + QStringLiteral("\nSQL: ") + original.trimmed(),
+                            original);
+    }
+
+    void execEngine(const QString& sql) {
+        QSqlQuery q(db);
+        if (!q.exec(sql))
+            fail(q.lastError(), sql);
+    }
+
+    // Oracle converts a text written into a DATE column with the session's date format.
+    void addDateConversion(const QString& table, bool temporary) {
+        QSqlQuery info(db);
+        if (!info.exec(QStringLiteral("PRAGMA %1table_info(\"%2\")").arg(temporary ? QStringLiteral("temp.") : QString(), table)))
+            fail(info.lastError(), table);
+        QStringList dateColumns;
+        while (info.next())
+            if (typeFromDeclaration(info.value(2).toString()) == FieldType::DateTime)
+                dateColumns.append(info.value(1).toString());
+        for (const QString& column : dateColumns) {
+            const QString when = QStringLiteral(
+                                     "NEW.\"%1\" IS NOT NULL AND (typeof(NEW.\"%1\") <> 'text' OR NEW.\"%1\" NOT GLOB "
+                                     "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]')")
+                                     .arg(column);
+            const QString body = QStringLiteral("BEGIN UPDATE \"%1\" SET \"%2\" = ora_implicit_date(NEW.\"%2\") "
+                                                "WHERE rowid = NEW.rowid; END")
+                                     .arg(table, column);
+            const QString prefix = temporary ? QStringLiteral("CREATE TEMP TRIGGER") : QStringLiteral("CREATE TRIGGER");
+            execEngine(QStringLiteral("%1 \"%2__%3__I\" AFTER INSERT ON \"%2\" WHEN %4 %5")
+                           .arg(prefix, table, column, when, body));
+            execEngine(QStringLiteral("%1 \"%2__%3__U\" AFTER UPDATE OF \"%3\" ON \"%2\" WHEN %4 %5")
+                           .arg(prefix, table, column, when, body));
+        }
+    }
+
+    void createTemporaryTables() {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT TABLE_NAME, DDL FROM ORA_TEMPORARY_DDL ORDER BY SEQ")))
+            fail(q.lastError(), QStringLiteral("ORA_TEMPORARY_DDL"));
+        QList<std::pair<QString, QString>> ddl;
+        while (q.next())
+            ddl.append({q.value(0).toString(), q.value(1).toString()});
+        QSet<QString> tables;
+        for (const auto& [table, sql] : ddl) {
+            execEngine(sql);
+            if (!tables.contains(table) && sql.startsWith(QLatin1String("CREATE TEMP"), Qt::CaseInsensitive)) {
+                tables.insert(table);
+                addDateConversion(table, true);
+            }
+        }
+    }
+
+    bool isTemporaryTable(const QString& table) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT 1 FROM ORA_TEMPORARY_DDL WHERE TABLE_NAME = ?"));
+        q.addBindValue(table);
+        return q.exec() && q.next();
+    }
+
+    void rememberTemporaryDdl(const QString& table, const QString& sql) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO ORA_TEMPORARY_DDL (TABLE_NAME, DDL) VALUES (?, ?)"));
+        q.addBindValue(table);
+        q.addBindValue(sql);
+        if (!q.exec())
+            fail(q.lastError(), sql);
+    }
+
+    ResultSet runBlock(const QList<BlockStep>& steps, const Params& params, const QString& original) {
+        for (const BlockStep& step : steps) {
+            switch (step.kind) {
+            case BlockStep::Kind::Nothing:
+                break;
+            case BlockStep::Kind::Statement:
+                runEngine(step.statement, params, original, false);
+                break;
+            case BlockStep::Kind::Call: {
+                RoutineArgs args;
+                if (!step.statement.sql.isEmpty()) {
+                    const ResultSet values = runEngine(step.statement, params, original, true);
+                    for (int c = 0; c < values.columns.size(); ++c)
+                        args.append(toStorage(values.rows.value(0).value(c)));
+                }
+                routines.call(*self, step.routine, args);
+                break;
+            }
+            case BlockStep::Kind::IfNoRowsChanged:
+                if (lastChanges == 0)
+                    runBlock(step.body, params, original);
+                break;
+            }
+        }
+        return {};
+    }
+
+    void registerFunctions();
+    // Everything after the connection opened: a failure leaves the file as it found it.
+    void open(const QStringList& tables, bool inMemory, const std::optional<QString>& password);
+    void closeConnection();
+};
+
+}  // namespace platform::db
