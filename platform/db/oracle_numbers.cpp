@@ -308,7 +308,10 @@ Value mod(const QVariantList& args) {
     return subtractNumbers(m, numberOf(multiplyNumbers(n, whole)));
 }
 
-Value ceil(const QVariantList& args) {
+namespace {
+
+// CEIL (up) and FLOOR: the whole part, moved one away from it when a fraction lies on that side.
+Value wholeTowards(const QVariantList& args, bool up) {
     checkCount(args, 1, 1);
     if (isNull(args[0]))
         return {};
@@ -317,20 +320,16 @@ Value ceil(const QVariantList& args) {
         return n.i;
     const Decimal d = n.decimal();
     const Number whole = numberOf(d.truncated(0).toValue());
-    return d.isIntegral() || d.negative ? whole.value() : addNumbers(whole, Number{true, 1, 0});
+    if (d.isIntegral() || d.negative == up)
+        return whole.value();
+    return up ? addNumbers(whole, Number{true, 1, 0}) : subtractNumbers(whole, Number{true, 1, 0});
 }
 
-Value floor(const QVariantList& args) {
-    checkCount(args, 1, 1);
-    if (isNull(args[0]))
-        return {};
-    const Number n = numberOf(args[0]);
-    if (n.integer)
-        return n.i;
-    const Decimal d = n.decimal();
-    const Number whole = numberOf(d.truncated(0).toValue());
-    return d.isIntegral() || !d.negative ? whole.value() : subtractNumbers(whole, Number{true, 1, 0});
-}
+}  // namespace
+
+Value ceil(const QVariantList& args) { return wholeTowards(args, true); }
+
+Value floor(const QVariantList& args) { return wholeTowards(args, false); }
 
 Value abs(const QVariantList& args) {
     checkCount(args, 1, 1);
