@@ -194,6 +194,7 @@ int main(int argc, char** argv) {
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nThrough Session over plain SQL on the same file:\n");
     for (const Pair& pair : kPairs) {
         const double session = reporter.times[std::string(pair.name) + "/session"];
         const double plain = reporter.times[std::string(pair.name) + "/sqlite"];

@@ -1,6 +1,7 @@
 // The engine functions a Session registers: Oracle's functions and operators, its SUM, and the
 // session's own (SYSDATE, USER, sequences, host routines).
 #include "db/oracle_functions.h"
+#include "db/oracle_support.h"
 #include "db/session_impl.h"
 
 #include <cmath>
@@ -188,6 +189,26 @@ bool decodeNative(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     return true;
 }
 
+// TO_CHAR of a date in the storage form with a mask: formatted straight from the engine's text.
+bool toCharNative(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (argc != 2 || sqlite3_value_type(argv[0]) != SQLITE_TEXT || sqlite3_value_bytes(argv[0]) != 19 ||
+        sqlite3_value_type(argv[1]) != SQLITE_TEXT || sqlite3_value_bytes(argv[1]) == 0)
+        return false;
+    const auto parts = storageDateParts(
+        QString::fromLatin1(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), 19));
+    if (!parts)
+        return false;
+    const QString mask = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])),
+                                           sqlite3_value_bytes(argv[1]));
+    const QByteArray text =
+        oracle::detail::formatDate(oracle::detail::dateTime(parts->first, parts->second), mask).toUtf8();
+    if (text.isEmpty())
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    return true;
+}
+
 // SUM as Oracle's decimal numbers give it: whole numbers stay exact, decimals are added in extended
 // precision and kept to 15 significant digits, so a sum of money equals the same amount typed in.
 struct SumState {
@@ -303,8 +324,9 @@ void Session::Impl::registerFunctions() {
         return true;
     });
     define(s, "decode", -1, decode, true, decodeNative);
+    define(s, "to_char", -1, toChar, true, toCharNative);
     for (const Named& f : {Named{"nvl", nvl}, Named{"nvl2", nvl2}, Named{"trunc", trunc},
-                           Named{"to_char", toChar}, Named{"to_number", toNumber}, Named{"lpad", lpad},
+                           Named{"to_number", toNumber}, Named{"lpad", lpad},
                            Named{"rpad", rpad}, Named{"initcap", initcap}, Named{"translate", oracle::translate},
                            Named{"add_months", addMonths}, Named{"last_day", lastDay},
                            Named{"months_between", monthsBetween}, Named{"greatest", greatest},
