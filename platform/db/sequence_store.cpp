@@ -87,28 +87,41 @@ void SequenceStore::drop(const QString& name) {
     if (sqlite3_changes(db_) == 0)
         throw DatabaseError(QStringLiteral("ORA-02289: sequence does not exist (%1)").arg(key(name)));
     drawn_.remove(key(name));
+    cache_.remove(key(name));
 }
 
 qint64 SequenceStore::nextValue(const QString& name) {
-    // One short write transaction of its own: concurrent sessions never draw the same value.
-    exec("BEGIN IMMEDIATE");
-    try {
-        Statement update(db_,
-                         "UPDATE SEQUENCES SET LAST_VALUE = CASE WHEN LAST_VALUE IS NULL THEN START_WITH "
-                         "ELSE LAST_VALUE + INCREMENT_BY END WHERE NAME = ? RETURNING LAST_VALUE");
-        update.bind(1, key(name));
-        if (!update.step())
-            throw DatabaseError(QStringLiteral("ORA-02289: sequence does not exist (%1)").arg(key(name)));
-        const qint64 value = update.column(0);
-        while (update.step()) {
+    const QString k = key(name);
+    auto cached = cache_.find(k);
+    if (cached == cache_.end() || cached->remaining == 0) {
+        // One short write transaction reserves the next block: concurrent sessions never draw the
+        // same value, and values a session leaves unused are lost, as Oracle's cache loses them.
+        exec("BEGIN IMMEDIATE");
+        try {
+            Statement update(db_,
+                             "UPDATE SEQUENCES SET LAST_VALUE = CASE WHEN LAST_VALUE IS NULL "
+                             "THEN START_WITH + INCREMENT_BY * (?2 - 1) ELSE LAST_VALUE + INCREMENT_BY * ?2 END "
+                             "WHERE NAME = ?1 RETURNING LAST_VALUE, INCREMENT_BY");
+            update.bind(1, k);
+            update.bind(2, qint64{kCache});
+            if (!update.step())
+                throw DatabaseError(QStringLiteral("ORA-02289: sequence does not exist (%1)").arg(k));
+            const qint64 last = update.column(0);
+            const qint64 increment = update.column(1);
+            while (update.step()) {
+            }
+            exec("COMMIT");
+            cached = cache_.insert(k, Cache{last - increment * (kCache - 1), increment, kCache});
+        } catch (...) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
         }
-        exec("COMMIT");
-        drawn_[key(name)] = value;
-        return value;
-    } catch (...) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
     }
+    const qint64 value = cached->next;
+    cached->next += cached->increment;
+    --cached->remaining;
+    drawn_[k] = value;
+    return value;
 }
 
 qint64 SequenceStore::currentValue(const QString& name) const {

@@ -1,7 +1,8 @@
 #pragma once
 // Oracle sequences, kept outside the data's transactions: a value once drawn is never drawn
 // again, even when the transaction that drew it rolls back. They live in a small database file of
-// their own, on a connection of their own.
+// their own, on a connection of their own. Like Oracle's default CACHE 20, a session reserves 20
+// values at a time and hands them out from memory.
 
 #include <QHash>
 #include <QString>
@@ -25,7 +26,14 @@ public:
 
 private:
     void exec(const char* sql);
+    static constexpr qint64 kCache = 20;
+    struct Cache {
+        qint64 next;
+        qint64 increment;
+        qint64 remaining;
+    };
     sqlite3* db_ = nullptr;
+    QHash<QString, Cache> cache_;
     QHash<QString, qint64> drawn_;
 };
 
