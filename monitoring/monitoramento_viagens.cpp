@@ -7,6 +7,7 @@
 #include "transacao_propria.h"
 
 #include "core/settings.h"
+#include "db/db_error.h"
 #include "db/query.h"
 #include "db/session.h"
 
@@ -163,10 +164,9 @@ bool passouTeste(const TesteSucesso& teste, int status, const QString& resposta)
 }
 
 // An answer that is JSON but no object ends the call as a failure; text that is no JSON does not.
-void exigeObjetoSeJson(const QString& resposta) {
+bool objetoOuTexto(const QString& resposta) {
     const Json valor = Json::parse(resposta.toStdString(), nullptr, false);
-    if (!valor.is_discarded() && !valor.is_object())
-        throw platform::Error(QStringLiteral("A resposta não é um objeto JSON."));
+    return valor.is_discarded() || valor.is_object();
 }
 
 }  // namespace
@@ -346,19 +346,26 @@ bool MonitoramentoViagens::executar(const Operacao& operacao, double AIdAPI) {
         status = r.status;
         resposta = QString::fromUtf8(r.body);
         ultimaResposta_ = resposta;
-        exigeObjetoSeJson(resposta);
-        if (passouTeste(operacao.sucesso, status, resposta)) {
+        if (objetoOuTexto(resposta) && passouTeste(operacao.sucesso, status, resposta)) {
+            // A database error from here on ends the run through the entry run, with this record.
             vStatusCode = status;
+            vRecurso = operacao.recurso;
+            vJsonEnvio = semCredenciais(envio);
+            vIdentificador = operacao.textoPendente;
             naTransacao([&] {
+                QString chave = operacao.chave;
                 if (operacao.gravacao) {
                     const GravacaoRetorno& g = *operacao.gravacao;
+                    const QString id = getCamposJsonString(resposta, g.campoResposta);
                     Query grava(&DataBase(), g.sql);
                     grava.params() = g.params;
-                    grava.setParam(g.parametroResposta, getCamposJsonString(resposta, g.campoResposta));
+                    grava.setParam(g.parametroResposta, id);
                     grava.ExecSQL();
+                    if (operacao.chaveRetornada)
+                        chave = id;
                 }
-                GravarLogIntegracao(operacao.recurso, 0, operacao.descricaoLog, resposta, envio, operacao.chave,
-                                    vStatusCode, AIdAPI);
+                GravarLogIntegracao(operacao.recurso, 0, operacao.descricaoLog, resposta, envio, chave, vStatusCode,
+                                    AIdAPI);
             });
             if (!operacao.mensagemSucesso.isEmpty())
                 exibirLog(operacao.mensagemSucesso, Cor::Verde);
@@ -368,8 +375,6 @@ bool MonitoramentoViagens::executar(const Operacao& operacao, double AIdAPI) {
         if (e.kind() == HttpError::Kind::ServerError)
             return falhaChamada(operacao, envio, 0, {});
         return falhaChamada(operacao, envio, e.kind() == HttpError::Kind::Refused ? 999 : 0, e.message());
-    } catch (const platform::Error&) {
-        // A database error in the write-back or the log row: the status and answer so far.
     }
     return falhaChamada(operacao, envio, status, resposta);
 }
@@ -474,6 +479,8 @@ bool MonitoramentoViagens::renovarToken(const LinhaIntegracao* linha, double AId
         });
         accessToken = novo;
         return true;
+    } catch (const platform::db::DatabaseError&) {
+        throw;  // the entry run's
     } catch (const platform::Error&) {
         vStatusCode = status;
         vRecurso = kAutenticate;

@@ -61,6 +61,9 @@ public:
     double vCodigoEmpresa = 0;
     int vIdApi = 0;
     double vSequencialRomaneio = 0;
+    // The order send's client, client type, order (caller's), product and order item.
+    double vCodigoCliente = 0, vSequencialTipoCliente = 0, vSequencialPedido = 0, vSequencialProduto = 0,
+           vSequencialItemPedido = 0;
     QString accessToken;
     // The call record.
     int vStatusCode = 0;
@@ -94,7 +97,8 @@ public:
                              const QString& envio, const QString& chave, int status, double id_api);
 
     // The shared call template over one operation: true on success; a failure returns false or
-    // throws platform::Abort, as the operation says.
+    // throws platform::Abort, as the operation says. A database error in the write-back or the
+    // log row goes on to the entry run, with the call record set for its row.
     bool executar(const Operacao& operacao, double AIdAPI);
     // The answer text of the last call that got one.
     const QString& ultimaResposta() const { return ultimaResposta_; }

@@ -67,6 +67,7 @@ struct Operacao {
     QString mensagemSucesso;         // green; none when empty
     QString descricaoLog;            // log row of a success
     QString chave;                   // CHAVE of that row
+    bool chaveRetornada = false;     // CHAVE is the written-back id instead
     QString textoPendente;           // vIdentificador of a failure
     QString prefixoFalha;
     QString sufixoFalha = QStringLiteral(", verifique no console de integração");

@@ -1,4 +1,5 @@
 // The entry points of libQuarnet_3.so, by the exact names the host binds.
+#include "U_IntegracaoMonitoramentoViagens.h"
 #include "U_IntegracaoPedidosRoteirizacao.h"
 
 #include "carga_biblioteca.h"
@@ -15,6 +16,7 @@ __attribute__((destructor)) void DescarregaBiblioteca() { stopOnUnload(FinalizaU
 
 QUARNET_EXPORT void DBSync(void*, platform::db::Session* handle, void*) {
     startOnFirstCall(IniciaUnidadesBDE);
+    registraIntegracaoMonitoramentoViagens();
     DBSyncBiblioteca(handle);
 }
 

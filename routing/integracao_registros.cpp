@@ -34,6 +34,17 @@ constexpr auto kInsereCliente = R"(
     INSERT INTO TARVO_VEN.CLIENTE_INTEGRACAO (ID_CLIENTE_INTEGRACAO, CODIGO_CLIENTE, SITUACAO_INTEGRACAO, NOME_ARQUIVO)
     VALUES (:ID, :CODIGO_CLIENTE, :SITUACAO_INTEGRACAO, :NOME_ARQUIVO))";
 
+constexpr auto kPedidoIntegracao = R"(
+    SELECT ID_PEDIDO_INTEGRACAO, SITUACAO_INTEGRACAO
+      FROM TARVO_VEN.PEDIDO_INTEGRACAO
+     WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO
+     ORDER BY ID_PEDIDO_INTEGRACAO)";
+
+constexpr auto kPedidoIntegradoApi = R"(
+    UPDATE TARVO_VEN.PEDIDO_INTEGRACAO
+       SET SITUACAO_INTEGRACAO = 'E'
+     WHERE ID_PEDIDO_INTEGRACAO = :ID_PEDIDO_INTEGRACAO)";
+
 qint64 numero(const QString& texto) {
     bool ok = false;
     const double n = platform::text::parseNumber(texto, &ok);
@@ -88,6 +99,29 @@ void gravaClienteIntegracao(const TClienteRastreador& Cliente, const QString& Ar
     p.set(QStringLiteral("SITUACAO_INTEGRACAO"), Cliente.FSituacaoIntegracao);
     p.set(QStringLiteral("NOME_ARQUIVO"), Arquivo);
     upsert(kAtualizaCliente, kInsereCliente, p, id);
+}
+
+void marcaPedidoIntegradoApi(qint64 SequencialPedido) {
+    platform::db::Session& db = DataBase();
+    emTransacaoPropria(db, [&] {
+        platform::db::Query Q_PedidoIntegracao(&db, QString::fromUtf8(kPedidoIntegracao));
+        Q_PedidoIntegracao.setParam(QStringLiteral("SEQUENCIAL_PEDIDO"), SequencialPedido);
+        Q_PedidoIntegracao.Open();
+        if (!Q_PedidoIntegracao.IsEmpty()) {
+            if (Q_PedidoIntegracao.FieldByName(QStringLiteral("SITUACAO_INTEGRACAO")).AsString() != QLatin1String("E"))
+                db.execute(QString::fromUtf8(kPedidoIntegradoApi),
+                           {{QStringLiteral("ID_PEDIDO_INTEGRACAO"),
+                             Q_PedidoIntegracao.FieldByName(QStringLiteral("ID_PEDIDO_INTEGRACAO")).AsInteger()}});
+            return;
+        }
+        platform::db::Params p;
+        p.set(QStringLiteral("ID"), static_cast<qint64>(ProximoSequencial(QStringLiteral("tarvo_ven.sq_pedido_integracao"))));
+        p.set(QStringLiteral("SEQUENCIAL_PEDIDO"), SequencialPedido);
+        p.set(QStringLiteral("SITUACAO_PEDIDO"), QStringLiteral("F"));
+        p.set(QStringLiteral("SITUACAO_INTEGRACAO"), QStringLiteral("E"));
+        p.set(QStringLiteral("NOME_ARQUIVO"), QStringLiteral("API"));
+        db.execute(QString::fromUtf8(kInserePedido), p);
+    });
 }
 
 void atualizaClienteIntegracao(const ListaRemessa<TClienteRastreador>& Lista, const QString& Arquivo) {

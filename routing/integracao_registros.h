@@ -20,6 +20,10 @@ void atualizaPedidoIntegracao(const ListaRemessa<T>& Lista, const QString& Arqui
     for (int i = 0; i < Lista.count(); ++i)
         gravaPedidoIntegracao(Lista[i], Arquivo);
 }
+// An order handed over to Ravex 2.0 through its API: its row changes only to situation "E", and
+// not at all when it has it; an order without row gets one with "F", "E" and "API".
+void marcaPedidoIntegradoApi(qint64 SequencialPedido);
+
 void atualizaClienteIntegracao(const ListaRemessa<TClienteRastreador>& Lista, const QString& Arquivo);
 
 // Each clears its keys and puts the given rows of the list under them; gives how many rows it

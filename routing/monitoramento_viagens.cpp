@@ -13,15 +13,9 @@ public:
     void mostra() override {}
     void oculta() override {}
     void mostraModal() override {}
-    void btnEnviaPedidosClick() override { recusa(); }
-    void btnEnviaCargaClick() override { recusa(); }
-    void btnProcessaRetornoClick() override { recusa(); }
-
-private:
-    [[noreturn]] static void recusa() {
-        throw platform::Error(QStringLiteral(
-            "A integração com o monitoramento de viagens (Ravex 2.0) ainda não está disponível nesta versão."));
-    }
+    void btnEnviaPedidosClick() override { recusaMonitoramentoIndisponivel(); }
+    void btnEnviaCargaClick() override { recusaMonitoramentoIndisponivel(); }
+    void btnProcessaRetornoClick() override { recusaMonitoramentoIndisponivel(); }
 };
 
 FabricaMonitoramentoViagens& fabrica() {
@@ -30,6 +24,11 @@ FabricaMonitoramentoViagens& fabrica() {
 }
 
 }  // namespace
+
+void recusaMonitoramentoIndisponivel() {
+    throw platform::Error(QStringLiteral(
+        "A integração com o monitoramento de viagens (Ravex 2.0) ainda não está disponível nesta versão."));
+}
 
 void defineFabricaMonitoramentoViagens(FabricaMonitoramentoViagens f) { fabrica() = std::move(f); }
 

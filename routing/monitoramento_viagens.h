@@ -31,6 +31,9 @@ using FabricaMonitoramentoViagens =
 // clear message while the library has no trip-monitoring form.
 void defineFabricaMonitoramentoViagens(FabricaMonitoramentoViagens fabrica);
 
+// The refusal of a trip-monitoring entry this version does not have yet.
+[[noreturn]] void recusaMonitoramentoIndisponivel();
+
 // One hand-over: create, hide the trip panels, show, run `entrada`, hide, show modally; the form
 // is released also when a step fails.
 void executaMonitoramentoViagens(QWidget* dono, int codigoEmpresa, qint64 sequencialPedido,

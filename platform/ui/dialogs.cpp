@@ -303,6 +303,8 @@ bool WidgetDialogService::openWithApplication(const QString& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+void DialogService::progressLine(const QString&, const QString&) {}
+
 int WidgetDialogService::showModal(QDialog& dialog) {
     qCDebug(lcDialogs) << "modal" << dialog.windowTitle();
     return dialog.exec();

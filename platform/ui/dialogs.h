@@ -87,6 +87,10 @@ public:
     // Shows `dialog` modally; its result (QDialog::Accepted, QDialog::Rejected or a done() code).
     virtual int showModal(QDialog& dialog) = 0;
     virtual void showModeless(QWidget& window) = 0;
+
+    // A line a screen adds to its progress log, in its colour ("black", "red", "green" or
+    // "highlight"). The screen paints it; only a recording service keeps it.
+    virtual void progressLine(const QString& colour, const QString& text);
 };
 
 // The real service: message boxes, Qt's own (non-native) file dialogs, the desktop's applications.

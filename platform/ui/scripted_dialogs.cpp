@@ -16,6 +16,7 @@ namespace platform::ui {
 namespace {
 
 constexpr QLatin1String kShown("SHOWN");
+constexpr QLatin1String kLog("LOG");
 constexpr QLatin1String kCancel("<cancel>");
 
 QString kindName(MessageKind kind) {
@@ -81,8 +82,15 @@ QString ScriptedDialogService::escaped(const QString& text) {
 
 QStringList ScriptedDialogService::logLines() const {
     QStringList lines;
-    for (const Shown& s : shown_)
-        lines.append(s.kind + QLatin1Char('\t') + escaped(s.text));
+    for (const Shown& s : shown_) {
+        if (s.kind == kLog) {
+            // The colour is a field of its own.
+            const qsizetype tab = s.text.indexOf(QLatin1Char('\t'));
+            lines.append(s.kind + QLatin1Char('\t') + s.text.left(tab) + QLatin1Char('\t') + escaped(s.text.mid(tab + 1)));
+        } else {
+            lines.append(s.kind + QLatin1Char('\t') + escaped(s.text));
+        }
+    }
     return lines;
 }
 
@@ -189,6 +197,10 @@ int ScriptedDialogService::showModal(QDialog& dialog) {
     closeWhatIsOpen();
     const QDialog* d = alive.data();
     return d ? d->result() : result;
+}
+
+void ScriptedDialogService::progressLine(const QString& colour, const QString& text) {
+    record(kLog, colour + QLatin1Char('\t') + text);
 }
 
 void ScriptedDialogService::showModeless(QWidget& window) {

@@ -15,7 +15,7 @@ class TARVO_PLATFORM_EXPORT ScriptedDialogService : public DialogService {
 public:
     // kind: "INFORMATION", "WARNING", "ERROR", "CONFIRMATION" (text: the message), "SHOWN" (a modal or
     // modeless window; text: its caption), "OPEN_FILE", "SAVE_FILE", "DIRECTORY" (text: the title),
-    // "OPEN_WITH" (text: the path).
+    // "OPEN_WITH" (text: the path), "LOG" (a progress-log line; text: its colour, TAB, its text).
     struct Shown {
         QString kind;
         QString text;
@@ -48,7 +48,8 @@ public:
     QStringList texts(const QString& kind) const;
     void clearShown();
 
-    // One line per event: kind, TAB, escaped text; LF line ends, UTF-8. Throws platform::Error.
+    // One line per event: kind, TAB, escaped text (a "LOG" line: its colour, TAB, escaped text);
+    // LF line ends, UTF-8. Throws platform::Error.
     void writeLog(const QString& path) const;
     // The lines writeLog writes, without their line ends.
     QStringList logLines() const;
@@ -65,6 +66,7 @@ public:
     // all without waiting for a person.
     int showModal(QDialog& dialog) override;
     void showModeless(QWidget& window) override;
+    void progressLine(const QString& colour, const QString& text) override;
 
 private:
     void record(const QString& kind, const QString& text);

@@ -1,0 +1,78 @@
+// "Enviar" of a Ravex 2.0 company run by a person through the host program: the focused pending
+// order goes to a fake Ravex peer and the trip-monitoring log is shown.
+#include "support/fake_peer.h"
+#include "support/host_program.h"
+#include "support/scoped_setting.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::HostFolder;
+
+TEST(EnviarNoHost, SendsTheFocusedOrderAndShowsTheLog) {
+    HostFolder dir;
+    ASSERT_EQ(dir.initDemo().code, 0);
+    QFile roteiro(QStringLiteral(TEST_PEERS_DIR "/ravex/order-send.json"));
+    ASSERT_TRUE(roteiro.open(QIODevice::ReadOnly));
+    testsupport::FakePeer peer(roteiro.readAll());
+    ASSERT_TRUE(peer.error().isEmpty()) << peer.error().toStdString();
+    testsupport::ScopedSetting usuario{"RAVEX_USERNAME", QStringLiteral("demo@example.com")};
+    testsupport::ScopedSetting senha{"RAVEX_PASSWORD", QStringLiteral("segredo")};
+    const QString sqls[] = {
+        QStringLiteral("UPDATE TARVO_VEN.PARAMETROS SET LAYOUT_EXPORTACAO_DADOS = 4, LAYOUT_INTEGRACAO = 'X', "
+                       "ID_API_RAVEX = 1, ID_EMPRESA_RAVEX = 900 WHERE CODIGO_EMPRESA = 1"),
+        QStringLiteral("UPDATE TARVO_MAT.INTEGRACAO_API SET URL = '%1', TOKEN = NULL WHERE ID_INTEGRACAO_API = 1")
+            .arg(peer.url(QStringLiteral("/ravex/api")).toString()),
+        QStringLiteral("INSERT INTO TARVO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, TIPO_ENTIDADE, TELEFONE) "
+                       "VALUES (9501, 9501, 'MERCADO A', 'J', '(65) 3333-4444')"),
+        QStringLiteral("INSERT INTO TARVO_FIN.TIPO_CLIENTE (SEQUENCIAL_TIPO_CLIENTE, CODIGO_TIPO_CLIENTE, DESCRICAO) "
+                       "VALUES (7, 7, 'Varejo')"),
+        QStringLiteral("INSERT INTO TARVO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, RAZAO_SOCIAL, ENDERECO, NUMERO, CEP, "
+                       "SEQUENCIAL_TIPO_CLIENTE, ATIVO) VALUES (501, 9501, 'MERCADO A', 'Rua A', '10', '78.000-000', 7, 1)"),
+        QStringLiteral("INSERT INTO TARVO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, PESO_BRUTO, PESO_LIQUIDO) "
+                       "VALUES (301, 10, 'COSTELA', 1.5, 1.25)"),
+        QStringLiteral("INSERT INTO TARVO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, "
+                       "SEQUENCIAL_CATEGORIA_PEDIDO, DATA_EMISSAO, DATA_ENTREGA, VALOR_TOTAL, SITUACAO, FECHADO) "
+                       "VALUES (1001, 1, 501, 1, 1, DATE '2024-03-01', DATE '2024-03-04', 1234.5, 'A', 1)"),
+        QStringLiteral("INSERT INTO TARVO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
+                       "QUANTIDADE, VALOR_UNITARIO, TIPO_UNIDADE_MEDIDA, EXPEDIDO) VALUES (2001, 1001, 301, 2, 10.5, 'KG', 0)"),
+    };
+    for (const QString& sql : sqls) {
+        const auto r = dir.run({QStringLiteral("--sql"), sql});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    }
+
+    ASSERT_TRUE(dir.write("s.txt", QStringLiteral("focus cxGridPendentes SEQUENCIAL_PEDIDO 1001\n"
+                                                  "tab tabEnviados\n"
+                                                  "click B_Gerar\n"
+                                                  "dump cxGridEnviados \"%1\"\n")
+                                       .arg(dir.path("enviados.txt"))));
+    const auto r = dir.run({QStringLiteral("--fixed-clock"), QStringLiteral("05/03/2024 10:00:00"), QStringLiteral("--company"),
+                            QStringLiteral("1"), QStringLiteral("--plugin"), QStringLiteral(QUARNET3_LIBRARY),
+                            QStringLiteral("--call"), QStringLiteral("Ex_F_IntegracaoPedidosRoteirizacao"),
+                            QStringLiteral("--modal"), QStringLiteral("--ui-script"), dir.path("s.txt"),
+                            QStringLiteral("--messages"), dir.path("m.txt")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+
+    QStringList caminhos;
+    for (const QJsonObject& req : peer.records())
+        caminhos << req.value(u"path").toString();
+    EXPECT_EQ(caminhos, (QStringList{QStringLiteral("/ravex/api/token"), QStringLiteral("/ravex/api/grupo-referencia"),
+                                     QStringLiteral("/ravex/api/ponto-referencia"), QStringLiteral("/ravex/api/produto"),
+                                     QStringLiteral("/ravex/api/pedido"), QStringLiteral("/ravex/api/pedido/41/itens")}));
+    const QStringList mensagens = dir.read("m.txt").value_or(QString()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(mensagens.count(QStringLiteral("SHOWN\tIntegração Monitoramento de Viagens")), 2);
+    QStringList log;
+    for (const QString& linha : mensagens)
+        if (linha.startsWith(QLatin1String("LOG\t")))
+            log << linha;
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(log.first(), QStringLiteral("LOG\tblack\tEnviando Tipo de Cliente..."));
+    EXPECT_EQ(log.constLast(), QStringLiteral("LOG\tgreen\tPedido integrado com sucesso..."));
+    EXPECT_TRUE(dir.read("enviados.txt").value_or(QString()).contains(QStringLiteral("1001"))) << dir.read("enviados.txt")->toStdString();
+}
+
+}  // namespace
