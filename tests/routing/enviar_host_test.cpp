@@ -31,7 +31,7 @@ TEST(EnviarNoHost, SendsTheFocusedOrderAndShowsTheLog) {
         QStringLiteral("INSERT INTO TARVO_FIN.TIPO_CLIENTE (SEQUENCIAL_TIPO_CLIENTE, CODIGO_TIPO_CLIENTE, DESCRICAO) "
                        "VALUES (7, 7, 'Varejo')"),
         QStringLiteral("INSERT INTO TARVO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, RAZAO_SOCIAL, ENDERECO, NUMERO, CEP, "
-                       "SEQUENCIAL_TIPO_CLIENTE, ATIVO) VALUES (501, 9501, 'MERCADO A', 'Rua A', '10', '78.000-000', 7, 1)"),
+                       "SEQUENCIAL_TIPO_CLIENTE, ATIVO, UF) VALUES (501, 9501, 'MERCADO A', 'Rua A', '10', '78.000-000', 7, 1, 'MS')"),
         QStringLiteral("INSERT INTO TARVO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, PESO_BRUTO, PESO_LIQUIDO) "
                        "VALUES (301, 10, 'COSTELA', 1.5, 1.25)"),
         QStringLiteral("INSERT INTO TARVO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, "
@@ -45,7 +45,8 @@ TEST(EnviarNoHost, SendsTheFocusedOrderAndShowsTheLog) {
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
     }
 
-    ASSERT_TRUE(dir.write("s.txt", QStringLiteral("focus cxGridPendentes SEQUENCIAL_PEDIDO 1001\n"
+    ASSERT_TRUE(dir.write("s.txt", QStringLiteral("click B_Localizar\n"
+                                                  "focus cxGridPendentes SEQUENCIAL_PEDIDO 1001\n"
                                                   "tab tabEnviados\n"
                                                   "click B_Gerar\n"
                                                   "dump cxGridEnviados \"%1\"\n")
