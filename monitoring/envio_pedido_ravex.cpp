@@ -88,13 +88,29 @@ GravacaoRetorno idRavex(const char* tabela, const char* coluna, double valor, co
             QStringLiteral("ID_INTEGRACAO_RAVEX")};
 }
 
-// What every Ravex operation of the order send shares.
-Operacao operacaoRavex(const char* recurso, QString mensagemInicio) {
+// The texts of one operation of the order send.
+struct TextosOperacao {
+    const char* recurso;
+    QString inicio, sucesso;
+    const char* descricaoLog;
+    const char* pendente;
+    const char* prefixoFalha;
+};
+
+// A Ravex operation: the returned id is written back and is its log row's key unless `chave`.
+Operacao operacaoRavex(const TextosOperacao& t, Json corpo, GravacaoRetorno gravacao, const QString& chave = {}) {
     Operacao op;
-    op.recurso = QString::fromLatin1(recurso);
-    op.mensagemInicio = std::move(mensagemInicio);
+    op.recurso = QString::fromLatin1(t.recurso);
+    op.mensagemInicio = t.inicio;
+    op.corpo = std::move(corpo);
     op.sucesso.tipo = TesteSucesso::Tipo::Ravex;
-    op.chaveRetornada = true;
+    op.gravacao = std::move(gravacao);
+    op.mensagemSucesso = t.sucesso;
+    op.descricaoLog = QString::fromUtf8(t.descricaoLog);
+    op.chave = chave;
+    op.chaveRetornada = chave.isEmpty();
+    op.textoPendente = QString::fromUtf8(t.pendente);
+    op.prefixoFalha = QString::fromUtf8(t.prefixoFalha);
     return op;
 }
 
@@ -185,15 +201,13 @@ bool EnvioPedidoRavex::produtoSemId() const {
 }
 
 bool EnvioPedidoRavex::enviarGrupoReferencia(double AIdAPI) {
-    Operacao op = operacaoRavex("enviarGrupoReferencia", QStringLiteral("Enviando Tipo de Cliente..."));
     Json corpo;
     corpo["nome"] = jsonTexto(pedidoTela_().descricaoTipoCliente);
-    op.corpo = corpo;
-    op.gravacao = idRavex("TARVO_FIN.TIPO_CLIENTE", "SEQUENCIAL_TIPO_CLIENTE", m_.vSequencialTipoCliente);
-    op.mensagemSucesso = QStringLiteral("Tipo de Cliente enviado com sucesso...");
-    op.descricaoLog = QStringLiteral("Confirmação de Envio do Grupo de Referência Concluído");
-    op.textoPendente = QStringLiteral("Envio de Grupo de Referência Pendente");
-    op.prefixoFalha = QStringLiteral("Atenção! Falha no Envio do Grupo de Referência - ");
+    const Operacao op = operacaoRavex(
+        {"enviarGrupoReferencia", QStringLiteral("Enviando Tipo de Cliente..."),
+         QStringLiteral("Tipo de Cliente enviado com sucesso..."), "Confirmação de Envio do Grupo de Referência Concluído",
+         "Envio de Grupo de Referência Pendente", "Atenção! Falha no Envio do Grupo de Referência - "},
+        corpo, idRavex("TARVO_FIN.TIPO_CLIENTE", "SEQUENCIAL_TIPO_CLIENTE", m_.vSequencialTipoCliente));
     return m_.executar(op, AIdAPI);
 }
 
@@ -222,33 +236,29 @@ Json EnvioPedidoRavex::corpoPontoReferencia() const {
 }
 
 bool EnvioPedidoRavex::enviarPontoReferencia(double AIdAPI) {
-    Operacao op = operacaoRavex("enviarPontoReferencia", QStringLiteral("Enviando Ponto de Referencia..."));
-    op.corpo = corpoPontoReferencia();
-    op.gravacao = idRavex("TARVO_FIN.CLIENTE", "CODIGO_CLIENTE", m_.vCodigoCliente);
-    op.mensagemSucesso = QStringLiteral("Ponto de Referência enviado com sucesso...");
-    op.descricaoLog = QStringLiteral("Envio de Ponto de Referência Concluído");
-    op.textoPendente = QStringLiteral("Envio de Ponto de Referência Pendente");
-    op.prefixoFalha = QStringLiteral("Atenção! Falha no Envio do Ponto de Referência - ");
+    const Operacao op = operacaoRavex(
+        {"enviarPontoReferencia", QStringLiteral("Enviando Ponto de Referencia..."),
+         QStringLiteral("Ponto de Referência enviado com sucesso..."), "Envio de Ponto de Referência Concluído",
+         "Envio de Ponto de Referência Pendente", "Atenção! Falha no Envio do Ponto de Referência - "},
+        corpoPontoReferencia(), idRavex("TARVO_FIN.CLIENTE", "CODIGO_CLIENTE", m_.vCodigoCliente));
     return m_.executar(op, AIdAPI);
 }
 
 bool EnvioPedidoRavex::alterarPontoReferencia(double AIdAPI) {
-    Operacao op = operacaoRavex("alterarPontoReferencia", QStringLiteral("Alterando Ponto de Referência..."));
+    Operacao op = operacaoRavex(
+        {"alterarPontoReferencia", QStringLiteral("Alterando Ponto de Referência..."),
+         QStringLiteral("Ponto de Referência alterado com sucesso..."), "Update de Ponto de Referência Concluído", "",
+         "Atenção! Falha na Alteração do Ponto de Referência - "},
+        corpoPontoReferencia(), idRavex("TARVO_FIN.CLIENTE", "CODIGO_CLIENTE", m_.vCodigoCliente, "id"));
     op.metodo = QByteArrayLiteral("PUT");
     op.endereco = RegraEndereco::anexar(campo(Q_Pedido, u"PONTOREFERENCIAID"));
-    op.corpo = corpoPontoReferencia();
-    op.gravacao = idRavex("TARVO_FIN.CLIENTE", "CODIGO_CLIENTE", m_.vCodigoCliente, "id");
-    op.mensagemSucesso = QStringLiteral("Ponto de Referência alterado com sucesso...");
-    op.descricaoLog = QStringLiteral("Update de Ponto de Referência Concluído");
     op.textoPendente = textoNumero(m_.vSequencialRomaneio);
-    op.prefixoFalha = QStringLiteral("Atenção! Falha na Alteração do Ponto de Referência - ");
     op.sufixoFalha.clear();
     return m_.executar(op, AIdAPI);
 }
 
 bool EnvioPedidoRavex::enviarProdutos(double AIdAPI) {
     const QString produto = textoNumero(m_.vSequencialProduto);
-    Operacao op = operacaoRavex("enviarProdutos", QStringLiteral("Enviando Produto: ") + produto);
     const Query& q = Q_ItemPedido;
     Json corpo;
     corpo["codigo"] = jsonTexto(campo(q, u"CODIGO_PRODUTO"));
@@ -256,20 +266,16 @@ bool EnvioPedidoRavex::enviarProdutos(double AIdAPI) {
     corpo["unidade"] = jsonTexto(campo(q, u"UNIDADE_MEDIDA_INDEA"));
     corpo["pesoLiquido"] = jsonTexto(campo(q, u"PESO_LIQUIDO"));
     corpo["pesoBruto"] = jsonTexto(campo(q, u"PESO_BRUTO"));
-    op.corpo = corpo;
-    op.gravacao = idRavex("TARVO_VEN.PRODUTO", "SEQUENCIAL_PRODUTO", m_.vSequencialProduto);
-    op.mensagemSucesso = QStringLiteral("Produto: ") + produto + QStringLiteral(" enviado com sucesso!");
-    op.descricaoLog = QStringLiteral("Envio de Produto Concluído");
-    op.chave = produto;
-    op.chaveRetornada = false;
-    op.textoPendente = QStringLiteral("Envio de Produto Pendente");
-    op.prefixoFalha = QStringLiteral("Atenção! Falha no Envio do Produto - ");
+    Operacao op = operacaoRavex(
+        {"enviarProdutos", QStringLiteral("Enviando Produto: ") + produto,
+         QStringLiteral("Produto: ") + produto + QStringLiteral(" enviado com sucesso!"), "Envio de Produto Concluído",
+         "Envio de Produto Pendente", "Atenção! Falha no Envio do Produto - "},
+        corpo, idRavex("TARVO_VEN.PRODUTO", "SEQUENCIAL_PRODUTO", m_.vSequencialProduto), produto);
     op.abortaNaFalha = false;
     return m_.executar(op, AIdAPI);
 }
 
 bool EnvioPedidoRavex::enviarPedido(double AIdAPI) {
-    Operacao op = operacaoRavex("enviarPedido", QStringLiteral("Enviando Pedido"));
     Q_Peso.Close();
     Q_Peso.setParam(QStringLiteral("CODIGO_EMPRESA"), chave(m_.vCodigoEmpresa));
     Q_Peso.setParam(QStringLiteral("SEQUENCIAL_PEDIDO"), chave(m_.vSequencialPedido));
@@ -290,11 +296,9 @@ bool EnvioPedidoRavex::enviarPedido(double AIdAPI) {
     const auto unidade = m_.Q_Parametros().id_empresa_ravex;
     corpo["unidadeId"] = jsonTexto(unidade ? textoNumero(*unidade) : QString());
     corpo["pontoReferenciaId"] = jsonTexto(campo(q, u"PONTOREFERENCIAID"));
-    op.corpo = corpo;
-    op.gravacao = idRavex("TARVO_VEN.PEDIDO", "SEQUENCIAL_PEDIDO", m_.vSequencialPedido);
-    op.descricaoLog = QStringLiteral("Confirmação de Envio do Pedido Concluído");
-    op.textoPendente = QStringLiteral("Envio de Pedido Pendente");
-    op.prefixoFalha = QStringLiteral("Atenção! Falha no Envio do Pedido - ");
+    Operacao op = operacaoRavex({"enviarPedido", QStringLiteral("Enviando Pedido"), {}, "Confirmação de Envio do Pedido Concluído",
+                                 "Envio de Pedido Pendente", "Atenção! Falha no Envio do Pedido - "},
+                                corpo, idRavex("TARVO_VEN.PEDIDO", "SEQUENCIAL_PEDIDO", m_.vSequencialPedido));
     op.sufixoFalha = QStringLiteral(", verique no console de integração");
     op.abortaNaFalha = false;
     return m_.executar(op, AIdAPI);
@@ -302,21 +306,18 @@ bool EnvioPedidoRavex::enviarPedido(double AIdAPI) {
 
 bool EnvioPedidoRavex::enviarItensPedido(double AIdAPI) {
     const QString item = textoNumero(m_.vSequencialItemPedido);
-    Operacao op = operacaoRavex("enviarItensPedido", QStringLiteral("Enviando Item: ") + item);
     const Query& q = Q_ItemPedido;
-    op.endereco = RegraEndereco::substituir({{QStringLiteral(":id_pedido"), campo(q, u"PED_INTEGRACAO_RAVEX")}});
     Json corpo;
     corpo["quantidade"] = jsonTexto(campo(q, u"QUANTIDADE"));
     corpo["valorUnitario"] = jsonTexto(textoPonto(campo(q, u"VALOR_UNITARIO")));
     corpo["produtoId"] = jsonTexto(campo(q, u"PROD_INTEGRACAO_RAVEX"));
-    op.corpo = corpo;
-    op.gravacao = idRavex("TARVO_VEN.ITEM_PEDIDO", "SEQUENCIAL_ITEM_PEDIDO", m_.vSequencialItemPedido);
-    op.mensagemSucesso = QStringLiteral("Itens do Pedido: ") + item + QStringLiteral(" enviado com sucesso...");
-    op.descricaoLog = QStringLiteral("Confirmação de Envio de Itens do Pedido Concluído");
-    op.chave = item;
-    op.chaveRetornada = false;
-    op.textoPendente = QStringLiteral("Envio de Itens do Pedido Pendente");
-    op.prefixoFalha = QStringLiteral("Atenção! Falha no Envio de Itens do Pedido - ");
+    Operacao op = operacaoRavex(
+        {"enviarItensPedido", QStringLiteral("Enviando Item: ") + item,
+         QStringLiteral("Itens do Pedido: ") + item + QStringLiteral(" enviado com sucesso..."),
+         "Confirmação de Envio de Itens do Pedido Concluído", "Envio de Itens do Pedido Pendente",
+         "Atenção! Falha no Envio de Itens do Pedido - "},
+        corpo, idRavex("TARVO_VEN.ITEM_PEDIDO", "SEQUENCIAL_ITEM_PEDIDO", m_.vSequencialItemPedido), item);
+    op.endereco = RegraEndereco::substituir({{QStringLiteral(":id_pedido"), campo(q, u"PED_INTEGRACAO_RAVEX")}});
     op.abortaNaFalha = false;
     return m_.executar(op, AIdAPI);
 }

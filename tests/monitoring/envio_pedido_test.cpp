@@ -472,4 +472,33 @@ TEST_F(EnvioPedido, FormRefusesTheOrderSendWithoutARouteScreen) {
     EXPECT_TRUE(form.nucleo().log().linhas().isEmpty());
 }
 
+// Callerless: the point's update goes by PUT to the point's own address and takes the answer's "id".
+TEST_F(EnvioPedido, PointUpdateGoesToThePointsAddress) {
+    db->execute(QStringLiteral("UPDATE TARVO_FIN.TIPO_CLIENTE SET ID_INTEGRACAO_RAVEX = '71' WHERE SEQUENCIAL_TIPO_CLIENTE = 7"));
+    db->execute(QStringLiteral("UPDATE TARVO_FIN.CLIENTE SET ID_INTEGRACAO_RAVEX = '81' WHERE CODIGO_CLIENTE = 501"));
+    Json script = roteiroEnvio();
+    script["routes"].push_back(Json{{"method", "PUT"}, {"path", "/ravex/api/ponto-referencia/*"},
+                                    {"answers", Json::array({resposta(200, R"({"success":true,"id":"85"})")})}});
+    usaPeer(QByteArray::fromStdString(script.dump()));
+    m = std::make_unique<monitoring::MonitoramentoViagens>();
+    m->setTempoLimite({5000, 5000});
+    m->vCodigoEmpresa = 1;
+    m->vSequencialPedido = 1001;
+    m->abrirParametros();
+    EnvioPedidoRavex envio(*m, [] { return PedidoTelaRoteirizacao{1001, QStringLiteral("Varejo")}; });
+    m->executarEntrada(QStringLiteral("Envia Pedido"), [&] {
+        ASSERT_TRUE(m->Autenticacao(QStringLiteral("Authenticate"), kRavex));
+        envio.openQuerys(QStringLiteral("EnviaPedidoRavex"));
+        EXPECT_TRUE(envio.alterarPontoReferencia(kRavex));
+    });
+    const Requisicao ultima = requisicoes().constLast();
+    EXPECT_EQ(ultima.metodo, QStringLiteral("PUT"));
+    EXPECT_EQ(ultima.caminho, QStringLiteral("/ravex/api/ponto-referencia/81"));
+    EXPECT_TRUE(ultima.corpo.startsWith(QStringLiteral(R"({"codigo":"501","tipoPessoa":"F")")));
+    EXPECT_EQ(valor("SELECT ID_INTEGRACAO_RAVEX FROM TARVO_FIN.CLIENTE WHERE CODIGO_CLIENTE = 501"), QStringLiteral("85"));
+    EXPECT_EQ(linhas().constLast(), (LinhaLog{QStringLiteral("Ponto de Referência alterado com sucesso..."), Cor::Verde}));
+    EXPECT_EQ(registros().constLast(),
+              QStringLiteral("alterarPontoReferencia|Update de Ponto de Referência Concluído INCLUSÃO|85|") + kOk);
+}
+
 }  // namespace
