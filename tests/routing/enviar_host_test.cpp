@@ -15,7 +15,7 @@ using testsupport::HostFolder;
 TEST(EnviarNoHost, SendsTheFocusedOrderAndShowsTheLog) {
     HostFolder dir;
     ASSERT_EQ(dir.initDemo().code, 0);
-    QFile roteiro(QStringLiteral(TEST_PEERS_DIR "/ravex/order-send.json"));
+    QFile roteiro(QStringLiteral(TEST_FIXTURES_DIR "/../peers/ravex/order-send.json"));
     ASSERT_TRUE(roteiro.open(QIODevice::ReadOnly));
     testsupport::FakePeer peer(roteiro.readAll());
     ASSERT_TRUE(peer.error().isEmpty()) << peer.error().toStdString();
