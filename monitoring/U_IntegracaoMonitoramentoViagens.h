@@ -51,9 +51,11 @@ public:
     void btnEnviaCargaClick() override;
     void btnProcessaRetornoClick() override;
 
+    // Refused while an entry runs.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void reject() override;
 
 private:
     void pintaLinha(const monitoring::LinhaLog& linha);

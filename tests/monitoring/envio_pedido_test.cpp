@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -499,6 +500,27 @@ TEST_F(EnvioPedido, PointUpdateGoesToThePointsAddress) {
     EXPECT_EQ(linhas().constLast(), (LinhaLog{QStringLiteral("Ponto de Referência alterado com sucesso..."), Cor::Verde}));
     EXPECT_EQ(registros().constLast(),
               QStringLiteral("alterarPontoReferencia|Update de Ponto de Referência Concluído INCLUSÃO|85|") + kOk);
+}
+
+// A run holds the form: a close asked for while it runs (here by a timer the run's repaints let
+// through) leaves it open.
+TEST_F(EnvioPedido, FormStaysOpenUnderARunningEntry) {
+    platform::ui::ScriptedDialogService dialogos;
+    platform::ui::ScopedDialogs usa(dialogos);
+    TelaRoteirizacao tela(*db);
+    TF_IntegracaoMonitoramentoViagens form(&tela, 1, 1001);
+    form.mostra();
+    bool pedido = false;
+    QTimer::singleShot(0, &form, [&] {
+        pedido = true;
+        form.close();
+        form.reject();
+    });
+    form.btnEnviaPedidosClick();
+    EXPECT_TRUE(pedido);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.nucleo().log().linhas().constLast().texto, QStringLiteral("Pedido integrado com sucesso..."));
+    EXPECT_TRUE(form.close());
 }
 
 }  // namespace
