@@ -1,5 +1,11 @@
 include(GenerateExportHeader)
 
+# Strings of the project's libraries and plug-ins: no implicit conversion from const char* to QString
+# (a byte string's encoding is always said).
+function(strict_strings target)
+    target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII)
+endfunction()
+
 # Warnings for the project's own targets.
 function(project_warnings target)
     target_compile_options(${target} PRIVATE
@@ -28,6 +34,7 @@ function(plugin_static_library target)
         CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON)
     project_warnings(${target})
+    strict_strings(${target})
 endfunction()
 
 # A plug-in: hidden symbols, only its C entry points exported; the static libraries it links keep
@@ -42,6 +49,7 @@ function(plugin_library target)
         VISIBILITY_INLINES_HIDDEN ON
         PREFIX "lib")
     target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined -Wl,-Bsymbolic)
+    strict_strings(${target})
     string(TOLOWER ${target} lower)
     generate_export_header(${target} EXPORT_FILE_NAME ${CMAKE_CURRENT_BINARY_DIR}/${lower}_export.h)
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
