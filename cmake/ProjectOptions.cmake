@@ -1,3 +1,11 @@
+include(GenerateExportHeader)
+
+# Strings of the project's libraries and plug-ins: no implicit conversion from const char* to QString
+# (a byte string's encoding is always said).
+function(strict_strings target)
+    target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII)
+endfunction()
+
 # Warnings for the project's own targets.
 function(project_warnings target)
     target_compile_options(${target} PRIVATE
@@ -26,12 +34,14 @@ function(plugin_static_library target)
         CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON)
     project_warnings(${target})
+    strict_strings(${target})
 endfunction()
 
 # A plug-in: hidden symbols, only its C entry points exported; the static libraries it links keep
 # their symbols to themselves, so two plug-ins never share a library-wide object. EXPORTS names the
 # entry points: a version script keeps only those in the dynamic symbol table, and a test
-# (tests/CMakeLists.txt) checks that table.
+# (tests/CMakeLists.txt) checks that table. The entry points are marked with <TARGET>_EXPORT from
+# the generated header "<target>_export.h" (lower case).
 function(plugin_library target)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "EXPORTS")
     set_target_properties(${target} PROPERTIES
@@ -39,6 +49,10 @@ function(plugin_library target)
         VISIBILITY_INLINES_HIDDEN ON
         PREFIX "lib")
     target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined -Wl,-Bsymbolic)
+    strict_strings(${target})
+    string(TOLOWER ${target} lower)
+    generate_export_header(${target} EXPORT_FILE_NAME ${CMAKE_CURRENT_BINARY_DIR}/${lower}_export.h)
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
     if(arg_EXPORTS)
         set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}.exports.map)
         list(JOIN arg_EXPORTS ";\n        " names)

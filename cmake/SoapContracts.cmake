@@ -71,4 +71,5 @@ function(soap_contract_folder target)
         CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON)
     project_warnings(${target})
+    strict_strings(${target})
 endfunction()

@@ -7,8 +7,9 @@
 #include "library_frame.h"
 
 #include "core/error.h"
+#include "quarnet_2_export.h"
 
-#define QUARNET_EXPORT extern "C" __attribute__((visibility("default")))
+#define QUARNET_EXPORT extern "C" QUARNET_2_EXPORT
 
 class TF_Fretes_CTRC;
 

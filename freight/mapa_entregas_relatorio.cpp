@@ -17,9 +17,9 @@ namespace {
 constexpr double kLargura = 210 - 2 * 6.35;  // A4 between the margins
 constexpr double kLinha = 4.5;                // height of a line of text
 
-constexpr auto kQuantidade = "#,0;-#,0";
-constexpr auto kPeso = "#,0.000;-#,0.000";
-constexpr auto kValor = "#,0.00;-#,0.00";
+constexpr QLatin1String kQuantidade("#,0;-#,0");
+constexpr QLatin1String kPeso("#,0.000;-#,0.000");
+constexpr QLatin1String kValor("#,0.00;-#,0.00");
 
 const Qt::Alignment kDireita = Qt::AlignRight | Qt::AlignVCenter;
 

@@ -4,8 +4,9 @@
 
 #include "carga_biblioteca.h"
 #include "library_frame.h"
+#include "quarnet_3_export.h"
 
-#define QUARNET_EXPORT extern "C" __attribute__((visibility("default")))
+#define QUARNET_EXPORT extern "C" QUARNET_3_EXPORT
 
 namespace {
 

@@ -1,8 +1,7 @@
 // The entry points of libQuarnet.so, by the exact names the host binds.
 #include "biblioteca_xe.h"
 #include "inicio_biblioteca.h"
-
-#define QUARNET_EXPORT extern "C" __attribute__((visibility("default")))
+#include "quarnet_export.h"
 
 namespace {
 
@@ -14,19 +13,19 @@ void inicia() { iniciaNaPrimeiraChamada(nullptr, iniciaQuarnet); }
 }  // namespace
 
 // The reserved arguments are not read.
-QUARNET_EXPORT void DBSyncXE(void*, void*, const char* Text) {
+extern "C" QUARNET_EXPORT void DBSyncXE(void*, void*, const char* Text) {
     inicia();
     DBSyncXEBiblioteca(Text);
 }
 
-QUARNET_EXPORT void SetEmpresa(double Empresa) {
+extern "C" QUARNET_EXPORT void SetEmpresa(double Empresa) {
     inicia();
     SetEmpresaBiblioteca(Empresa);
 }
 
-QUARNET_EXPORT void Ex_F_ParametrosVenda(void*, bool Modal) {
+extern "C" QUARNET_EXPORT void Ex_F_ParametrosVenda(void*, bool Modal) {
     inicia();
     Ex_F_ParametrosVendaBiblioteca(Modal);
 }
 
-QUARNET_EXPORT void LibExit() { encerraQuarnet(); }
+extern "C" QUARNET_EXPORT void LibExit() { encerraQuarnet(); }

@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test.
+# Sets up, builds and runs every test. With --sanitize, under the address and undefined-behaviour
+# sanitizers with leak detection on (the asan preset; known leaks of system libraries are in
+# scripts/lsan.supp).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+preset=default
+case "${1:-}" in
+    "") ;;
+    --sanitize) preset=asan ;;
+    *) echo "usage: bash scripts/test.sh [--sanitize]" >&2; exit 2 ;;
+esac
 bash scripts/setup.sh
-bash scripts/build.sh
+bash scripts/build.sh "$preset"
 export QT_QPA_PLATFORM=offscreen
-ctest --preset default
+ctest --preset "$preset" -j "$(nproc)"

@@ -33,7 +33,7 @@ QVariant mensagemErro(Session& session, const RoutineArgs& args) {
     const auto texto = textArgument(args.at(0));
     if (!texto)
         return {};
-    const auto traducoes = session.run(kTraducao, {{QStringLiteral("TEXTO"), *texto}});
+    const auto traducoes = session.run(QString::fromUtf8(kTraducao), {{QStringLiteral("TEXTO"), *texto}});
     if (traducoes.rows.isEmpty())
         return *texto;
     return traducoes.rows.first().value(0);
@@ -41,13 +41,13 @@ QVariant mensagemErro(Session& session, const RoutineArgs& args) {
 
 QVariant gravaInconsistencia(Session& session, const RoutineArgs& args) {
     requireArgumentCount(QStringLiteral("GRAVA_INCONSISTENCIA"), args, 0);
-    session.execute(kGravaInconsistencias, {{QStringLiteral("EMPRESA"), currentCompany(session)}});
+    session.execute(QString::fromUtf8(kGravaInconsistencias), {{QStringLiteral("EMPRESA"), currentCompany(session)}});
     return {};
 }
 
 QVariant zeraInconsistencia(Session& session, const RoutineArgs& args) {
     requireArgumentCount(QStringLiteral("ZERA_INCONSISTENCIA"), args, 0);
-    session.execute(kZeraInconsistencias, {{QStringLiteral("EMPRESA"), currentCompany(session)}});
+    session.execute(QString::fromUtf8(kZeraInconsistencias), {{QStringLiteral("EMPRESA"), currentCompany(session)}});
     return {};
 }
 

@@ -22,7 +22,7 @@ QVariant descricaoEquipamento(Session& session, const RoutineArgs& args) {
     const auto codigo = numberArgument(args.at(0));
     if (!codigo)
         return {};
-    const auto rows = session.run(kEquipamento, {{QStringLiteral("CODIGO_EQUIPAMENTO"), numberValue(*codigo)}}).rows;
+    const auto rows = session.run(QString::fromUtf8(kEquipamento), {{QStringLiteral("CODIGO_EQUIPAMENTO"), numberValue(*codigo)}}).rows;
     if (rows.isEmpty())
         return {};
     QStringList partes;

@@ -46,7 +46,7 @@ QVariant permissaoEmpresa(Session& session, const RoutineArgs& args) {
     if (!empresa)
         return QVariant::fromValue(qint64{0});
     const QVariant count = session.scalar(
-        kEmpresaPermitida,
+        QString::fromUtf8(kEmpresaPermitida),
         {{QStringLiteral("USUARIO"), session.user().toUpper()}, {QStringLiteral("EMPRESA"), numberValue(*empresa)}});
     return QVariant::fromValue(qint64{count.toLongLong() > 0 ? 1 : 0});
 }

@@ -1,11 +1,11 @@
 #pragma once
 // Exceptions that cross the plug-in boundary: defined once, in the shared platform library.
 
+#include "platform/tarvo_platform_export.h"
+
 #include <QString>
 #include <QByteArray>
 #include <exception>
-
-#define TARVO_PLATFORM_EXPORT __attribute__((visibility("default")))
 
 namespace platform {
 

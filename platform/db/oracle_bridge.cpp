@@ -342,7 +342,7 @@ private:
                 continue;
             if (!items[k + 1].operand || (k > 0 && items[k - 1].operand))
                 continue;
-            const QString text = sign.word == QLatin1String("-") ? QStringLiteral("(-") + items[k + 1].text + ')'
+            const QString text = sign.word == QLatin1String("-") ? QStringLiteral("(-") + items[k + 1].text + u')'
                                                                  : items[k + 1].text;
             items[k + 1].text = text;
             items.removeAt(k);
@@ -593,7 +593,7 @@ private:
         ++i;
         if (i + 1 < t_.size() && t_[i].isSymbol(".")) {
             const QString object = t_[i + 1].kind == TokenKind::QuotedName ? t_[i + 1].unquoted() : t_[i + 1].upper();
-            name = OracleBridge::isSchema(name) ? OracleBridge::flatName(name, object) : name + '.' + object;
+            name = OracleBridge::isSchema(name) ? OracleBridge::flatName(name, object) : name + u'.' + object;
             i += 2;
         }
         return name;

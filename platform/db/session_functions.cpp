@@ -5,6 +5,7 @@
 #include "db/session_impl.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace platform::db {
 
@@ -211,11 +212,20 @@ bool toCharNative(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 // SUM as Oracle's decimal numbers give it: whole numbers stay exact, decimals are added in extended
 // precision and kept to 15 significant digits, so a sum of money equals the same amount typed in.
+// SQLite hands the state over zero-filled and only 8-byte aligned, so every field starts right at
+// zero and the long double travels through memcpy.
 struct SumState {
-    bool any = false;
-    bool whole = true;
-    qint64 integer = 0;
-    long double decimal = 0;
+    bool any;
+    bool fractional;
+    qint64 integer;
+    unsigned char decimalBytes[sizeof(long double)];
+
+    long double decimal() const {
+        long double d;
+        std::memcpy(&d, decimalBytes, sizeof d);
+        return d;
+    }
+    void setDecimal(long double d) { std::memcpy(decimalBytes, &d, sizeof d); }
 };
 
 void sumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -236,19 +246,20 @@ void sumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
         return;
     }
     state->any = true;
-    if (state->whole && v.typeId() == QMetaType::LongLong) {
+    if (!state->fractional && v.typeId() == QMetaType::LongLong) {
         qint64 result = 0;
         if (!__builtin_add_overflow(state->integer, v.toLongLong(), &result)) {
             state->integer = result;
             return;
         }
     }
-    if (state->whole) {
-        state->whole = false;
-        state->decimal = static_cast<long double>(state->integer);
+    if (!state->fractional) {
+        state->fractional = true;
+        state->setDecimal(static_cast<long double>(state->integer));
     }
-    state->decimal += v.typeId() == QMetaType::LongLong ? static_cast<long double>(v.toLongLong())
-                                                         : static_cast<long double>(v.toDouble());
+    state->setDecimal(state->decimal() + (v.typeId() == QMetaType::LongLong
+                                              ? static_cast<long double>(v.toLongLong())
+                                              : static_cast<long double>(v.toDouble())));
 }
 
 void sumFinal(sqlite3_context* ctx) {
@@ -257,11 +268,11 @@ void sumFinal(sqlite3_context* ctx) {
         sqlite3_result_null(ctx);
         return;
     }
-    if (state->whole) {
+    if (!state->fractional) {
         sqlite3_result_int64(ctx, state->integer);
         return;
     }
-    const double rounded = QString::number(static_cast<double>(state->decimal), 'g', 15).toDouble();
+    const double rounded = QString::number(static_cast<double>(state->decimal()), 'g', 15).toDouble();
     if (rounded == double(qint64(rounded)) && std::abs(rounded) < 9e15)
         sqlite3_result_int64(ctx, qint64(rounded));
     else

@@ -1,5 +1,6 @@
 #include "support/host_fixture.h"
 #include "support/pdf_pages.h"
+#include "support/timing.h"
 
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "U_RotinasBanco.h"
@@ -122,7 +123,9 @@ TEST_F(InconsistenciaRelatorio, TwoThousandRowsLayOutAndRenderToPdfQuickly) {
     RecordProperty("layout_ms", int(layout));
     RecordProperty("total_ms", int(total));
     EXPECT_EQ(pdfPageCount(dir.filePath("grande.pdf")), doc.pages.size());
-    EXPECT_LT(total, 5000);  // shared test machines: only a gross slow-down fails
+    if (testsupport::kTimeLimits) {
+        EXPECT_LT(total, 5000);  // shared test machines: only a gross slow-down fails
+    }
 }
 
 }  // namespace

@@ -31,6 +31,12 @@ TEST(Soapgen, RefusesWhatItCannotReadNamingTheLine) {
          "x.schema:6: R has no element class"},
         {"group G\nnamespace U service\nrecord R by C\n    x string noitemname\n",
          "x.schema:4: 'noitemname' is for an array whose items travel as elements"},
+        {"namespace U\n", "x.schema:1: the file must start with 'group <Name>'"},
+        {"group G\nnamespace U service\nrecord R by D\n    x string\n", "x.schema:3: unknown contract 'D'"},
+        {"group G\nnamespace U service\nrecord R by C\n    x string\n    x int\n",
+         "x.schema:5: property x appears twice in U.R"},
+        {"group G\nnamespace A\nrecord T by C\n    x int\nnamespace B\nrecord T by C\n    x int\nrecord R by C\n    y T\n",
+         "x.schema:9: 'T' names types of several namespaces; write it with its namespace"},
     };
     QTemporaryDir dir;
     const QString schema = dir.filePath(QStringLiteral("x.schema"));

@@ -13,13 +13,13 @@ int main(int argc, char** argv) {
     QApplication app(qtArgc, argv);
     auto session = host::openSession(QString::fromLocal8Bit(argv[1]));
     host::writeSessionRows(*session, host::defaultSessionRows(*session, 1));
-    auto* library = new QLibrary(QString::fromLocal8Bit(argv[2]));  // never unloaded
-    if (!library->load())
+    QLibrary library(QString::fromLocal8Bit(argv[2]));  // never unloaded: QLibrary's destructor leaves it loaded
+    if (!library.load())
         return 65;
     using DBSyncFn = void (*)(void*, platform::db::Session*, void*);
     using ScreenFn = void (*)(void*, bool);
-    reinterpret_cast<DBSyncFn>(library->resolve("DBSync"))(nullptr, session.get(), nullptr);
-    reinterpret_cast<ScreenFn>(library->resolve("Ex_F_RMapaEntregas"))(nullptr, false);
+    reinterpret_cast<DBSyncFn>(library.resolve("DBSync"))(nullptr, session.get(), nullptr);
+    reinterpret_cast<ScreenFn>(library.resolve("Ex_F_RMapaEntregas"))(nullptr, false);
     QApplication::processEvents();
     session.release();  // the library still holds it
     return 0;

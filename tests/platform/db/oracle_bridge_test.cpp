@@ -305,11 +305,16 @@ TEST(OracleBridgeSums, MoneyAddsUpAsTyped) {
         INSERT INTO TARVO_VEN.ITEM VALUES (2, 3);
         INSERT INTO TARVO_VEN.ITEM VALUES (2, 4);
         INSERT INTO TARVO_VEN.ITEM VALUES (3, NULL);
+        INSERT INTO TARVO_VEN.ITEM VALUES (4, 1234567890123456789);
+        INSERT INTO TARVO_VEN.ITEM VALUES (4, 1);
     )"));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM DUAL WHERE 10.75 = (SELECT SUM(VALOR) FROM TARVO_VEN.ITEM WHERE NOTA = 1)")),
               qint64(1));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT SUM(VALOR) FROM TARVO_VEN.ITEM WHERE NOTA = 2")), qint64(7));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT SUM(VALOR) FROM TARVO_VEN.ITEM WHERE NOTA = 3")), QVariant());
+    // Whole numbers beyond 15 digits stay exact.
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT SUM(VALOR) FROM TARVO_VEN.ITEM WHERE NOTA = 4")),
+              qint64(1234567890123456790));
 }
 
 }  // namespace

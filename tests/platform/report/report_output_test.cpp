@@ -1,4 +1,5 @@
 #include "support/pdf_pages.h"
+#include "support/timing.h"
 
 #include "report/page_renderer.h"
 #include "report/report.h"
@@ -122,7 +123,9 @@ TEST(ReportOutput, TwoThousandRowsLayOutAndRenderQuickly) {
               << " ms, layout + PDF " << total << " ms" << std::endl;
     RecordProperty("layout_ms", int(laidOut));
     RecordProperty("total_ms", int(total));
-    EXPECT_LT(total, 5000);
+    if (testsupport::kTimeLimits) {
+        EXPECT_LT(total, 5000);
+    }
 }
 
 }  // namespace
