@@ -96,8 +96,7 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent) {
     addAction(Sair1);  // the shortcut works wherever the focus is on the form
     connect(Sair1, &QAction::triggered, this, platform::ui::guarded(this, [this] { Sair1Click(); }));
 
-    // Key preview: the form sees every key before the focused widget does.
-    qApp->installEventFilter(this);
+    ligaPreviaDeTeclas();
 
     FormCreate();
 }
@@ -109,12 +108,12 @@ void TF_Single_Form5::FormCreate() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-bool TF_Single_Form5::FormKeyPress(QWidget* Sender, QKeyEvent* Key) {
+bool aplicaEnter(TF_Global_Form5& form, QWidget* Sender, QKeyEvent* Key, AcaoEnter acao) {
     if (!ehEnter(Key))
         return false;
-    switch (acaoEnter(Sender)) {
+    switch (acao) {
     case AcaoEnter::ProximoControle:
-        focusNextPrevChild(true);
+        form.proximoControle();
         return true;
     case AcaoEnter::ProximaColuna: {
         QAbstractItemView* grade = gradeDe(Sender);
@@ -128,24 +127,26 @@ bool TF_Single_Form5::FormKeyPress(QWidget* Sender, QKeyEvent* Key) {
     return false;
 }
 
+QWidget* alvoDaTecla(const QWidget& form, QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return nullptr;
+    auto* alvo = static_cast<QWidget*>(watched);
+    if (alvo->window() != &form)
+        return nullptr;
+    // Only the first delivery: a key that a widget passes on to its parents was seen already.
+    const QWidget* foco = QApplication::focusWidget();
+    if (alvo != foco && !(foco == nullptr && alvo == &form))
+        return nullptr;
+    return alvo;
+}
+
+bool TF_Single_Form5::FormKeyPress(QWidget* Sender, QKeyEvent* Key) {
+    return aplicaEnter(*this, Sender, Key, acaoEnter(Sender));
+}
+
 void TF_Single_Form5::Sair1Click() { B_Sair->click(); }
 
 void TF_Single_Form5::FormShow() {}
-
-bool TF_Single_Form5::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
-        return TF_Global_Form5::eventFilter(watched, event);
-    auto* alvo = static_cast<QWidget*>(watched);
-    if (alvo->window() != this)
-        return false;
-    // Only the first delivery: a key that a widget passes on to its parents was seen already.
-    const QWidget* foco = QApplication::focusWidget();
-    if (alvo != foco && !(foco == nullptr && alvo == this))
-        return false;
-    bool consumida = false;
-    platform::ui::runGuarded(this, [&] { consumida = FormKeyPress(alvo, static_cast<QKeyEvent*>(event)); });
-    return consumida;
-}
 
 void TF_Single_Form5::showEvent(QShowEvent* event) {
     TF_Global_Form5::showEvent(event);

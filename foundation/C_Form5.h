@@ -34,6 +34,14 @@ QAbstractItemView* gradeDe(const QWidget* focado);
 // Moves the grid's current cell one visible column to the right, from the last to the first.
 void avancaColuna(QAbstractItemView& grade);
 
+// Does what `acao` says for an Enter meant for `Sender` on `form`; true when the key was consumed.
+// Any other key is not consumed.
+bool aplicaEnter(TF_Global_Form5& form, QWidget* Sender, QKeyEvent* Key, AcaoEnter acao);
+
+// Key preview: the widget a key press is meant for when it is the first delivery of a key of
+// `form`'s window; nullptr for anything else.
+QWidget* alvoDaTecla(const QWidget& form, QObject* watched, QEvent* event);
+
 class TF_Single_Form5 : public TF_Global_Form5 {
     Q_OBJECT
 public:
@@ -53,7 +61,7 @@ protected:
     virtual void Sair1Click();
     virtual void FormShow();
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool teclaPrevia(QWidget* Sender, QKeyEvent* Key) override { return FormKeyPress(Sender, Key); }
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;

@@ -1,5 +1,11 @@
 #include "C_Global_Form5.h"
 
+#include "C_Form5.h"
+
+#include "ui/handler_guard.h"
+
+#include <QApplication>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPalette>
@@ -103,4 +109,17 @@ void TF_Global_Form5::adicionaNaToolBar(QWidget* item) {
     item->setParent(ToolBar1);
     // The stretch stays last, so the items keep to the left.
     itensToolBar_->insertWidget(itensToolBar_->count() - 1, item, 0, Qt::AlignVCenter);
+}
+
+void TF_Global_Form5::ligaPreviaDeTeclas() { qApp->installEventFilter(this); }
+
+bool TF_Global_Form5::teclaPrevia(QWidget*, QKeyEvent*) { return false; }
+
+bool TF_Global_Form5::eventFilter(QObject* watched, QEvent* event) {
+    QWidget* alvo = alvoDaTecla(*this, watched, event);
+    if (!alvo)
+        return QDialog::eventFilter(watched, event);
+    bool consumida = false;
+    platform::ui::runGuarded(this, [&] { consumida = teclaPrevia(alvo, static_cast<QKeyEvent*>(event)); });
+    return consumida;
 }

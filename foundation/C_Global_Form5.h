@@ -17,6 +17,7 @@
 
 class QFrame;
 class QHBoxLayout;
+class QKeyEvent;
 class QToolButton;
 
 class TF_Global_Form5 : public QDialog {
@@ -45,8 +46,19 @@ public:
     // moves to its end.
     void adicionaNaToolBar(QWidget* item);
 
+    // Moves the focus to the next control, as Tab would.
+    void proximoControle() { focusNextPrevChild(true); }
+
     // Gives `botao` the tool bar buttons' look (size, flat, navy bold, glyph above caption).
     static void estiloBotao(QToolButton* botao);
+
+protected:
+    // Key preview: from now on every key pressed in the form goes to teclaPrevia() before the
+    // focused widget sees it (run in the handler guard).
+    void ligaPreviaDeTeclas();
+    // True when the key was consumed.
+    virtual bool teclaPrevia(QWidget* Sender, QKeyEvent* Key);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QHBoxLayout* itensToolBar_ = nullptr;

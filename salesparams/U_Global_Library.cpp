@@ -40,6 +40,33 @@ TipoCampoXE tipoCampoXE(const QString& tipoDeclarado) {
     return TipoCampoXE::Int64;
 }
 
+void usaTiposXE(platform::db::Query& dataset) {
+    dataset.ValueCheck = [](const platform::db::Field& campo, const QVariant& valor) {
+        if (!valor.isValid() || valor.isNull())
+            return;
+        qint64 limite = 0;
+        switch (tipoCampoXE(campo.DeclaredType())) {
+        case TipoCampoXE::Int8:
+            limite = 127;
+            break;
+        case TipoCampoXE::Int16:
+            limite = 32767;
+            break;
+        case TipoCampoXE::Int32:
+            limite = 2147483647;
+            break;
+        default:
+            return;
+        }
+        const double n = valor.toDouble();
+        if (n > double(limite) || n < -double(limite) - 1)
+            throw platform::Error(QStringLiteral("Valor %1 fora dos limites do campo %2 (%3 a %4).")
+                                      .arg(platform::text::formatFloatPlain(n), campo.FieldName())
+                                      .arg(-limite - 1)
+                                      .arg(limite));
+    };
+}
+
 void defineEmpresaXE(platform::db::Session& session, double empresa) {
     platform::db::Query q(&session);
     q.SQL().setText(QStringLiteral("BEGIN TARVO.PKG_TARVO.SET_EMPRESA(:empresa); END;"));

@@ -18,6 +18,12 @@ enum class TipoCampoXE { Int8, Int16, Int32, Int64, Double, DateTime, Outro };
 // up to 2, 4 and 8 digits, a 64-bit one from 9; dates are date-time stamps.
 TipoCampoXE tipoCampoXE(const QString& tipoDeclarado);
 
+namespace platform::db {
+class Query;
+}
+// Gives the dataset's fields the map: a whole-number field takes only values its width holds.
+void usaTiposXE(platform::db::Query& dataset);
+
 class TGlobal_Library : public QWidget {
     Q_OBJECT
 public:

@@ -6,6 +6,7 @@
 
 #include "db/identifiers.h"
 #include "db/query.h"
+#include "text/display.h"
 #include "ui/dialogs.h"
 
 #include <QSysInfo>
@@ -120,3 +121,22 @@ double LayoutEtiquetaAtivo(double IdLayout) {
 }
 
 void ExibeFormulario(QDialog* Form, bool Modal) { exibeFormularioNoRelogio(Form, Modal, DataServidor); }
+
+bool DataSetAlterado(const platform::db::Query* Query) {
+    if (!Query || !Query->Active() || Query->IsEmpty() || Query->row() < 0)
+        return false;
+    using platform::db::DataSetState;
+    for (int i = 0; i < Query->FieldCount(); ++i) {
+        const platform::db::Field campo = Query->Fields(i);
+        if (campo.DataType() == platform::db::FieldType::Blob) {
+            if (campo.Modified())
+                return true;
+            continue;
+        }
+        if (Query->State() == DataSetState::Edit && campo.AsString() != platform::text::displayText(campo.OldValue()))
+            return true;
+        if (Query->State() == DataSetState::Insert && !campo.IsNull())
+            return true;
+    }
+    return false;
+}

@@ -11,7 +11,15 @@
 #include <QString>
 #include <QVariant>
 
+namespace platform::db {
+class Query;
+}
+
 QString UsuarioBanco();
+// The current row holds a change: in edit, a field whose new value as text differs from its stored
+// one (a blob by its modified flag); in insert, a field that is not null. False for a closed or
+// empty query and in browse.
+bool DataSetAlterado(const platform::db::Query* Query);
 // The first column of the first row as text (numbers "1,5", dates "dd/mm/yyyy[ hh:nn:ss]", a null
 // column ""); Null when there is no row. Tabela may list tables with aliases, Campo may stand in
 // parentheses.

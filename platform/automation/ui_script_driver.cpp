@@ -1,5 +1,7 @@
 #include "platform/automation/ui_script_driver.h"
 
+#include "platform/ui/data_controls.h"
+
 #include "platform/core/file_output.h"
 #include "platform/ui/handler_guard.h"
 #include "platform/ui/report_preview_window.h"
@@ -137,6 +139,8 @@ QString captionOf(QObject* o) {
         return withoutMnemonic(button->text());
     if (auto* label = qobject_cast<QLabel*>(o))
         return label->buddy() ? withoutMnemonic(label->text()) : label->text();
+    if (auto* radio = qobject_cast<ui::DataRadioGroup*>(o))
+        return withoutMnemonic(radio->itemCaption());
     if (auto* group = qobject_cast<QGroupBox*>(o))
         return withoutMnemonic(group->title());
     if (auto* edit = qobject_cast<QLineEdit*>(o))
@@ -371,14 +375,29 @@ private:
         const QPointer<QWidget> alive(widget);
         const auto rejected = [&] { fail(QStringLiteral("%1 não aceitou o valor %2.").arg(quoted(name), quoted(value))); };
         const auto readOnly = [&] { fail(QStringLiteral("%1 é somente leitura.").arg(quoted(name))); };
+        if (auto* data = ui::dataControlOf(widget); data && data->isDataReadOnly())
+            readOnly();
 
-        if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        if (auto* radio = qobject_cast<ui::DataRadioGroup*>(widget)) {
+            qsizetype index = -1;
+            for (qsizetype i = 0; i < radio->captions().size() && index < 0; ++i)
+                if (withoutMnemonic(radio->captions()[i]) == value)
+                    index = i;
+            if (index < 0)
+                fail(QStringLiteral("%1 não tem o item %2.").arg(quoted(name), quoted(value)));
+            radio->chooseItem(int(index));
+            if (alive && radio->itemIndex() != index)
+                rejected();
+        } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
             if (line->isReadOnly())
                 readOnly();
             edit(line, [&] {
                 line->selectAll();
                 line->insert(value);
-                if (line->inputMask().isEmpty() && line->text() != value)
+                // An upper-case edit shows what was typed in capitals.
+                const auto* data = qobject_cast<ui::DataEdit*>(line);
+                const QString shown = data && data->upperCase() ? value.toUpper() : value;
+                if (line->inputMask().isEmpty() && line->text() != shown)
                     rejected();
             }, [line] { Q_EMIT line->editingFinished(); });
         } else if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) {

@@ -3,9 +3,10 @@
 // Widgets, actions and tab pages are named by their object names; grids are item views (or a
 // widget holding one), their fields named by FieldNameRole or caption (ui/item_roles.h).
 //
-//   set NAME VALUE            types into an edit, memo, date or number field; chooses a combo entry by
-//                             key (item data) or text; ticks a check box with 1 or 0. Fires what a
-//                             user's change fires (textEdited, editingFinished, activated, clicked...).
+//   set NAME VALUE            types into an edit, memo, date or number field and leaves it (its exit
+//                             handler runs); chooses a combo entry by key (item data) or text, a
+//                             radio group's item by caption; ticks a check box with 1 or 0. Fires what
+//                             a user's change fires (textEdited, editingFinished, activated, clicked...).
 //   key NAME KEY              focuses the widget and sends the key (F3, Enter, Esc, Tab, Ctrl+P...),
 //                             shortcuts first.
 //   click NAME                QAbstractButton::click() or QAction::trigger().

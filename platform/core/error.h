@@ -22,8 +22,8 @@ private:
     QByteArray utf8_;
 };
 
-// The silent abort: ends a run where a caller further up decides what the user sees. Its message
-// is the fixed "Operation aborted".
+// The silent abort: ends a run where a caller further up decides what the user sees; the handler
+// guard shows nothing for it. Its message is the fixed "Operation aborted".
 class TARVO_PLATFORM_EXPORT Abort : public Error {
 public:
     Abort();

@@ -115,7 +115,7 @@ Query::Query(Session* session) : session_(session), sql_(this) {}
 
 Query::Query(Session* session, const QString& sql) : Query(session) { sql_.setText(sql); }
 
-Query::~Query() = default;
+Query::~Query() { notify(Change::Destroyed); }
 
 void Query::setUniDirectional(bool forwardOnly) {
     Close();
@@ -144,6 +144,8 @@ void Query::Open() {
         return;
     if (!session_)
         throw Error(QStringLiteral("Consulta sem banco de dados."));
+    if (BeforeOpen)
+        BeforeOpen(*this);
     if (uniDirectional_) {
         cursor_ = session_->cursor(sql_.text(), params_);
         result_ = ResultSet();
@@ -157,22 +159,45 @@ void Query::Open() {
         eof_ = result_.rows.isEmpty();
         bof_ = true;
         forwardRow_ = 1;
+        opened();
         return;
     }
     result_ = session_->run(sql_.text(), params_);
     active_ = true;
     ++generation_;
-    First();
+    row_ = result_.rows.isEmpty() ? -1 : 0;
+    eof_ = result_.rows.isEmpty();
+    bof_ = true;
+    opened();
+}
+
+void Query::opened() {
+    rowStates_ = QList<RowState>(result_.rows.size());
+    deleted_.clear();
+    state_ = DataSetState::Browse;
+    notify(Change::Opened);
+    if (AfterOpen)
+        AfterOpen(*this);
 }
 
 void Query::Close() {
     if (!active_)
         return;
+    if (BeforeClose)
+        BeforeClose(*this);
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
+        Cancel();
     active_ = false;
+    state_ = DataSetState::Inactive;
     cursor_.reset();
     result_ = ResultSet();
+    rowStates_.clear();
+    deleted_.clear();
     row_ = -1;
     eof_ = bof_ = true;
+    notify(Change::Closed);
+    if (AfterClose)
+        AfterClose(*this);
 }
 
 void Query::Reopen() {
@@ -193,9 +218,8 @@ void Query::First() {
         requireScrollable();
     if (uniDirectional_)
         return;
-    row_ = result_.rows.isEmpty() ? -1 : 0;
-    eof_ = result_.rows.isEmpty();
-    bof_ = true;
+    leaveRow();
+    scrollTo(result_.rows.isEmpty() ? -1 : 0, result_.rows.isEmpty(), true);
 }
 
 void Query::Next() {
@@ -211,33 +235,42 @@ void Query::Next() {
         }
         return;
     }
-    if (row_ + 1 < result_.rows.size()) {
-        ++row_;
-        bof_ = false;
-    } else {
-        eof_ = true;
-    }
+    leaveRow();
+    if (row_ + 1 < result_.rows.size())
+        scrollTo(row_ + 1, false, false);
+    else
+        scrollTo(row_, true, bof_);
 }
 
 void Query::Prior() {
     requireActive();
     requireScrollable();
-    if (row_ > 0) {
-        --row_;
-        eof_ = false;
-    } else {
-        bof_ = true;
-    }
+    leaveRow();
+    if (row_ > 0)
+        scrollTo(row_ - 1, false, false);
+    else
+        scrollTo(row_, eof_, true);
 }
 
 void Query::Last() {
     requireActive();
     requireScrollable();
-    row_ = int(result_.rows.size()) - 1;
-    eof_ = true;
-    bof_ = result_.rows.isEmpty();
-    if (!result_.rows.isEmpty())
-        eof_ = false;
+    leaveRow();
+    const bool empty = result_.rows.isEmpty();
+    scrollTo(int(result_.rows.size()) - 1, empty, empty);
+}
+
+void Query::scrollTo(int row, bool eof, bool bof) {
+    if (BeforeScroll)
+        BeforeScroll(*this);
+    const bool moved = row != row_;
+    row_ = row;
+    eof_ = eof;
+    bof_ = bof;
+    if (moved)
+        notify(Change::Scrolled);
+    if (AfterScroll)
+        AfterScroll(*this);
 }
 
 bool Query::Eof() const { return !active_ || eof_; }
@@ -256,8 +289,12 @@ void Query::MoveTo(int row) {
     requireScrollable();
     if (row < 0 || row >= result_.rows.size())
         throw Error(QStringLiteral("Registro %1 fora do conjunto de dados.").arg(row + 1));
-    row_ = row;
-    eof_ = bof_ = false;
+    if (row == row_) {
+        eof_ = bof_ = false;
+        return;
+    }
+    leaveRow();
+    scrollTo(row, false, false);
 }
 
 int Query::FieldCount() const { return int(result_.columns.size()); }

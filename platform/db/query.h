@@ -1,15 +1,22 @@
 #pragma once
 // The dataset of the libraries: SQL kept as lines (so marker lines can be replaced line-wise),
-// named parameters, typed fields, a cursor over rows read whole, bookmarks.
+// named parameters, typed fields, a cursor over rows read whole, bookmarks; and editing: the
+// states browse, edit and insert, stored and new values, per-field update flags, and cached
+// updates (a change log applied to one update table by key, then merged).
 
 #include "core/error.h"
 #include "db/params.h"
 #include "db/result_set.h"
 
 #include <QDateTime>
+#include <QFlags>
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+
+#include <functional>
 
 namespace platform::db {
 
@@ -17,11 +24,19 @@ class Session;
 class Query;
 class Cursor;
 
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+
+// How a field takes part in the statements that apply updates.
+enum class ProviderFlag { InUpdate = 1, InWhere = 2, InKey = 4 };
+Q_DECLARE_FLAGS(ProviderFlags, ProviderFlag)
+Q_DECLARE_OPERATORS_FOR_FLAGS(ProviderFlags)
+
 // One field of the current row.
 class TARVO_PLATFORM_EXPORT Field {
 public:
     const QString& FieldName() const { return column_->name; }
     FieldType DataType() const { return column_->type; }
+    const QString& DeclaredType() const { return column_->declaredType; }
     int Index() const { return index_; }
 
     QVariant Value() const;
@@ -31,6 +46,20 @@ public:
     double AsFloat() const;     // NULL gives 0
     QDateTime AsDateTime() const;
     QByteArray AsBytes() const;
+
+    // Writing needs the dataset in edit or insert; an invalid QVariant (or '') writes Null.
+    void setValue(const QVariant& value) const;
+    void Clear() const { setValue({}); }
+    // The value as stored (read or last applied); the current one for a row not yet stored.
+    QVariant OldValue() const;
+    QVariant NewValue() const { return Value(); }
+    // Written since the record went into edit or insert.
+    bool Modified() const;
+
+    ProviderFlags providerFlags() const;
+    void setProviderFlags(ProviderFlags flags) const;
+    bool Required() const;
+    void setRequired(bool required) const;
 
 private:
     friend class Query;
@@ -67,6 +96,12 @@ private:
 
 class TARVO_PLATFORM_EXPORT Query {
 public:
+    using Event = std::function<void(Query&)>;
+    // What observers (data-aware controls, grid models) hear: `field` is the changed field's
+    // index, or -1 for the whole record. Destroyed is the last word: the observer must forget the query.
+    enum class Change { Opened, Closed, Scrolled, State, Field, Rows, Destroyed };
+    using Observer = std::function<void(Change change, int field)>;
+
     explicit Query(Session* session = nullptr);
     Query(Session* session, const QString& sql);
     ~Query();
@@ -119,6 +154,53 @@ public:
     const QList<Column>& columns() const { return result_.columns; }
     QVariant value(int row, int column) const;
 
+    // ---- Editing. Moving or closing while in edit or insert posts or cancels first, as noted.
+
+    DataSetState State() const { return state_; }
+    // A new row before the current one / after the last; the state becomes insert.
+    void Insert();
+    void Append();
+    // Puts the current row into edit; on an empty dataset starts an insert.
+    void Edit();
+    // Checks required fields, runs the before-post event and keeps the row: written at once
+    // without cached updates, into the change log with them. A failure keeps the state.
+    void Post();
+    // Drops what was written since Edit/Insert.
+    void Cancel();
+    // Removes the current row (at once, or into the change log).
+    void Delete();
+    // A field was written since Edit/Insert.
+    bool Modified() const { return modified_; }
+
+    // Update settings: the table written and its key fields (they get the in-key flag on open).
+    void setUpdateTable(const QString& table) { updateTable_ = table; }
+    const QString& updateTable() const { return updateTable_; }
+    void setKeyFields(const QStringList& fields);
+
+    void setCachedUpdates(bool on);
+    bool CachedUpdates() const { return cachedUpdates_; }
+    bool UpdatesPending() const;
+    // Writes the change log in the order of the changes, in the session's transaction or in one
+    // of its own. Raises on the first failed statement and on an UPDATE or DELETE that touches no
+    // row; the log stays as it was.
+    void ApplyUpdates();
+    // Merges the applied changes: the log empties, the new values become the stored ones.
+    void CommitUpdates();
+    // Undoes every change of the log (and the current edit).
+    void CancelUpdates();
+
+    // Events. A before-event that throws stops the action.
+    Event BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    Event BeforeInsert, AfterInsert, BeforeEdit, AfterEdit, BeforePost, AfterPost;
+    Event BeforeCancel, AfterCancel, BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
+    // Called with each statement that applies an update, before it runs.
+    std::function<void(const QString& sql, const Params& params)> StatementLog;
+    // Called with each value written, before it is kept; may throw (checks by field type).
+    std::function<void(const Field&, const QVariant&)> ValueCheck;
+
+    int addObserver(Observer observer);
+    void removeObserver(int id);
+
     // Finds the first row whose field equals value; moves there and returns true.
     bool Locate(const QString& field, const QVariant& value);
 
@@ -135,6 +217,44 @@ private:
     friend class Field;
     void requireActive() const;
     void requireScrollable() const;
+    void notify(Change change, int field = -1);
+    // Posts a row in edit or insert before the cursor moves.
+    void leaveRow();
+    void scrollTo(int row, bool eof, bool bof);
+    void setState(DataSetState state);
+    void insertRow(int at);
+    // After the rows are read: the change log starts empty, the state is browse, the events run.
+    void opened();
+    void writeValue(int field, const QVariant& value);
+
+    enum class RowStatus { Unmodified, Modified, Inserted };
+    struct RowState {
+        RowStatus status = RowStatus::Unmodified;
+        QVariantList stored;  // the stored values of a modified row
+        quint64 order = 0;    // place in the change log
+    };
+    struct DeletedRow {
+        QVariantList stored;
+        quint64 order = 0;
+        int row = 0;          // where it stood
+    };
+    ProviderFlags flagsOf(int field) const;
+    void applyRow(const QVariantList& stored, const QVariantList* current, RowStatus status);
+
+    DataSetState state_ = DataSetState::Inactive;
+    QVariantList beforeEdit_;
+    bool modified_ = false;
+    QSet<int> modifiedFields_;
+    QString updateTable_;
+    QStringList keyFields_;
+    QHash<QString, ProviderFlags> flags_;  // by upper-case name; default in-update and in-where
+    QSet<QString> required_;
+    bool cachedUpdates_ = false;
+    QList<RowState> rowStates_;            // beside result_.rows
+    QList<DeletedRow> deleted_;
+    quint64 changeOrder_ = 0;
+    QHash<int, Observer> observers_;
+    int nextObserver_ = 0;
 
     Session* session_;
     SqlLines sql_;

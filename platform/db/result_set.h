@@ -13,6 +13,7 @@ enum class FieldType { Integer, Float, String, Date, DateTime, Blob };
 struct Column {
     QString name;
     FieldType type = FieldType::String;
+    QString declaredType;  // as the table declares it ("NUMBER(4,0)"); empty for an expression
 };
 
 // Rows of one statement, read whole. Values are typed: qint64, double, QString, QDateTime, QByteArray;

@@ -318,7 +318,8 @@ std::unique_ptr<Cursor> Session::cursor(const QString& sql, const Params& params
         const QString name = QString::fromUtf8(sqlite3_column_name(raw, k)).remove(QLatin1Char('"'));
         column.name = st.keptNames.contains(name) ? name : name.toUpper();
         if (const char* decl = sqlite3_column_decltype(raw, k)) {
-            column.type = typeFromDeclaration(QString::fromUtf8(decl));
+            column.declaredType = QString::fromUtf8(decl);
+            column.type = typeFromDeclaration(column.declaredType);
             c.declared[k] = true;
         }
         c.columns.append(column);

@@ -101,7 +101,8 @@ struct Session::Impl {
                 column.name = st.keptNames.contains(name) ? name : name.toUpper();
                 const char* decl = stmt ? sqlite3_column_decltype(stmt, c) : nullptr;
                 if (decl) {
-                    column.type = typeFromDeclaration(QString::fromUtf8(decl));
+                    column.declaredType = QString::fromUtf8(decl);
+                    column.type = typeFromDeclaration(column.declaredType);
                     declared[c] = true;
                 }
                 result.columns.append(column);

@@ -47,6 +47,7 @@ void ExceptionSink::handle(std::exception_ptr error) noexcept {
     try {
         try {
             std::rethrow_exception(error);
+        } catch (const Abort&) {
         } catch (const std::exception& e) {
             deliver(e);
         } catch (...) {

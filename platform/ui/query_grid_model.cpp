@@ -5,6 +5,14 @@
 #include "core/value_kind.h"
 #include "text/date_format.h"
 #include "text/display.h"
+#include "text/number_format.h"
+#include "ui/handler_guard.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 
 #include <QAbstractProxyModel>
 #include <QHeaderView>
@@ -45,19 +53,27 @@ QList<const QAbstractItemModel*> modelChain(const QAbstractItemModel* top) {
 
 QueryGridModel::QueryGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-QueryGridModel::~QueryGridModel() = default;
+QueryGridModel::~QueryGridModel() {
+    if (query_)
+        query_->removeObserver(observer_);
+}
 
 void QueryGridModel::setQuery(db::Query* query) {
+    if (query_)
+        query_->removeObserver(observer_);
     if (table_)
         disconnect(table_, nullptr, this, nullptr);
     table_ = nullptr;
     query_ = query;
+    observe();
     reload();
 }
 
 void QueryGridModel::setTable(MemoryTable* table) {
     if (table_)
         disconnect(table_, nullptr, this, nullptr);
+    if (query_)
+        query_->removeObserver(observer_);
     query_ = nullptr;
     table_ = table;
     if (table_) {
@@ -91,6 +107,72 @@ int QueryGridModel::sourceFieldIndex(const QString& name) const {
     if (table_)
         return table_->FieldIndex(name);
     return query_ ? query_->FieldIndex(name) : -1;
+}
+
+// Rows inserted or deleted and values written show at once; opening and closing wait for reload().
+void QueryGridModel::observe() {
+    if (!query_)
+        return;
+    observer_ = query_->addObserver([this](db::Query::Change change, int) {
+        switch (change) {
+        case db::Query::Change::Destroyed:
+            query_ = nullptr;
+            reload();
+            break;
+        case db::Query::Change::Rows: {
+            beginResetModel();
+            rows_ = query_->Active() ? query_->RecordCount() : 0;
+            marks_.resize(rows_);
+            endResetModel();
+            break;
+        }
+        case db::Query::Change::Field:
+            if (query_->row() >= 0 && query_->row() < rows_ && columnCount() > 0)
+                emit dataChanged(index(query_->row(), 0), index(query_->row(), columnCount() - 1));
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void QueryGridModel::setColumnEditor(const QString& field, ColumnEditor editor) { editors_.insert(field.toUpper(), editor); }
+
+ColumnEditor QueryGridModel::columnEditor(int column) const {
+    const int f = fieldIndex(column);
+    return f >= 0 ? editors_.value(fields_[f].name.toUpper(), ColumnEditor::None) : ColumnEditor::None;
+}
+
+void QueryGridModel::setListItems(const QString& field, const QList<QPair<QVariant, QString>>& items) {
+    lists_.insert(field.toUpper(), items);
+}
+
+QList<QPair<QVariant, QString>> QueryGridModel::listItems(int column) const {
+    const int f = fieldIndex(column);
+    return f >= 0 ? lists_.value(fields_[f].name.toUpper()) : QList<QPair<QVariant, QString>>();
+}
+
+void QueryGridModel::clickButton(int queryRow, int column) {
+    if (columnEditor(column) == ColumnEditor::Button && queryRow >= 0 && queryRow < rows_)
+        emit buttonClicked(queryRow, fieldName(column));
+}
+
+bool QueryGridModel::writeCell(int queryRow, int field, const QVariant& value) {
+    if (!query_ || !query_->Active() || queryRow < 0 || queryRow >= query_->RecordCount())
+        return false;
+    query_->MoveTo(queryRow);
+    if (query_->State() == db::DataSetState::Browse)
+        query_->Edit();
+    QVariant v = value;
+    if (v.typeId() == QMetaType::QString && isNumber(fields_[field].type)) {
+        const QString typed = v.toString().trimmed();
+        bool ok = true;
+        v = typed.isEmpty() ? QVariant() : QVariant(text::parseNumber(typed, &ok));
+        if (!ok)
+            throw Error(QStringLiteral("'%1' não é um valor numérico válido.").arg(typed));
+    }
+    query_->Fields(field).setValue(v);
+    return true;
 }
 
 void QueryGridModel::reload() {
@@ -294,6 +376,20 @@ QVariant QueryGridModel::data(const QModelIndex& index, int role) const {
     const int field = fieldIndex(index.column());
     if (field < 0)
         return {};
+    const ColumnEditor editor = columnEditor(index.column());
+    if (editor == ColumnEditor::Check) {
+        if (role == Qt::CheckStateRole)
+            return isMarked(sourceValue(row, field)) ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::DisplayRole)
+            return {};
+    }
+    if (editor == ColumnEditor::List && role == Qt::DisplayRole) {
+        const QVariant stored = sourceValue(row, field);
+        for (const auto& [value, text] : lists_.value(fields_[field].name.toUpper()))
+            if (stored.isValid() && text::displayText(value) == text::displayText(stored))
+                return text;
+        return displayText(row, field);
+    }
     switch (role) {
     case Qt::DisplayRole:
         return displayText(row, field);
@@ -307,7 +403,17 @@ QVariant QueryGridModel::data(const QModelIndex& index, int role) const {
 }
 
 bool QueryGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!checkable_ || !index.isValid() || index.column() != 0 || index.row() >= rows_)
+    if (!index.isValid() || index.row() >= rows_)
+        return false;
+    if (const ColumnEditor editor = columnEditor(index.column()); editor != ColumnEditor::None) {
+        const int field = fieldIndex(index.column());
+        if (editor == ColumnEditor::Check && role == Qt::CheckStateRole)
+            return writeCell(index.row(), field, value.toInt() == Qt::Checked ? 1 : 0);
+        if (role != Qt::EditRole || editor == ColumnEditor::Button || editor == ColumnEditor::Check)
+            return false;
+        return writeCell(index.row(), field, value);
+    }
+    if (!checkable_ || index.column() != 0)
         return false;
     if (role != Qt::CheckStateRole && role != Qt::EditRole)
         return false;
@@ -336,6 +442,18 @@ Qt::ItemFlags QueryGridModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (checkable_ && index.column() == 0)
         f |= Qt::ItemIsUserCheckable;
+    switch (columnEditor(index.column())) {
+    case ColumnEditor::Check:
+        f |= Qt::ItemIsUserCheckable;
+        break;
+    case ColumnEditor::Text:
+    case ColumnEditor::Number:
+    case ColumnEditor::List:
+        f |= Qt::ItemIsEditable;
+        break;
+    default:
+        break;
+    }
     return f;
 }
 
@@ -348,6 +466,113 @@ int QueryGridModel::queryRowOf(const QModelIndex& index) {
         i = proxy->mapToSource(i);
     }
     return i.isValid() && qobject_cast<const QueryGridModel*>(i.model()) ? i.row() : -1;
+}
+
+// ---- Editors
+
+namespace {
+
+const QueryGridModel* gridOf(const QModelIndex& index) {
+    const auto chain = modelChain(index.model());
+    return chain.isEmpty() ? nullptr : qobject_cast<const QueryGridModel*>(chain.last());
+}
+
+// The index in the grid model itself.
+QModelIndex sourceIndex(QModelIndex index) {
+    while (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(index.model()))
+        index = proxy->mapToSource(index);
+    return index;
+}
+
+}  // namespace
+
+QWidget* QueryGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                         const QModelIndex& index) const {
+    const QueryGridModel* grid = gridOf(index);
+    const QModelIndex cell = sourceIndex(index);
+    if (grid && grid->columnEditor(cell.column()) == ColumnEditor::List) {
+        auto* combo = new QComboBox(parent);
+        for (const auto& [value, text] : grid->listItems(cell.column()))
+            combo->addItem(text, value);
+        return combo;
+    }
+    if (grid && (grid->columnEditor(cell.column()) == ColumnEditor::Text ||
+                 grid->columnEditor(cell.column()) == ColumnEditor::Number))
+        return new QLineEdit(parent);
+    return QStyledItemDelegate::createEditor(parent, option, index);
+}
+
+void QueryGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        const QVariant stored = index.data(Qt::EditRole);
+        int chosen = -1;
+        for (int i = 0; i < combo->count() && chosen < 0; ++i)
+            if (stored.isValid() && text::displayText(combo->itemData(i)) == text::displayText(stored))
+                chosen = i;
+        combo->setCurrentIndex(chosen);
+        return;
+    }
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        line->setText(text::displayText(index.data(Qt::EditRole)));
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void QueryGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    runGuarded(editor, [&] {
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            model->setData(index, combo->currentIndex() >= 0 ? combo->currentData() : QVariant(), Qt::EditRole);
+        else if (auto* line = qobject_cast<QLineEdit*>(editor))
+            model->setData(index, line->text(), Qt::EditRole);
+        else
+            QStyledItemDelegate::setModelData(editor, model, index);
+    });
+}
+
+void QueryGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const QueryGridModel* grid = gridOf(index);
+    if (!grid || grid->columnEditor(sourceIndex(index).column()) != ColumnEditor::Button) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionButton button;
+    button.rect = option.rect;
+    button.text = index.data(Qt::DisplayRole).toString();
+    button.state = option.state | QStyle::State_Enabled | QStyle::State_Raised;
+    const QWidget* widget = option.widget;
+    (widget ? widget->style() : QApplication::style())->drawControl(QStyle::CE_PushButton, &button, painter, widget);
+}
+
+bool QueryGridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) {
+    const QueryGridModel* grid = gridOf(index);
+    const QModelIndex cell = sourceIndex(index);
+    if (grid && grid->columnEditor(cell.column()) == ColumnEditor::Button && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && option.rect.contains(mouse->position().toPoint())) {
+            auto* target = const_cast<QueryGridModel*>(grid);
+            runGuarded(target, [&] { target->clickButton(cell.row(), cell.column()); });
+            return true;
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+void setUpEditingGrid(QTableView& view, QueryGridModel& model, std::function<void(int column)> onTitleClick) {
+    if (view.model() != &model)
+        view.setModel(&model);
+    view.setItemDelegate(new QueryGridDelegate(&view));
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                         QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    fitColumns(view, ColumnFit::ToWidth);
+    followQueryCursor(view, model);
+    if (onTitleClick) {
+        view.horizontalHeader()->setSectionsClickable(true);
+        QObject::connect(view.horizontalHeader(), &QHeaderView::sectionClicked, &view,
+                         guarded(&view, [onTitleClick](int column) { onTitleClick(column); }));
+    }
 }
 
 // ---- View helpers

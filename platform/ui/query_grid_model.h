@@ -1,7 +1,9 @@
 #pragma once
 // A table model over a Query's rows or a MemoryTable's: display formats per column, captions, hidden
 // columns (ROWID always), an optional check column kept in memory, row colours by a rule. The
-// lookups, the route screen's grids and the other list screens put it under a QTableView.
+// lookups, the route screen's grids and the other list screens put it under a QTableView. Detail lists
+// edit in place: columns given an editor kind write to the query's current row (QueryGridDelegate
+// gives the editors), and rows the query inserts or deletes show at once.
 
 #include "core/error.h"
 #include "db/query.h"
@@ -9,6 +11,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QStyledItemDelegate>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -18,6 +21,9 @@
 class QTableView;
 
 namespace platform::ui {
+
+// How a column edits in place. None: read only.
+enum class ColumnEditor { None, Text, Number, Check, List, Button };
 
 struct RowStyle {
     QColor text;        // invalid: the view's own
@@ -86,6 +92,14 @@ public:
     // ---- Row colours.
     void setRowStyleRule(RowStyleRule rule);
 
+    // ---- Editing in place (by field name). Check stores 1/0; List shows the text of the stored
+    // value and chooses among the pairs; Button shows the field and signals buttonClicked.
+    void setColumnEditor(const QString& field, ColumnEditor editor);
+    ColumnEditor columnEditor(int column) const;
+    void setListItems(const QString& field, const QList<QPair<QVariant, QString>>& items);
+    QList<QPair<QVariant, QString>> listItems(int column) const;
+    void clickButton(int queryRow, int column);
+
     // ---- QAbstractTableModel
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -102,6 +116,7 @@ public:
 
 signals:
     void checksChanged();
+    void buttonClicked(int queryRow, const QString& field);
 
 private:
     void rebuildColumns();
@@ -113,8 +128,14 @@ private:
     int sourceFieldIndex(const QString& name) const;
     void tableRowsAppended(int first, int last);
 
+    void observe();
+    bool writeCell(int queryRow, int field, const QVariant& value);
+
     db::Query* query_ = nullptr;
     MemoryTable* table_ = nullptr;
+    int observer_ = 0;
+    QHash<QString, ColumnEditor> editors_;
+    QHash<QString, QList<QPair<QVariant, QString>>> lists_;
     QList<db::Column> fields_;   // as read by the last reload()
     int rows_ = 0;
     QList<int> shown_;           // model data column -> query field
@@ -127,6 +148,25 @@ private:
     QList<bool> marks_;
     RowStyleRule rowStyle_;
 };
+
+// The editors of the model's editing columns: a line edit for text and numbers, a combo for a list.
+// A click on a Button cell signals the model's buttonClicked.
+class TARVO_PLATFORM_EXPORT QueryGridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+};
+
+// A detail list: whole rows selected, columns fitted to the width, the editors above, and the
+// title's click to `onTitleClick` (the column of the model).
+TARVO_PLATFORM_EXPORT void setUpEditingGrid(QTableView& view, QueryGridModel& model,
+                                            std::function<void(int column)> onTitleClick = {});
 
 // How a view sizes its columns: each to its contents, or all together to the view's width.
 enum class ColumnFit { ToContents, ToWidth };

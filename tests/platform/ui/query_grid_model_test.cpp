@@ -238,3 +238,68 @@ TEST(MemoryGrid, ShowsRowsAsTheyAreWritten) {
     table.EmptyTable();
     EXPECT_EQ(model.rowCount(), 0);
 }
+
+namespace {
+
+using platform::ui::ColumnEditor;
+
+TEST_F(QueryGrid, EditsInPlaceByColumnKind) {
+    open(QStringLiteral("SELECT CODIGO, NOME, PRECO, ATIVO FROM TARVO_VEN.PRODUTO ORDER BY CODIGO"));
+    query.setUpdateTable(QStringLiteral("TARVO_VEN.PRODUTO"));
+    query.setKeyFields({QStringLiteral("CODIGO")});
+    model.setDisplayFormat(QStringLiteral("PRECO"), QStringLiteral("R$###,###,##0.00"));
+    model.setColumnEditor(QStringLiteral("NOME"), ColumnEditor::Text);
+    model.setColumnEditor(QStringLiteral("PRECO"), ColumnEditor::Number);
+    model.setColumnEditor(QStringLiteral("ATIVO"), ColumnEditor::Check);
+    model.setColumnEditor(QStringLiteral("CODIGO"), ColumnEditor::List);
+    model.setListItems(QStringLiteral("CODIGO"), {{1, QStringLiteral("um")}, {2, QStringLiteral("dois")}});
+    const QModelIndex nome = model.index(1, model.columnOf(QStringLiteral("NOME")));
+    const QModelIndex preco = model.index(1, model.columnOf(QStringLiteral("PRECO")));
+    const QModelIndex ativo = model.index(0, model.columnOf(QStringLiteral("ATIVO")));
+
+    EXPECT_TRUE(model.flags(nome) & Qt::ItemIsEditable);
+    EXPECT_TRUE(model.flags(ativo) & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(cell(1, QStringLiteral("CODIGO")), QStringLiteral("dois"));
+    EXPECT_EQ(cell(2, QStringLiteral("CODIGO")), QStringLiteral("3"));  // not in the list
+    EXPECT_EQ(model.data(ativo, Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_EQ(cell(0, QStringLiteral("ATIVO")), QString());
+
+    ASSERT_TRUE(model.setData(nome, QStringLiteral("Fraldinha")));
+    EXPECT_EQ(query.row(), 1);
+    EXPECT_EQ(query.State(), platform::db::DataSetState::Edit);
+    ASSERT_TRUE(model.setData(preco, QStringLiteral("1.234,5")));
+    EXPECT_EQ(cell(1, QStringLiteral("PRECO")), QStringLiteral("R$1.234,50"));
+    ASSERT_TRUE(model.setData(ativo, int(Qt::Unchecked), Qt::CheckStateRole));  // moving posts row 2
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT NOME || '/' || PRECO FROM TARVO_VEN.PRODUTO WHERE CODIGO = 2")),
+              QVariant(QStringLiteral("Fraldinha/1234.5")));
+    query.Post();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT ATIVO FROM TARVO_VEN.PRODUTO WHERE CODIGO = 1")).toInt(), 0);
+
+    // Rows the query deletes or inserts show at once.
+    query.Delete();
+    EXPECT_EQ(model.rowCount(), 2);
+    query.Append();
+    EXPECT_EQ(model.rowCount(), 3);
+    query.Cancel();
+    EXPECT_EQ(model.rowCount(), 2);
+}
+
+TEST_F(QueryGrid, ButtonColumnsSignalTheirRow) {
+    open(QStringLiteral("SELECT CODIGO, NOME FROM TARVO_VEN.PRODUTO ORDER BY CODIGO"));
+    model.setColumnEditor(QStringLiteral("NOME"), ColumnEditor::Button);
+    QStringList cliques;
+    QObject::connect(&model, &QueryGridModel::buttonClicked,
+                     [&cliques](int row, const QString& field) { cliques << field + QString::number(row); });
+    QTableView view;
+    platform::ui::setUpEditingGrid(view, model);
+    view.resize(300, 200);
+    view.show();
+    const QModelIndex botao = model.index(2, model.columnOf(QStringLiteral("NOME")));
+    EXPECT_FALSE(model.flags(botao) & Qt::ItemIsEditable);
+    model.clickButton(2, botao.column());
+    EXPECT_EQ(cliques, QStringList{QStringLiteral("NOME2")});
+    EXPECT_EQ(view.selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(view.horizontalHeader()->sectionResizeMode(0), QHeaderView::Stretch);
+}
+
+}  // namespace
