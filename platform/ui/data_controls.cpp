@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -246,6 +247,14 @@ void DataEdit::setDataReadOnly(bool readOnly) {
 
 void DataEdit::focusOutEvent(QFocusEvent* event) {
     link_.focusOut([&] { QLineEdit::focusOutEvent(event); });
+}
+
+void DataEdit::keyPressEvent(QKeyEvent* event) {
+    bool tomada = false;
+    if (OnKeyDown)
+        runGuarded(this, [&] { tomada = OnKeyDown(event); });
+    if (!tomada)
+        QLineEdit::keyPressEvent(event);
 }
 
 DataHourEdit::DataHourEdit(QWidget* parent) : DataEdit(parent) { setInputMask(QStringLiteral("90:00;_")); }

@@ -114,9 +114,12 @@ public:
     // Typed letters become capitals.
     void setUpperCase(bool on) { upperCase_ = on; }
     bool upperCase() const { return upperCase_; }
+    // Sees the keys (F3 and the like) before the edit; true when it took the key. Runs guarded.
+    std::function<bool(QKeyEvent* Key)> OnKeyDown;
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     virtual QString fieldText() const;
 
 private:

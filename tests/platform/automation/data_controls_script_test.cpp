@@ -52,6 +52,15 @@ struct TelaDados : QDialog {
         edtFixo->setDataReadOnly(true);
         lblNome = cria(new DataLabel(this), "lblNome", "NOME");
         edtNome->dataLink().OnExit = [this](QWidget*) { ++saidas; };
+        edtNome->OnKeyDown = [this](QKeyEvent* k) {
+            if (k->key() != Qt::Key_F3)
+                return false;
+            teclas << u"F3"_s;
+            return true;
+        };
+        connect(ckbAtivo, &QCheckBox::toggled, this, [this](bool marcado) {
+            teclas << (ckbAtivo->dataLink().isLoading() ? u"carga "_s : u"usuário "_s) + QString::number(marcado);
+        });
     }
     platform::db::Query registro;
     platform::db::Query empresas;
@@ -64,6 +73,7 @@ struct TelaDados : QDialog {
     DataEdit* edtFixo;
     DataLabel* lblNome;
     int saidas = 0;
+    QStringList teclas;
 };
 
 struct DataControlsScript : ::testing::Test {
@@ -121,8 +131,10 @@ TEST_F(DataControlsScript, SetWritesTheFieldsAndLeavesTheEditOnce) {
     EXPECT_EQ(tela->lblNome->text(), u"BRUNO"_s);
     EXPECT_EQ(tela->edtFixo->text(), u"06:15"_s);  // the other control on the field follows
 
-    ASSERT_EQ(run(u"set ckbAtivo 0\nset cmbEmpresa \"Filial Sul\""_s), QString());
+    ASSERT_EQ(run(u"set ckbAtivo 0\nset cmbEmpresa \"Filial Sul\"\nkey edtNome F3"_s), QString());
     EXPECT_EQ(campo("ATIVO"), u"0"_s);
+    tela->registro.FieldByName(u"ATIVO"_s).setValue(1);  // a load, not the user
+    EXPECT_EQ(tela->teclas, (QStringList{u"usuário 1"_s, u"usuário 0"_s, u"F3"_s, u"carga 1"_s}));
     EXPECT_EQ(campo("EMPRESA"), u"3"_s);
 
     const QString arquivo = dir.filePath(u"tela.txt"_s);
