@@ -21,6 +21,12 @@ constexpr auto kEmpresas = R"(select codigo_empresa, uf,
  where TARVO.permissao_empresa(codigo_empresa) = 1
  order by razao_social)";
 
+}  // namespace
+
+QString sqlEmpresasPermitidasXE() { return QString::fromUtf8(kEmpresas); }
+
+namespace {
+
 platform::db::Session* conexaoDaBiblioteca() {
     return Global_Library && Global_Library->Connected() ? &Global_Library->DBXConnection() : nullptr;
 }
@@ -57,7 +63,7 @@ TCF_EntryGridXE::TCF_EntryGridXE(QWidget* parent)
     MainTable.AfterOpen = [this](platform::db::Query& q) { MainTableAfterOpen(q); };
     MainTable.AfterPost = [this](platform::db::Query& q) { MainTableAfterPost(q); };
     MainTable.AfterDelete = [this](platform::db::Query& q) { MainTableAfterDelete(q); };
-    qryEmpresa.SQL().setText(QString::fromUtf8(kEmpresas));
+    qryEmpresa.SQL().setText(sqlEmpresasPermitidasXE());
 
     // Attached to no control; its items have no handlers.
     Main_PopupMenu = new QMenu(this);

@@ -5,6 +5,10 @@
 
 class QPushButton;
 
+// The companies the user may see: code, state, "(" + the code with at least two digits + ") " +
+// name as RAZAO_SOCIAL, the name again, the trade name; by name.
+QString sqlEmpresasPermitidasXE();
+
 class TCF_EntryGridXE : public TCF_Global_FormXE {
     Q_OBJECT
 public:

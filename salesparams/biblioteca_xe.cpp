@@ -3,13 +3,12 @@
 #include "C_PesquisaGlobalXE.h"
 #include "RotinasXE.h"
 #include "U_Global_Library.h"
+#include "U_ParametrosVenda.h"
 #include "U_RotinasBancoXE.h"
 #include "conexao_xe.h"
 #include "libera.h"
 #include "library_application.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
 
 TF_PesquisaGlobal7* F_PesquisaGlobal7 = nullptr;
 TF_PesquisaGlobalXE* F_PesquisaGlobalXE = nullptr;
@@ -23,14 +22,6 @@ void exigeInicio() {
 }
 
 }  // namespace
-
-TF_ParametrosVenda::TF_ParametrosVenda() {
-    setObjectName(QStringLiteral("F_ParametrosVenda"));
-    setWindowTitle(QStringLiteral("Parâmetros Módulo de Vendas"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Parâmetros Módulo de Vendas"), this));
-    resize(640, 480);
-}
 
 void iniciaQuarnet() {
     Application = new TApplication;

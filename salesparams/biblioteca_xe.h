@@ -1,8 +1,6 @@
 #pragma once
 // The frame of Quarnet: start-up, the library's own connection from the host's connection text,
-// the session's company, the screen export's placeholder and shut-down.
-
-#include <QDialog>
+// the session's company, the screen export and shut-down.
 
 class TF_PesquisaGlobal7;
 class TF_PesquisaGlobalXE;
@@ -10,14 +8,6 @@ class TF_PesquisaGlobalXE;
 // Library-wide objects, from start-up to LibExit.
 extern TF_PesquisaGlobal7* F_PesquisaGlobal7;
 extern TF_PesquisaGlobalXE* F_PesquisaGlobalXE;
-
-// The sales-parameters screen; a placeholder until its list screen exists.
-class TF_ParametrosVenda : public QDialog {
-    Q_OBJECT
-public:
-    TF_ParametrosVenda();
-};
-extern TF_ParametrosVenda* F_ParametrosVenda;
 
 // Creates the application object, Global_Library, F_PesquisaGlobal7 and F_PesquisaGlobalXE, in
 // this order; sets the short date form "dd/mm/yyyy".

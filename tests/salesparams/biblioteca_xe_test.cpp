@@ -2,6 +2,8 @@
 // the after-connect steps and the company of the session.
 #include "quarnet_fixture.h"
 
+#include "U_ParametrosVenda.h"
+
 #include "U_RotinasBancoXE.h"
 #include "C_PesquisaGlobalXE.h"
 #include "conexao_xe.h"

@@ -43,7 +43,9 @@ TEST_F(QuarnetNoHost, OpensItsConnectionAsTheUserAndSetsTheCompany) {
     EXPECT_EQ(pasta.read("log.txt").value_or(QString()).split(QLatin1Char('\n')),
               QStringList({u"plug-in\tSET ROLE TARVO_USER\tok"_s, u"plug-in\tTARVO.SET_NLS_PARAMETERS()\tok"_s,
                            u"plug-in\tTARVO.PKG_TARVO.SET_EMPRESA(0)\tok"_s, u"plug-in\tTARVO.PKG_TARVO.SET_EMPRESA(3)\tok"_s,
-                           u""_s}));
+                           // the list screen reads the user's rights as it opens
+                           u"plug-in\tTARVO.PKG_TARVO.GET_NO_INSERT()\tok"_s, u"plug-in\tTARVO.PKG_TARVO.GET_NO_UPDATE()\tok"_s,
+                           u"plug-in\tTARVO.PKG_TARVO.GET_NO_DELETE()\tok"_s, u""_s}));
     for (const char* arquivo : {"log.txt", "m.txt", "out.txt"})
         EXPECT_FALSE(pasta.read(arquivo).value_or(QString()).contains(QLatin1String("a=b"))) << arquivo;
 }
@@ -60,3 +62,18 @@ TEST_F(QuarnetNoHost, AWrongPasswordStopsTheRunWithExitOne) {
 }
 
 }  // namespace
+
+TEST_F(QuarnetNoHost, ExcluiAnsweredNoFromAScriptKeepsEveryRow) {
+    const auto conta = [this] {
+        return pasta.run({QStringLiteral("--sql"), QStringLiteral("select count(*) from TARVO_VEN.PARAMETROS")}).out;
+    };
+    const QString antes = conta();
+    pasta.write("s.txt", QStringLiteral("click btnExclui\n"));
+    pasta.write("respostas.txt", QStringLiteral("No\n"));
+    const auto r = roda({QStringLiteral("--ui-script"), pasta.path("s.txt"), QStringLiteral("--answers"),
+                         pasta.path("respostas.txt")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(pasta.read("m.txt").value_or(QString()).contains(QStringLiteral("CONFIRMATION\tDeseja excluir registro?")));
+    EXPECT_EQ(conta(), antes);
+    EXPECT_FALSE(antes.isEmpty());
+}

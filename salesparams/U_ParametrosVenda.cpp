@@ -1,0 +1,117 @@
+#include "U_ParametrosVenda.h"
+
+#include "U_ParametrosVendaDetalhe.h"
+
+#include "ui/handler_guard.h"
+
+#include <QHeaderView>
+#include <QScopeGuard>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Every row column, the company's name joined for the grid.
+constexpr auto kParametros = R"(SELECT P.*, E.RAZAO_SOCIAL
+  FROM TARVO_VEN.PARAMETROS P
+ INNER JOIN TARVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA
+ WHERE P.CODIGO_EMPRESA IN (SELECT X.CODIGO_EMPRESA FROM TARVO.EMPRESAS_PERMITIDAS X)
+ ORDER BY P.CODIGO_EMPRESA)";
+
+}  // namespace
+
+TF_ParametrosVenda::TF_ParametrosVenda(QWidget* parent) : TCF_EntryGridXE(parent) {
+    setObjectName(QStringLiteral("F_ParametrosVenda"));
+    setWindowTitle(QStringLiteral("Parâmetros Módulo de Vendas"));
+    btnFiltro->setVisible(false);
+    btnImprime->setVisible(false);
+
+    MainTable.SQL().setText(QString::fromUtf8(kParametros));
+    MainTable.setUpdateTable(QStringLiteral("tarvo_ven.parametros"));
+    MainTable.setCachedUpdates(true);
+
+    cxGridParametros = new QTableView(areaCliente());
+    cxGridParametros->setObjectName(QStringLiteral("cxGridParametros"));
+    cxGridParametrosDBTV.setObjectName(QStringLiteral("cxGridParametrosDBTV"));
+    cxGridParametrosDBTV.setQuery(&MainTable);
+    cxGridParametros->setModel(&cxGridParametrosDBTV);
+    cxGridParametros->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxGridParametros->setSelectionBehavior(QAbstractItemView::SelectRows);
+    cxGridParametros->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    platform::ui::followQueryCursor(*cxGridParametros, cxGridParametrosDBTV);
+    (new QVBoxLayout(areaCliente()))->addWidget(cxGridParametros);
+
+    connect(btnLocaliza, &QToolButton::clicked, this, platform::ui::guarded(this, [this] { btnLocalizaClick(); }));
+    connect(btnNovo, &QToolButton::clicked, this, platform::ui::guarded(this, [this] { btnNovoClick(); }));
+    connect(btnAltera, &QToolButton::clicked, this, platform::ui::guarded(this, [this] { btnAlteraClick(); }));
+    connect(btnExclui, &QToolButton::clicked, this, platform::ui::guarded(this, [this] { btnExcluiClick(); }));
+    connect(cxGridParametros, &QTableView::doubleClicked, this, platform::ui::guarded(this, [this] { btnAlteraClick(); }));
+}
+
+void TF_ParametrosVenda::FormShow() {
+    TCF_EntryGridXE::FormShow();
+    btnLocalizaClick();
+}
+
+void TF_ParametrosVenda::btnLocalizaClick() {
+    MainTable.Close();
+    MainTable.Open();
+}
+
+void TF_ParametrosVenda::MainTableAfterOpen(platform::db::Query& DataSet) {
+    TCF_EntryGridXE::MainTableAfterOpen(DataSet);
+    SetFlagKey(DataSet, {QStringLiteral("CODIGO_EMPRESA")});
+    SetFlagField(DataSet, {QStringLiteral("RAZAO_SOCIAL")}, {});
+    cxGridParametrosDBTV.reload();
+    for (const QString& campo : cxGridParametrosDBTV.shownFields())
+        cxGridParametrosDBTV.setHidden(campo, campo != QLatin1String("CODIGO_EMPRESA") && campo != QLatin1String("RAZAO_SOCIAL"));
+    cxGridParametrosDBTV.setCaption(QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Empresa"));
+    cxGridParametrosDBTV.setCaption(QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("Razão Social"));
+    platform::ui::fitColumns(*cxGridParametros, platform::ui::ColumnFit::ToWidth);
+    auto* titulos = cxGridParametros->horizontalHeader();
+    // The widths 103 and 747 of the two columns, fitted to the view.
+    if (titulos->count() == 2) {
+        titulos->setSectionResizeMode(QHeaderView::Interactive);
+        const int largura = qMax(cxGridParametros->viewport()->width(), 850);
+        titulos->resizeSection(0, largura * 103 / 850);
+        titulos->setSectionResizeMode(1, QHeaderView::Stretch);
+    }
+}
+
+void TF_ParametrosVenda::btnNovoClick() {
+    F_ParametrosVendaDetalhe = new TF_ParametrosVendaDetalhe(MainTable, this);
+    const auto fim = qScopeGuard([this] {
+        delete F_ParametrosVendaDetalhe;
+        F_ParametrosVendaDetalhe = nullptr;
+        MainTable.Close();
+        MainTable.Open();
+    });
+    F_ParametrosVendaDetalhe->NovoRegistro(MainTable);
+}
+
+void TF_ParametrosVenda::btnAlteraClick() {
+    F_ParametrosVendaDetalhe = new TF_ParametrosVendaDetalhe(MainTable, this);
+    const auto fim = qScopeGuard([this] {
+        delete F_ParametrosVendaDetalhe;
+        F_ParametrosVendaDetalhe = nullptr;
+        btnLocalizaClick();
+    });
+    F_ParametrosVendaDetalhe->AlteraRegistro(MainTable);
+}
+
+void TF_ParametrosVenda::btnExcluiClick() {
+    F_ParametrosVendaDetalhe = new TF_ParametrosVendaDetalhe(MainTable, this);
+    const auto fim = qScopeGuard([] {
+        delete F_ParametrosVendaDetalhe;
+        F_ParametrosVendaDetalhe = nullptr;
+    });
+    F_ParametrosVendaDetalhe->ExcluiRegistro(MainTable, true);
+}
+
+bool TF_ParametrosVenda::Fn_CalculoFaturamentoMetodoM() {
+    platform::db::Query q(MainTable.session());
+    q.SQL().setText(QStringLiteral("SELECT 1 FROM TARVO.CONFIG_TARVO WHERE calculo_faturamento = 'METODO_M'"));
+    q.Open();
+    return !q.IsEmpty();
+}

@@ -1,0 +1,30 @@
+#pragma once
+// "Parâmetros Módulo de Vendas": the parameter rows of the companies the user may see, and the
+// buttons that open the record editor on a new or the current row, or delete it.
+
+#include "C_EntryGridXE.h"
+
+#include "ui/query_grid_model.h"
+
+class QTableView;
+
+class TF_ParametrosVenda : public TCF_EntryGridXE {
+    Q_OBJECT
+public:
+    explicit TF_ParametrosVenda(QWidget* parent = nullptr);
+
+    QTableView* cxGridParametros = nullptr;
+    platform::ui::QueryGridModel cxGridParametrosDBTV;
+
+    void btnLocalizaClick();
+    void btnNovoClick();
+    void btnAlteraClick();
+    void btnExcluiClick();
+    // The host's configuration bills by method M.
+    bool Fn_CalculoFaturamentoMetodoM();
+
+protected:
+    void FormShow() override;
+    void MainTableAfterOpen(platform::db::Query& DataSet) override;
+};
+extern TF_ParametrosVenda* F_ParametrosVenda;
