@@ -2,12 +2,16 @@
 
 #include "U_IntegracaoPedidosRoteirizacao.h"
 
+#include "library_frame.h"
+
 #include "core/error.h"
 #include "ui/dialogs.h"
+#include "ui/handler_guard.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,11 +47,28 @@ QPushButton* botao(QWidget* pai, QLayout* layout, const char* texto, bool visive
     return b;
 }
 
+// A header value: navy bold 9-point Tahoma.
+QLabel* valorCabecalho(QWidget* pai, const char* nome) {
+    auto* l = new QLabel(pai);
+    l->setObjectName(QString::fromUtf8(nome));
+    QFont fonte(QStringLiteral("Tahoma"), 9);
+    fonte.setBold(true);
+    l->setFont(fonte);
+    QPalette azul = l->palette();
+    azul.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    l->setPalette(azul);
+    return l;
+}
+
+QString texto(const platform::db::Query& q, const char* campo) {
+    return q.Active() && !q.IsEmpty() ? q.FieldByName(QString::fromUtf8(campo)).AsString() : QString();
+}
+
 }  // namespace
 
 TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(QWidget* owner, int codigoEmpresa,
                                                                      qint64 sequencialPedido)
-    : QDialog(owner), envio_(nucleo_, [this] { return pedidoTela(); }) {
+    : QDialog(owner), envio_(nucleo_, [this] { return pedidoTela(); }), painel_(nucleo_) {
     setWindowTitle(QStringLiteral("Integração Monitoramento de Viagens"));
     setObjectName(QStringLiteral("TF_IntegracaoMonitoramentoViagens"));
     setFont(QFont(QStringLiteral("Tahoma"), 8));
@@ -64,6 +85,19 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(QWidget* ow
     pnlRomaneio = new QFrame(this);
     pnlRomaneio->setObjectName(QStringLiteral("pnlRomaneio"));
     pnlRomaneio->setFixedHeight(87);
+    auto* cabecalho = new QGridLayout(pnlRomaneio);
+    dbRomaneio = valorCabecalho(pnlRomaneio, "dbRomaneio");
+    dbCodTransportador = valorCabecalho(pnlRomaneio, "dbCodTransportador");
+    dbTransportador = valorCabecalho(pnlRomaneio, "dbTransportador");
+    dbPlaca = valorCabecalho(pnlRomaneio, "dbPlaca");
+    cabecalho->addWidget(new QLabel(QStringLiteral("Romaneio:"), pnlRomaneio), 0, 0);
+    cabecalho->addWidget(dbRomaneio, 0, 1);
+    cabecalho->addWidget(new QLabel(QStringLiteral("Transportador:"), pnlRomaneio), 1, 0);
+    cabecalho->addWidget(dbCodTransportador, 1, 1);
+    cabecalho->addWidget(dbTransportador, 1, 2);
+    cabecalho->addWidget(new QLabel(QStringLiteral("Placa:"), pnlRomaneio), 2, 0);
+    cabecalho->addWidget(dbPlaca, 2, 1);
+    cabecalho->setColumnStretch(2, 1);
     layout->addWidget(pnlRomaneio);
 
     pnlProgresso = new QFrame(this);
@@ -100,6 +134,10 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(QWidget* ow
     btnEnviaPedidos = botao(pnlOperacoes, operacoes, "Envia Pedidos", false);
     Button1 = botao(pnlOperacoes, operacoes, "Button1", false);
     layout->addWidget(pnlOperacoes);
+    using platform::ui::guarded;
+    connect(btn_Envia, &QPushButton::clicked, this, guarded(this, [this] { btn_EnviaClick(); }));
+    connect(btnCorrige, &QPushButton::clicked, this, guarded(this, [this] { btnCorrigeClick(); }));
+    connect(btnCancela, &QPushButton::clicked, this, guarded(this, [this] { btnCancelaClick(); }));
 
     if (const QScreen* tela = screen())
         move(tela->availableGeometry().center() - rect().center());
@@ -130,7 +168,48 @@ void TF_IntegracaoMonitoramentoViagens::pintaLinha(const LinhaLog& linha) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TF_IntegracaoMonitoramentoViagens::FormShow() { nucleo_.abrirParametros(); }
+void TF_IntegracaoMonitoramentoViagens::FormShow() {
+    nucleo_.abrirParametros();
+    const QString& layout = nucleo_.Q_Parametros().layout_integracao;
+    if (layout != QLatin1String("X") || nucleo_.vForm == QLatin1String("Faturamento")) {
+        painel_.abrirCabecalho(layout);
+        mostraCabecalho();
+    }
+}
+
+void TF_IntegracaoMonitoramentoViagens::mostraCabecalho() {
+    const auto& q = painel_.Q_Romaneio;
+    const bool pathfind = nucleo_.Q_Parametros().layout_integracao == QLatin1String("P");
+    dbRomaneio->setText(texto(q, "SEQUENCIAL_ROMANEIO"));
+    dbCodTransportador->setText(texto(q, pathfind ? "CODIGO_MOTORISTA" : "ID_ENTIDADE_MOTORISTA"));
+    dbTransportador->setText(texto(q, "NOME"));
+    dbPlaca->setText(texto(q, "PLACA_VEICULO"));
+}
+
+void TF_IntegracaoMonitoramentoViagens::executaPainel(const QString& acao,
+                                                      QString (monitoring::PainelViagem::*operacao)(const QString&, double)) {
+    // A platform whose trip panel is not here yet is refused before the run.
+    monitoring::recusaPlataformaIndisponivel(nucleo_.Q_Parametros().layout_integracao);
+    executando_ = true;
+    const auto fim = qScopeGuard([this] { executando_ = false; });
+    nucleo_.executarEntrada(acao, [this, operacao] {
+        (painel_.*operacao)(nucleo_.Q_Parametros().layout_integracao, nucleo_.vIdApi);
+    });
+}
+
+void TF_IntegracaoMonitoramentoViagens::btn_EnviaClick() {
+    executaPainel(QStringLiteral("Envia"), &monitoring::PainelViagem::OperacaoEnvia);
+}
+
+void TF_IntegracaoMonitoramentoViagens::btnCorrigeClick() {
+    executaPainel(QStringLiteral("Resolve"), &monitoring::PainelViagem::OperacaoResolve);
+}
+
+void TF_IntegracaoMonitoramentoViagens::btnCancelaClick() {
+    if (!platform::ui::dialogs().confirm(QStringLiteral("Atenção! Confirma o cancelamento?!")))
+        return;
+    executaPainel(QStringLiteral("Cancela"), &monitoring::PainelViagem::OperacaoCancela);
+}
 
 void TF_IntegracaoMonitoramentoViagens::ocultaPaineisViagem() {
     pnlRomaneio->hide();
@@ -186,6 +265,47 @@ void TF_IntegracaoMonitoramentoViagens::closeEvent(QCloseEvent* event) {
 void TF_IntegracaoMonitoramentoViagens::reject() {
     if (!executando_)
         QDialog::reject();
+}
+
+ChamadaPainelViagem lerChamadaPainelViagem(const QByteArray& linhas) {
+    ChamadaPainelViagem chamada;
+    bool empresa = false, romaneio = false;
+    for (const QString& bruta : QString::fromUtf8(linhas).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString linha = bruta.trimmed();
+        if (linha.isEmpty())
+            continue;
+        const qsizetype igual = linha.indexOf(QLatin1Char('='));
+        const QString nome = linha.left(igual).trimmed().toUpper();
+        const QString valor = igual < 0 ? QString() : linha.mid(igual + 1).trimmed();
+        bool ok = igual >= 0;
+        if (nome == QLatin1String("EMPRESA")) {
+            chamada.empresa = valor.toInt(&ok);
+            empresa = ok;
+        } else if (nome == QLatin1String("ROMANEIO")) {
+            chamada.romaneio = valor.toLongLong(&ok);
+            romaneio = ok;
+        } else if (nome == QLatin1String("FORM")) {
+            chamada.form = valor;
+        } else if (nome == QLatin1String("ROTA")) {
+            throw platform::Error(QStringLiteral(
+                "O cancelamento de rotas (linha ROTA) ainda não está disponível nesta versão."));
+        } else {
+            ok = false;
+        }
+        if (!ok)
+            throw platform::Error(QStringLiteral("Linha inválida na chamada do monitoramento de viagens: %1").arg(linha));
+    }
+    if (!empresa || !romaneio)
+        throw platform::Error(QStringLiteral("A chamada do monitoramento de viagens precisa das linhas EMPRESA e ROMANEIO."));
+    return chamada;
+}
+
+void abrePainelViagem(const ChamadaPainelViagem& chamada, bool Modal) {
+    auto form = std::make_unique<TF_IntegracaoMonitoramentoViagens>(nullptr, chamada.empresa, 0);
+    form->nucleo().vSequencialRomaneio = double(chamada.romaneio);
+    form->nucleo().vForm = chamada.form;
+    form->FormShow();
+    ExibeFormulario(form.release(), Modal);
 }
 
 void registraIntegracaoMonitoramentoViagens() {

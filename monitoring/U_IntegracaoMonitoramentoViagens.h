@@ -5,6 +5,7 @@
 
 #include "envio_pedido_ravex.h"
 #include "monitoramento_viagens.h"
+#include "painel_viagem.h"
 
 #include "routing/monitoramento_viagens.h"
 
@@ -24,8 +25,13 @@ public:
     ~TF_IntegracaoMonitoramentoViagens() override;
 
     monitoring::MonitoramentoViagens& nucleo() { return nucleo_; }
+    monitoring::PainelViagem& painel() { return painel_; }
 
     QFrame* pnlRomaneio = nullptr;
+    QLabel* dbRomaneio = nullptr;
+    QLabel* dbCodTransportador = nullptr;
+    QLabel* dbTransportador = nullptr;
+    QLabel* dbPlaca = nullptr;
     QFrame* pnlProgresso = nullptr;
     QGroupBox* gbProgresso = nullptr;
     QTextEdit* memoRetorno = nullptr;
@@ -39,8 +45,14 @@ public:
     QPushButton* btnEnviaPedidos = nullptr;
     QPushButton* Button1 = nullptr;
 
-    // Steps 1 and 2: the company's parameters and its API.
+    // The company's parameters and its API; the trip header unless a Ravex 2.0 company is opened
+    // by another caller than the billing screen.
     void FormShow();
+
+    // The trip panel's entries.
+    void btn_EnviaClick();
+    void btnCorrigeClick();
+    void btnCancelaClick();
 
     // MonitoramentoViagens (the route screen's hand-over)
     void ocultaPaineisViagem() override;
@@ -60,11 +72,26 @@ protected:
 private:
     void pintaLinha(const monitoring::LinhaLog& linha);
     monitoring::PedidoTelaRoteirizacao pedidoTela() const;
+    void executaPainel(const QString& acao, QString (monitoring::PainelViagem::*operacao)(const QString&, double));
+    void mostraCabecalho();
 
     monitoring::MonitoramentoViagens nucleo_;
     monitoring::EnvioPedidoRavex envio_;
+    monitoring::PainelViagem painel_;
     bool executando_ = false;
 };
+
+// The stand-in host's call of the trip panel: UTF-8 NAME=VALUE lines EMPRESA, ROMANEIO and FORM
+// (default "Faturamento"). Throws platform::Error naming a missing, unknown or unreadable line.
+struct ChamadaPainelViagem {
+    int empresa = 0;
+    qint64 romaneio = 0;
+    QString form = QStringLiteral("Faturamento");
+};
+ChamadaPainelViagem lerChamadaPainelViagem(const QByteArray& linhas);
+
+// Creates the form for the call, both panels visible, and shows it through ExibeFormulario.
+void abrePainelViagem(const ChamadaPainelViagem& chamada, bool Modal);
 
 // Makes the route screen's hand-over create this form.
 void registraIntegracaoMonitoramentoViagens();

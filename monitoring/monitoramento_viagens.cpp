@@ -75,7 +75,8 @@ constexpr auto kRotaMonitoramentoPOI = R"(
     SELECT DISTINCT ROTA_MONITORAMENTO_ID, ROTA_MONITORAMENTO_POI
       FROM TARVO_VEN.PEDIDO
      WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO
-       AND ROTA_MONITORAMENTO_POI IS NOT NULL)";
+       AND ROTA_MONITORAMENTO_POI IS NOT NULL
+     ORDER BY ROTA_MONITORAMENTO_ID, ROTA_MONITORAMENTO_POI)";
 
 const QString kAutenticate = QStringLiteral("Authenticate");
 const QString kMensagemLogin = QStringLiteral("Atenção, recurso login não parametrizado no Console de Integração");
@@ -143,6 +144,18 @@ QString montarEndereco(const QString& base, const RegraEndereco& regra) {
     return base;
 }
 
+// The answer's top-level "status" member when it is a text.
+std::optional<QString> statusTopo(const QString& resposta) {
+    const Json objeto = Json::parse(resposta.toStdString(), nullptr, false);
+    if (!objeto.is_object() || !objeto.contains("status") || !objeto["status"].is_string())
+        return std::nullopt;
+    return QString::fromStdString(objeto["status"].get<std::string>());
+}
+
+const QString& nomeRegistro(const Operacao& operacao) {
+    return operacao.recursoRegistro.isEmpty() ? operacao.recurso : operacao.recursoRegistro;
+}
+
 bool passouTeste(const TesteSucesso& teste, int status, const QString& resposta) {
     switch (teste.tipo) {
     case TesteSucesso::Tipo::Ravex:
@@ -154,10 +167,8 @@ bool passouTeste(const TesteSucesso& teste, int status, const QString& resposta)
     case TesteSucesso::Tipo::StatusTopo: {
         if (teste.status.contains(status))
             return true;
-        const Json objeto = Json::parse(resposta.toStdString(), nullptr, false);
-        if (!objeto.is_object() || !objeto.contains("status") || !objeto["status"].is_string())
-            return false;
-        return teste.valores.contains(QString::fromStdString(objeto["status"].get<std::string>()));
+        const auto valor = statusTopo(resposta);
+        return valor && teste.valores.contains(*valor);
     }
     }
     return false;
@@ -296,7 +307,7 @@ HttpResponse MonitoramentoViagens::enviar(HttpRequest pedido) {
 bool MonitoramentoViagens::falhaChamada(const Operacao& operacao, const QString& envio, int status,
                                         const QString& resposta) {
     vStatusCode = status;
-    vRecurso = operacao.recurso;
+    vRecurso = nomeRegistro(operacao);
     vJsonEnvio = semCredenciais(envio);
     vIdentificador = operacao.textoPendente;
     exibirLog(operacao.prefixoFalha + semCredenciais(resposta) + operacao.sufixoFalha, Cor::Vermelho);
@@ -310,7 +321,7 @@ bool MonitoramentoViagens::executar(const Operacao& operacao, double AIdAPI) {
     const auto& linha = Q_ParametrosIntegracao(operacao.recurso, AIdAPI);
     const auto pendente = [&](const QString& identificador, const QString& mensagem) {
         vStatusCode = 999;
-        vRecurso = operacao.recurso;
+        vRecurso = nomeRegistro(operacao);
         vJsonEnvio.clear();
         vIdentificador = identificador;
         exibirLog(mensagem, Cor::Vermelho);
@@ -323,12 +334,15 @@ bool MonitoramentoViagens::executar(const Operacao& operacao, double AIdAPI) {
                  QStringLiteral("Atenção, recurso ") + operacao.recurso + QStringLiteral(" não parametrizado na API ") +
                      textoNumero(AIdAPI) + QStringLiteral(", verifique no console de Integração."));
 
-    const QString envio = operacao.corpo ? textoJson(*operacao.corpo) : QStringLiteral("{}");
+    const QString endereco = montarEndereco(linha->recurso, operacao.endereco);
+    const QString corpo = operacao.corpo ? textoJson(*operacao.corpo) : QStringLiteral("{}");
+    const QString envioLog = operacao.envioEndereco ? endereco : corpo;
+    const QString envio = operacao.envioEndereco ? QStringLiteral("Apenas url: ") + endereco : corpo;
     HttpRequest pedido;
     pedido.method = operacao.metodo;
-    pedido.url = QUrl(montarEndereco(linha->recurso, operacao.endereco), QUrl::StrictMode);
+    pedido.url = QUrl(endereco, QUrl::StrictMode);
     if (pedido.method == "POST" || pedido.method == "PUT") {
-        pedido.body = envio.toUtf8();
+        pedido.body = corpo.toUtf8();
         pedido.headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")});
     }
     if (operacao.trafegus) {
@@ -349,26 +363,41 @@ bool MonitoramentoViagens::executar(const Operacao& operacao, double AIdAPI) {
         if (objetoOuTexto(resposta) && passouTeste(operacao.sucesso, status, resposta)) {
             // A database error from here on ends the run through the entry run, with this record.
             vStatusCode = status;
-            vRecurso = operacao.recurso;
+            vRecurso = nomeRegistro(operacao);
             vJsonEnvio = semCredenciais(envio);
             vIdentificador = operacao.textoPendente;
-            naTransacao([&] {
-                QString chave = operacao.chave;
-                if (operacao.gravacao) {
-                    const GravacaoRetorno& g = *operacao.gravacao;
-                    const QString id = getCamposJsonString(resposta, g.campoResposta);
-                    Query grava(&DataBase(), g.sql);
-                    grava.params() = g.params;
+            QString chave = operacao.chave;
+            const auto gravaRetorno = [&] {
+                const GravacaoRetorno& g = *operacao.gravacao;
+                const QString id = getCamposJsonString(resposta, g.campoResposta);
+                Query grava(&DataBase(), g.sql);
+                grava.params() = g.params;
+                if (!g.parametroResposta.isEmpty())
                     grava.setParam(g.parametroResposta, id);
-                    grava.ExecSQL();
-                    if (operacao.chaveRetornada)
-                        chave = id;
-                }
-                GravarLogIntegracao(operacao.recurso, 0, operacao.descricaoLog, resposta, envio, chave, vStatusCode,
+                grava.ExecSQL();
+                if (operacao.chaveRetornada)
+                    chave = id;
+            };
+            if (operacao.gravacao && operacao.gravacao->avulsa)
+                gravaRetorno();
+            naTransacao([&] {
+                if (operacao.gravacao && !operacao.gravacao->avulsa)
+                    gravaRetorno();
+                GravarLogIntegracao(operacao.recurso, 0, operacao.descricaoLog, resposta, envioLog, chave, vStatusCode,
                                     AIdAPI);
             });
             if (!operacao.mensagemSucesso.isEmpty())
-                exibirLog(operacao.mensagemSucesso, Cor::Verde);
+                exibirLog(operacao.mensagemSucesso, operacao.corSucesso);
+            return true;
+        }
+        // Another top-level "status" is not a failure where the operation says so.
+        if (operacao.outroStatus != OutroStatus::Falha && objetoOuTexto(resposta) && statusTopo(resposta)) {
+            if (operacao.outroStatus == OutroStatus::Pendente)
+                exibirLog(operacao.mensagemPendente, Cor::Destaque);
+            else
+                exibirLog(QStringLiteral("statuscode: ") + QString::number(status) + QStringLiteral(" error: ") +
+                              semCredenciais(resposta),
+                          Cor::Vermelho);
             return true;
         }
     } catch (const HttpError& e) {
@@ -525,6 +554,8 @@ bool MonitoramentoViagens::ValidaParametrizacao(const QString& AIntegracao, doub
     status.setParam(QStringLiteral("SEQUENCIAL_ROMANEIO"), chaveBind(vSequencialRomaneio));
     status.Open();
     const qint64 S = status.IsEmpty() ? 0 : status.FieldByName(QStringLiteral("STATUS_MONITORAMENTO")).AsInteger();
+    statusRomaneio_ = int(S);
+    poisRomaneio_.clear();
     const auto acao = [&](const char* nome) { return actionButton == QLatin1String(nome); };
 
     if (pathfind) {
@@ -585,7 +616,10 @@ bool MonitoramentoViagens::ValidaParametrizacao(const QString& AIntegracao, doub
         Query poi(&DataBase(), QString::fromUtf8(kRotaMonitoramentoPOI));
         poi.setParam(QStringLiteral("SEQUENCIAL_ROMANEIO"), chaveBind(vSequencialRomaneio));
         poi.Open();
-        if (!poi.IsEmpty())
+        for (; !poi.Eof(); poi.Next())
+            poisRomaneio_.append({poi.FieldByName(QStringLiteral("ROTA_MONITORAMENTO_ID")).AsString(),
+                                  poi.FieldByName(QStringLiteral("ROTA_MONITORAMENTO_POI")).AsString()});
+        if (!poisRomaneio_.isEmpty())
             return true;
         rejeitar(&validacaoRomaneio, QStringLiteral("Pedido sem poi de monitoramento"),
                  QStringLiteral("Atenção, pedido ") + pedido + QStringLiteral(" não possui poi de monitoramento informado "),
@@ -606,9 +640,13 @@ void MonitoramentoViagens::executarEntrada(const QString& acao, const std::funct
     } catch (const platform::Error& e) {
         vJsonRetorno = e.message();
         exibirLog(vJsonRetorno, Cor::Preto);
-        const QString recurso = acao == QLatin1String("Envia")
-                                    ? vRecurso
-                                    : (recursoAtual_ ? recursoAtual_->nome_recurso : QString());
+        // "Envia" names its row's resource in vRecurso; where the catalogue lacks that name, the
+        // row goes under the resource the failing operation called.
+        const QString ultimo = recursoAtual_ ? recursoAtual_->nome_recurso : QString();
+        const QString recurso = acao != QLatin1String("Envia")          ? ultimo
+                                : vRecurso.isEmpty()                     ? QString()
+                                : lerLinhaIntegracao(vRecurso, vIdApi) ? vRecurso
+                                                                         : ultimo;
         if (recurso.isEmpty())
             return;
         // A row that records a failure never shows success.

@@ -61,6 +61,8 @@ public:
     double vCodigoEmpresa = 0;
     int vIdApi = 0;
     double vSequencialRomaneio = 0;
+    QString vForm;                 // the caller's name ("Faturamento": the billing screen)
+    bool vViagemFaturada = false;  // set by the Trafegus trip insertion; read by nothing yet
     // The order send's client, client type, order (caller's), product and order item.
     double vCodigoCliente = 0, vSequencialTipoCliente = 0, vSequencialPedido = 0, vSequencialProduto = 0,
            vSequencialItemPedido = 0;
@@ -110,6 +112,10 @@ public:
     // The gate before authentication: the company's API, the trip state against the action, and
     // for PathFind the orders' route ids and points. False stops the run; no request, no log row.
     bool ValidaParametrizacao(const QString& AIntegracao, double AIdAPI);
+    // The trip state the gate last read (a NULL as 0).
+    int statusRomaneio() const { return statusRomaneio_; }
+    // The gate's PathFind (route id, point) pairs, by route id then point.
+    const QList<std::pair<QString, QString>>& poisRomaneio() const { return poisRomaneio_; }
 
     // Runs an entry handler's operation: sets actionButton, clears the call record's texts, and
     // when an exception of the platform's family ends the run, shows its message in black and
@@ -130,6 +136,8 @@ private:
     std::optional<platform::net::BasicCredentials> basico_;
     QString bearer_;
     QString ultimaResposta_;
+    int statusRomaneio_ = 0;
+    QList<std::pair<QString, QString>> poisRomaneio_;
 };
 
 // The message of a deployment setting that a call needs and the deployment lacks.

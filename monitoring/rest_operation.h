@@ -4,6 +4,7 @@
 // descriptions, never as copies of the template.
 
 #include "json_campos.h"
+#include "progress_log.h"
 
 #include "db/params.h"
 #include "net/url_encoding.h"
@@ -47,24 +48,38 @@ struct TesteSucesso {
 };
 
 // The write-back of a success: `sql` (an UPDATE with bound values) runs with `params` and, bound
-// as `parametroResposta`, the answer's `campoResposta` (first match, getCamposJsonString).
+// as `parametroResposta` when one is named, the answer's `campoResposta` (first match,
+// getCamposJsonString). `avulsa`: runs on its own before the log row, outside its transaction.
 struct GravacaoRetorno {
     QString sql;
     platform::db::Params params;
     QString campoResposta;
     QString parametroResposta;
+    bool avulsa = false;
+};
+
+// An answer whose top-level "status" is a text that `TesteSucesso::valores` lacks.
+enum class OutroStatus {
+    Falha,      // the failure path
+    Pendente,   // `mensagemPendente` in the highlight colour; true, no row
+    Recusada,   // red "statuscode: " + status + " error: " + answer; true, no row
 };
 
 struct Operacao {
     QString recurso;                 // catalogue resource name
+    QString recursoRegistro;         // vRecurso of the call record; empty: `recurso`
     QString mensagemInicio;          // black, first line of the call
     QByteArray metodo = QByteArrayLiteral("POST");
     RegraEndereco endereco;
     std::optional<Json> corpo;       // none: "{}" in the log, and no body on the wire for a GET
+    bool envioEndereco = false;      // log rows record the address as the request ("Apenas url: " + it on a failure)
     bool trafegus = false;           // carries X-App-Trafegus
     TesteSucesso sucesso;
     std::optional<GravacaoRetorno> gravacao;
-    QString mensagemSucesso;         // green; none when empty
+    QString mensagemSucesso;         // none when empty
+    Cor corSucesso = Cor::Verde;
+    OutroStatus outroStatus = OutroStatus::Falha;
+    QString mensagemPendente;
     QString descricaoLog;            // log row of a success
     QString chave;                   // CHAVE of that row
     bool chaveRetornada = false;     // CHAVE is the written-back id instead

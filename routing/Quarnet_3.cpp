@@ -27,6 +27,13 @@ QUARNET_EXPORT void Ex_F_IntegracaoPedidosRoteirizacao(void*, bool Modal) {
     ExibeFormulario(F_IntegracaoPedidosRoteirizacao, Modal);
 }
 
+// A seam of the stand-in host for the trip panel's outside caller (the host's billing screen):
+// `linhas` is UTF-8 NAME=VALUE lines (EMPRESA, ROMANEIO, FORM).
+QUARNET_EXPORT void HostMonitoramentoViagens(const char* linhas, bool Modal) {
+    startOnFirstCall(IniciaUnidadesBDE);
+    abrePainelViagem(lerChamadaPainelViagem(QByteArray(linhas ? linhas : "")), Modal);
+}
+
 QUARNET_EXPORT void LibExit() { LibExitBiblioteca(); }
 
 // A seam of the stand-in host: this library's SOAP registries written to `path`; 0 when written.

@@ -14,7 +14,8 @@ const char* const kUsage =
     "uso: tarvo-host --db ARQUIVO [--fixed-clock \"dd/mm/aaaa hh:nn:ss\"] [--clock-offset DIAS]\n"
     "                [--company N] [--session NOME=VALOR]...\n"
     "                [--init-demo | --sql \"COMANDO\" [--bind NOME=VALOR]... |\n"
-    "                 --plugin ARQUIVO --call EXPORT [--modal] [--answers ARQUIVO] [--messages ARQUIVO]\n"
+    "                 --plugin ARQUIVO --call EXPORT [--modal] [--arg-line NOME=VALOR]... [--answers ARQUIVO]\n"
+    "                 [--messages ARQUIVO]\n"
     "                 [--dump-params ARQUIVO] [--ui-script ARQUIVO] [--user NOME] [--set-company N]\n"
     "                 [--routine-log ARQUIVO]\n"
     "                 [--freight-select N,N,...] [--print-to ARQUIVO]]\n"
@@ -121,6 +122,11 @@ HostOptions parseOptions(const QStringList& arguments) {
             options.call = value();
         } else if (arg == QLatin1String("--modal")) {
             options.modal = true;
+        } else if (arg == QLatin1String("--arg-line")) {
+            const QString line = value();
+            if (!line.contains(QLatin1Char('=')) || line.contains(QLatin1Char('\n')))
+                badValue(QStringLiteral("Use --arg-line NOME=VALOR: %1").arg(line));
+            options.argLines << line;
         } else if (arg == QLatin1String("--answers")) {
             options.answersFile = value();
         } else if (arg == QLatin1String("--messages")) {
@@ -164,6 +170,8 @@ HostOptions parseOptions(const QStringList& arguments) {
         usage(QStringLiteral("--freight-select e --print-to só valem com um export de impressão (--call ex_...)."));
     if ((options.user || options.setCompany || !options.routineLogFile.isEmpty()) && options.plugin.isEmpty())
         usage(QStringLiteral("--user, --set-company e --routine-log só valem com --plugin e --call."));
+    if (!options.argLines.isEmpty() && options.call != QLatin1String("HostMonitoramentoViagens"))
+        usage(QStringLiteral("--arg-line só vale com --call HostMonitoramentoViagens."));
     if (!options.uiScriptFile.isEmpty() && options.plugin.isEmpty())
         usage(QStringLiteral("--ui-script só vale com --plugin e --call."));
     return options;

@@ -24,6 +24,7 @@ struct HostOptions {
     QString plugin;
     QString call;
     bool modal = false;
+    QStringList argLines;  // "NAME=VALUE": the text argument of a screen export that takes one
     QString answersFile;
     QString messagesFile;
     QString dumpParamsFile;

@@ -7,7 +7,11 @@
 #include "ui/handler_guard.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 
 namespace host {
@@ -43,6 +47,8 @@ MainWindow::MainWindow(platform::db::Session& session, int company) : session_(s
     }
     menu(QStringLiteral("&Expedição"))
         ->addAction(QStringLiteral("&Conhecimentos de Frete (CTRC)"), this, [this] { openFreightForm(); });
+    menu(QStringLiteral("&Expedição"))
+        ->addAction(QStringLiteral("Monitoramento de Viagens (Faturamento)"), this, [this] { openTripPanel(); });
     arquivo->addAction(QStringLiteral("&Sair"), this, &QWidget::close);
 }
 
@@ -82,6 +88,35 @@ void MainWindow::openFreightForm() {
             pluginFor(QString::fromLatin1(kQuarnet2))->callPrint(exportName, &variable);
         };
         platform::ui::dialogs().showModal(form);
+    });
+}
+
+void MainWindow::openTripPanel() {
+    platform::ui::runGuarded(this, [this] {
+        QDialog pergunta(this);
+        pergunta.setObjectName(QStringLiteral("MonitoramentoViagensFaturamento"));
+        pergunta.setWindowTitle(QStringLiteral("Monitoramento de Viagens (Faturamento)"));
+        auto* campos = new QFormLayout(&pergunta);
+        auto* empresa = new QLineEdit(QString::number(company_), &pergunta);
+        empresa->setObjectName(QStringLiteral("EMPRESA"));
+        auto* romaneio = new QLineEdit(&pergunta);
+        romaneio->setObjectName(QStringLiteral("ROMANEIO"));
+        auto* form = new QLineEdit(QStringLiteral("Faturamento"), &pergunta);
+        form->setObjectName(QStringLiteral("FORM"));
+        campos->addRow(QStringLiteral("Empresa:"), empresa);
+        campos->addRow(QStringLiteral("Romaneio:"), romaneio);
+        campos->addRow(QStringLiteral("Chamador:"), form);
+        auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &pergunta);
+        connect(botoes, &QDialogButtonBox::accepted, &pergunta, &QDialog::accept);
+        connect(botoes, &QDialogButtonBox::rejected, &pergunta, &QDialog::reject);
+        campos->addRow(botoes);
+        if (platform::ui::dialogs().showModal(pergunta) != QDialog::Accepted)
+            return;
+        const QStringList linhas{QStringLiteral("EMPRESA=") + empresa->text().trimmed(),
+                                 QStringLiteral("ROMANEIO=") + romaneio->text().trimmed(),
+                                 QStringLiteral("FORM=") + form->text().trimmed()};
+        pluginFor(QString::fromLatin1(kQuarnet3))
+            ->callScreen(QStringLiteral("HostMonitoramentoViagens"), false, linhas.join(QLatin1Char('\n')).toUtf8());
     });
 }
 

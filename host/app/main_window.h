@@ -26,6 +26,8 @@ private:
     void open(const Screen& screen);
     // The host's freight-document form; its print buttons call Quarnet_2's print exports.
     void openFreightForm();
+    // The billing screen's call of the trip panel: asks company, trip and caller name.
+    void openTripPanel();
 
     platform::db::Session& session_;
     int company_;

@@ -106,9 +106,10 @@ void PluginHost::dbSync() {
     callExport([&] { fn(nullptr, session_, nullptr); });
 }
 
-void PluginHost::callScreen(const QString& exportName, bool modal) {
+void PluginHost::callScreen(const QString& exportName, bool modal, const QByteArray& text) {
     auto fn = reinterpret_cast<ScreenFn>(resolve(exportName));
-    callExport([&] { fn(nullptr, modal); });
+    QByteArray argument = text;
+    callExport([&] { fn(text.isNull() ? nullptr : argument.data(), modal); });
 }
 
 void PluginHost::callPrint(const QString& exportName, TF_Fretes_CTRC** form) {

@@ -37,8 +37,9 @@ public:
     // DBSyncXE with a connection text (see connectionText).
     void dbSyncXE(const QByteArray& text);
     void setEmpresa(double empresa);
-    // A screen export (Ex_F_...) asking for a modal or modeless screen.
-    void callScreen(const QString& exportName, bool modal);
+    // A screen export (Ex_F_...) asking for a modal or modeless screen; `text` (when given) goes
+    // as the first argument, NUL-terminated.
+    void callScreen(const QString& exportName, bool modal, const QByteArray& text = {});
     // A print export (ex_...), handed the address of the host's variable that holds its freight form.
     void callPrint(const QString& exportName, TF_Fretes_CTRC** form);
     void libExit();

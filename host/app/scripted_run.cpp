@@ -84,6 +84,9 @@ int runScripted(platform::db::Session& session, const HostOptions& options) {
             freight.emplace(session, options.company.value_or(1), dialogs);
             freight->select(options.freightSelect);
             freight->print(plugin, options.call, options.printTo);
+        } else if (options.call == QLatin1String("HostMonitoramentoViagens")) {
+            plugin.callScreen(options.call, options.modal, options.argLines.join(QLatin1Char('\n')).toUtf8());
+            closeOpenWindows();
         } else if (options.call != QLatin1String("DBSync")) {
             if (!options.call.startsWith(QLatin1String("Ex_F_")))
                 throw platform::Error(QStringLiteral("Export desconhecido para o formulário programado: %1").arg(options.call));

@@ -500,7 +500,8 @@ TEST_F(Monitoramento, EntryRunLogsTheProjectsFailuresAndPassesTheRest) {
         m.vIdentificador = QStringLiteral("Cancelamento Pendente");
         throw platform::db::DatabaseError(QStringLiteral("ORA-00001: falhou"));
     });
-    // "Envia" logs under the call record's resource instead of the catalogue's current one.
+    // "Envia" logs under the call record's resource; one the API's catalogue lacks falls back to
+    // the catalogue's current one instead of losing the failure.
     m.executarEntrada(QStringLiteral("Envia"), [&] {
         m.vRecurso = QStringLiteral("InserirViagem");
         throw platform::Abort();
@@ -508,7 +509,12 @@ TEST_F(Monitoramento, EntryRunLogsTheProjectsFailuresAndPassesTheRest) {
     EXPECT_EQ(m.vJsonRetorno, QStringLiteral("Operation aborted"));
     EXPECT_EQ(m.log().linhas(), (QList<LinhaLog>{{QStringLiteral("ORA-00001: falhou"), Cor::Preto},
                                                  {QStringLiteral("Operation aborted"), Cor::Preto}}));
-    const auto rows = registros();
+    auto rows = registros();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1].recurso, QStringLiteral("cancelarRota"));
+    EXPECT_EQ(rows[1].retorno, QStringLiteral("Operation aborted"));
+    db->execute(QStringLiteral("DELETE FROM TARVO_MAT.INTEGRACAO_LOG WHERE IDENTIFICADOR = ' INCLUSÃO' OR JSON_RETORNO = 'Operation aborted'"));
+    rows = registros();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].recurso, QStringLiteral("cancelarRota"));
     EXPECT_EQ(rows[0].identificador, QStringLiteral("Cancelamento Pendente INCLUSÃO"));

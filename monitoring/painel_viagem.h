@@ -1,0 +1,50 @@
+#pragma once
+// The trip panel without a screen: the trip header, the three dispatchers of "Envia", "Resolve"
+// and "Cancela", and the PathFind trip release. The Trafegus and Ravex 2.0 trips are refused.
+
+#include "monitoramento_viagens.h"
+
+#include "db/query.h"
+
+#include <QString>
+
+namespace monitoring {
+
+class PainelViagem {
+public:
+    // `m` carries the company, the trip, the caller's name, the call record and the log.
+    explicit PainelViagem(MonitoramentoViagens& m);
+
+    // The header datasets for (company, trip): Q_Romaneio, one row per order in order-number
+    // order; for Trafegus also Q_BuscaAjudanteRomaneio.
+    void abrirCabecalho(const QString& AIntegracao);
+
+    // Each returns an empty text; a failed operation ends the run with platform::Abort.
+    QString OperacaoEnvia(const QString& AIntegracao, double AIdAPI);
+    QString OperacaoResolve(const QString& AIntegracao, double AIdAPI);
+    QString OperacaoCancela(const QString& AIntegracao, double AIdAPI);
+
+    bool ConfirmarCarregamento(const QString& ARecurso, double AIdAPI);
+    bool LiberarViagem(const QString& ARecurso, double AIdAPI);
+    bool ConsultarLiberacaoViagem(const QString& ARecurso, double AIdAPI);
+    bool ReverterLiberacaoViagem(const QString& ARecurso, double AIdAPI);
+
+    platform::db::Query Q_Romaneio;
+    platform::db::Query Q_BuscaAjudanteRomaneio;
+
+private:
+    // Gate and authentication; false stops the dispatcher.
+    bool inicio(const QString& layout, double AIdAPI);
+    // The trip-state UPDATE of a PathFind success.
+    GravacaoRetorno gravaStatus(int status) const;
+    // The common part of the last three operations, on the route id of Q_Romaneio's first row.
+    Operacao operacaoRota(const QString& ARecurso) const;
+    QString rotaId() const;
+
+    MonitoramentoViagens& m_;
+};
+
+// The refusal of a platform whose trip panel this version does not have yet.
+[[noreturn]] void recusaPlataformaIndisponivel(const QString& layout);
+
+}  // namespace monitoring
