@@ -39,8 +39,9 @@ QString nomeCor(Cor cor) {
     return {};
 }
 
-QPushButton* botao(QWidget* pai, QLayout* layout, const char* texto, bool visivel = true) {
+QPushButton* botao(QWidget* pai, QLayout* layout, const char* nome, const char* texto, bool visivel = true) {
     auto* b = new QPushButton(QString::fromUtf8(texto), pai);
+    b->setObjectName(QString::fromUtf8(nome));
     b->setVisible(visivel);
     if (visivel)
         layout->addWidget(b);
@@ -125,14 +126,14 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(QWidget* ow
     auto* operacoes = new QHBoxLayout(pnlOperacoes);
     operacoes->addWidget(new QLabel(QStringLiteral("Operações"), pnlOperacoes));
     operacoes->addStretch();
-    btn_Envia = botao(pnlOperacoes, operacoes, "Envia");
-    btnCorrige = botao(pnlOperacoes, operacoes, "Resolve");
-    btnCancela = botao(pnlOperacoes, operacoes, "Cancela");
-    btnEnviaCarga = botao(pnlOperacoes, operacoes, "Envia Carga", false);
-    btnProcessaRetorno = botao(pnlOperacoes, operacoes, "Processa Retorno", false);
-    btnCancelaRota = botao(pnlOperacoes, operacoes, "Cancelar Rotas", false);
-    btnEnviaPedidos = botao(pnlOperacoes, operacoes, "Envia Pedidos", false);
-    Button1 = botao(pnlOperacoes, operacoes, "Button1", false);
+    btn_Envia = botao(pnlOperacoes, operacoes, "btn_Envia", "Envia");
+    btnCorrige = botao(pnlOperacoes, operacoes, "btnCorrige", "Resolve");
+    btnCancela = botao(pnlOperacoes, operacoes, "btnCancela", "Cancela");
+    btnEnviaCarga = botao(pnlOperacoes, operacoes, "btnEnviaCarga", "Envia Carga", false);
+    btnProcessaRetorno = botao(pnlOperacoes, operacoes, "btnProcessaRetorno", "Processa Retorno", false);
+    btnCancelaRota = botao(pnlOperacoes, operacoes, "btnCancelaRota", "Cancelar Rotas", false);
+    btnEnviaPedidos = botao(pnlOperacoes, operacoes, "btnEnviaPedidos", "Envia Pedidos", false);
+    Button1 = botao(pnlOperacoes, operacoes, "Button1", "Button1", false);
     layout->addWidget(pnlOperacoes);
     using platform::ui::guarded;
     connect(btn_Envia, &QPushButton::clicked, this, guarded(this, [this] { btn_EnviaClick(); }));

@@ -44,7 +44,7 @@ private:
     MonitoramentoViagens& m_;
 };
 
-// The refusal of a platform whose trip panel this version does not have yet.
-[[noreturn]] void recusaPlataformaIndisponivel(const QString& layout);
+// Refuses a platform whose trip panel this version does not have yet (Trafegus, Ravex 2.0).
+void recusaPlataformaIndisponivel(const QString& layout);
 
 }  // namespace monitoring
