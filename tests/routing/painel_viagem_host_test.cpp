@@ -127,6 +127,19 @@ TEST_F(PainelNoHost, EnviaConfirmsTheLoadingAndAsksTheRelease) {
     EXPECT_TRUE(d.contains(QStringLiteral("dbPlaca\tABC1234\t"))) << d.toStdString();
 }
 
+TEST_F(PainelNoHost, RavexHeaderOnlyForTheBillingScreen) {
+    ASSERT_EQ(dir.run({QStringLiteral("--sql"), QStringLiteral("UPDATE TARVO_VEN.PARAMETROS SET LAYOUT_INTEGRACAO = 'X', "
+                                                               "ID_API_RAVEX = 1 WHERE CODIGO_EMPRESA = 2")}).code, 0);
+    FakePeer peer(roteiro({}));
+    for (const auto& [form, romaneio] : {std::pair{"FORM=Faturamento", "500"}, std::pair{"FORM=Rota", ""}}) {
+        executa(peer, QStringLiteral("describe \"%1\"\n").arg(dir.path("d.txt")), {},
+                {QStringLiteral("--arg-line"), QString::fromUtf8(form)});
+        const QString d = dir.read("d.txt").value_or(QString());
+        EXPECT_TRUE(d.contains(QStringLiteral("dbRomaneio\t") + QString::fromUtf8(romaneio) + QLatin1Char('\t'))) << d.toStdString();
+    }
+    EXPECT_TRUE(peer.records().isEmpty());
+}
+
 TEST_F(PainelNoHost, ResolveAndCancelaFollowTheTripState) {
     const QString falhaLiberacao = QStringLiteral("red\tAtenção! Falha na Liberação da Viagem - ");
     const struct {
