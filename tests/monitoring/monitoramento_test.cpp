@@ -513,7 +513,7 @@ TEST_F(Monitoramento, EntryRunLogsTheProjectsFailuresAndPassesTheRest) {
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[1].recurso, QStringLiteral("cancelarRota"));
     EXPECT_EQ(rows[1].retorno, QStringLiteral("Operation aborted"));
-    db->execute(QStringLiteral("DELETE FROM TARVO_MAT.INTEGRACAO_LOG WHERE IDENTIFICADOR = ' INCLUSÃO' OR JSON_RETORNO = 'Operation aborted'"));
+    db->execute(QStringLiteral("DELETE FROM TARVO_MAT.INTEGRACAO_LOG WHERE JSON_RETORNO = 'Operation aborted'"));
     rows = registros();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].recurso, QStringLiteral("cancelarRota"));
