@@ -140,6 +140,26 @@ TEST_F(PainelNoHost, RavexHeaderOnlyForTheBillingScreen) {
     EXPECT_TRUE(peer.records().isEmpty());
 }
 
+TEST_F(PainelNoHost, RefusesWhatItCannotCall) {
+    const struct { QStringList args; const char* mensagem; } casos[] = {
+        {{QStringLiteral("--call"), QStringLiteral("HostMonitoramentoViagens"), QStringLiteral("--arg-line"), QStringLiteral("EMPRESA")},
+         "Use --arg-line NOME=VALOR: EMPRESA"},
+        {{QStringLiteral("--call"), QStringLiteral("Ex_F_IntegracaoPedidosRoteirizacao"), QStringLiteral("--arg-line"),
+          QStringLiteral("EMPRESA=2")},
+         "--arg-line só vale com --call HostMonitoramentoViagens."},
+        {{QStringLiteral("--call"), QStringLiteral("HostMonitoramentoViagens"), QStringLiteral("--arg-line"), QStringLiteral("EMPRESA=2"),
+          QStringLiteral("--arg-line"), QStringLiteral("ROMANEIO=500"), QStringLiteral("--arg-line"), QStringLiteral("ROTA=12")},
+         "O cancelamento de rotas (linha ROTA) ainda não está disponível nesta versão."},
+        {{QStringLiteral("--call"), QStringLiteral("HostMonitoramentoViagens"), QStringLiteral("--arg-line"), QStringLiteral("EMPRESA=2")},
+         "A chamada do monitoramento de viagens precisa das linhas EMPRESA e ROMANEIO."},
+    };
+    for (const auto& c : casos) {
+        const auto r = dir.run(QStringList{QStringLiteral("--plugin"), QStringLiteral(QUARNET3_LIBRARY)} + c.args);
+        EXPECT_NE(r.code, 0) << c.mensagem;
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.mensagem))) << r.err.toStdString();
+    }
+}
+
 TEST_F(PainelNoHost, ResolveAndCancelaFollowTheTripState) {
     const QString falhaLiberacao = QStringLiteral("red\tAtenção! Falha na Liberação da Viagem - ");
     const struct {
@@ -214,6 +234,20 @@ TEST_F(PainelNoHost, FailedConfirmationOrReleaseLeaveTheirRows) {
         EXPECT_TRUE(registros().contains(QString::fromUtf8(c.registro))) << registros().toStdString();
     }
     EXPECT_TRUE(registros().contains(QStringLiteral("/viagem/R1/liberacao|Integração Pendente (Falha)|500")));
+
+    // Without the release key of "Envia" in the catalogue the row goes under the name the release
+    // step records.
+    estado(0);
+    ASSERT_EQ(dir.run({QStringLiteral("--sql"), QStringLiteral("DELETE FROM TARVO_MAT.INTEGRACAO_RECURSO "
+                                                               "WHERE NOME_RECURSO = 'consultarliberacaoViagem'")}).code, 0);
+    FakePeer peer(roteiro({{"POST", "/pathfind/api/login", 200, R"({"token":"pf-tok"})"},
+                           {"POST", "/pathfind/api/carregamento", 200, "{}"}}));
+    const QStringList log = executa(peer, QStringLiteral("click btn_Envia\n"));
+    ASSERT_GE(log.size(), 2);
+    EXPECT_EQ(log[log.size() - 2], QStringLiteral("red\tAtenção, recurso login não parametrizado no Console de Integração"));
+    EXPECT_EQ(estado(), QStringLiteral("1"));
+    EXPECT_TRUE(registros().contains(QStringLiteral("Autenticação Pendente INCLUSÃO|liberarViagem||Integração Pendente (Falha)|500")))
+        << registros().toStdString();
 }
 
 }  // namespace
