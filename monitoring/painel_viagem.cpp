@@ -147,15 +147,15 @@ GravacaoRetorno PainelViagem::gravaStatus(int status) const {
     return g;
 }
 
-QString PainelViagem::rotaId() const {
-    auto& q = const_cast<platform::db::Query&>(Q_Romaneio);
+QString PainelViagem::rotaId() {
+    auto& q = Q_Romaneio;
     if (!q.Active() || q.IsEmpty())
         return QStringLiteral("0");
     q.First();
     return q.FieldByName(QStringLiteral("ROTA_MONITORAMENTO_ID")).AsString();
 }
 
-Operacao PainelViagem::operacaoRota(const QString& ARecurso) const {
+Operacao PainelViagem::operacaoRota(const QString& ARecurso) {
     Operacao op;
     op.recurso = ARecurso;
     op.endereco = RegraEndereco::substituir({{QStringLiteral(":idRoute"), rotaId()}});

@@ -38,8 +38,8 @@ private:
     // The trip-state UPDATE of a PathFind success.
     GravacaoRetorno gravaStatus(int status) const;
     // The common part of the last three operations, on the route id of Q_Romaneio's first row.
-    Operacao operacaoRota(const QString& ARecurso) const;
-    QString rotaId() const;
+    Operacao operacaoRota(const QString& ARecurso);
+    QString rotaId();
 
     MonitoramentoViagens& m_;
 };

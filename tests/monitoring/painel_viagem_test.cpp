@@ -41,8 +41,9 @@ TEST_F(PainelViagemCabecalho, TripRowsVehicleTypeAndAssistants) {
         p.abrirCabecalho(QStringLiteral("T"));
         const auto f = p.Q_Romaneio.FieldByName(QStringLiteral("TIPO_RODADO"));
         EXPECT_EQ(f.IsNull(), t.esperado.isNull()) << t.tipo;
-        if (!t.esperado.isNull())
+        if (!t.esperado.isNull()) {
             EXPECT_EQ(f.AsInteger(), t.esperado.toInt()) << t.tipo;
+        }
     }
 
     // One row per order in order-number order; nulls as 0; no driver: an empty name.
