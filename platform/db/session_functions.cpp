@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace platform::db {
 
@@ -210,6 +212,45 @@ bool toCharNative(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     return true;
 }
 
+// A text in the shape of a stored date ("yyyy-mm-dd hh:mi:ss"), which functions read as a date.
+bool dateShaped(sqlite3_value* v) {
+    if (sqlite3_value_type(v) != SQLITE_TEXT || sqlite3_value_bytes(v) != 19)
+        return false;
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return t[4] == '-' && t[7] == '-' && t[10] == ' ' && t[13] == ':' && t[16] == ':';
+}
+
+// REPLACE of texts by a text in the engine's own bytes; NULL, numbers, dates and an empty search
+// text go the general path. As in Oracle, an empty result is NULL.
+bool replaceNative(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT || sqlite3_value_type(argv[1]) != SQLITE_TEXT ||
+        sqlite3_value_bytes(argv[1]) == 0 ||
+        (argc > 2 && sqlite3_value_type(argv[2]) != SQLITE_TEXT && sqlite3_value_type(argv[2]) != SQLITE_NULL))
+        return false;
+    for (int i = 0; i < argc; ++i)
+        if (dateShaped(argv[i]))
+            return false;
+    auto view = [](sqlite3_value* v) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return std::string_view(text ? text : "", size_t(sqlite3_value_bytes(v)));
+    };
+    const std::string_view text = view(argv[0]), from = view(argv[1]);
+    const std::string_view to = argc > 2 ? view(argv[2]) : std::string_view();
+    std::string result;
+    result.reserve(text.size());
+    size_t start = 0;
+    for (size_t found = text.find(from); found != std::string_view::npos; found = text.find(from, start)) {
+        result.append(text.substr(start, found - start)).append(to);
+        start = found + from.size();
+    }
+    result.append(text.substr(start));
+    if (result.empty())
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_text(ctx, result.data(), int(result.size()), SQLITE_TRANSIENT);
+    return true;
+}
+
 // SUM as Oracle's decimal numbers give it: whole numbers stay exact, decimals are added in extended
 // precision and kept to 15 significant digits, so a sum of money equals the same amount typed in.
 // SQLite hands the state over zero-filled and only 8-byte aligned, so every field starts right at
@@ -353,7 +394,7 @@ void Session::Impl::registerFunctions() {
     defineCounts(s, "trim", {1, 2}, trim);
     defineCounts(s, "ltrim", {1, 2}, ltrim);
     defineCounts(s, "rtrim", {1, 2}, rtrim);
-    defineCounts(s, "replace", {2, 3}, replace);
+    defineCounts(s, "replace", {2, 3}, replace, replaceNative);
     defineCounts(s, "round", {1, 2}, round);
     defineCounts(s, "abs", {1}, abs);
     defineCounts(s, "mod", {2}, mod);
