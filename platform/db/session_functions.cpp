@@ -154,15 +154,29 @@ bool addNumbersNative(sqlite3_context* ctx, sqlite3_value* a, sqlite3_value* b, 
     return true;
 }
 
-// DECODE where the value and every search value are numbers (or NULL): compared as Oracle compares
-// numbers; anything else goes the general path.
+// A text in the shape of a stored date ("yyyy-mm-dd hh:mi:ss"), which functions read as a date.
+bool dateShaped(sqlite3_value* v) {
+    if (sqlite3_value_type(v) != SQLITE_TEXT || sqlite3_value_bytes(v) != 19)
+        return false;
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return t[4] == '-' && t[7] == '-' && t[10] == ' ' && t[13] == ':' && t[16] == ':';
+}
+
+// DECODE where the value and every search value are numbers (or NULL), compared as Oracle compares
+// numbers, or all texts (or NULL) not shaped as dates, compared as texts; anything else goes the
+// general path.
 bool decodeNative(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (argc < 3)
         return false;
-    for (int k = 0; k < argc - 1; k += k == 0 ? 1 : 2)
-        if (!isNumber(argv[k]) && sqlite3_value_type(argv[k]) != SQLITE_NULL)
-            return false;
-    if (!isNumber(argv[1]) && !isNumber(argv[0]))
+    bool numbers = true, texts = true;
+    for (int k = 0; k < argc - 1; k += k == 0 ? 1 : 2) {
+        const int type = sqlite3_value_type(argv[k]);
+        numbers = numbers && (isNumber(argv[k]) || type == SQLITE_NULL);
+        texts = texts && ((type == SQLITE_TEXT && !dateShaped(argv[k])) || type == SQLITE_NULL);
+    }
+    if (numbers && !isNumber(argv[1]) && !isNumber(argv[0]))
+        numbers = false;
+    if (!numbers && !texts)
         return false;
     auto result = [&](sqlite3_value* v) {
         if (emptyValue(v))
@@ -172,13 +186,17 @@ bool decodeNative(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         return true;
     };
     sqlite3_value* expr = argv[0];
-    const bool exprNull = sqlite3_value_type(expr) == SQLITE_NULL;
+    const bool exprNull = emptyValue(expr);
     for (int k = 1; k + 1 < argc; k += 2) {
         sqlite3_value* search = argv[k];
-        const bool searchNull = sqlite3_value_type(search) == SQLITE_NULL;
+        const bool searchNull = emptyValue(search);
         bool match = false;
         if (exprNull || searchNull)
             match = exprNull && searchNull;
+        else if (texts)
+            match = sqlite3_value_bytes(expr) == sqlite3_value_bytes(search) &&
+                    std::memcmp(sqlite3_value_text(expr), sqlite3_value_text(search),
+                                size_t(sqlite3_value_bytes(expr))) == 0;
         else if (sqlite3_value_type(expr) == SQLITE_INTEGER && sqlite3_value_type(search) == SQLITE_INTEGER)
             match = sqlite3_value_int64(expr) == sqlite3_value_int64(search);
         else
@@ -210,14 +228,6 @@ bool toCharNative(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     else
         sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
     return true;
-}
-
-// A text in the shape of a stored date ("yyyy-mm-dd hh:mi:ss"), which functions read as a date.
-bool dateShaped(sqlite3_value* v) {
-    if (sqlite3_value_type(v) != SQLITE_TEXT || sqlite3_value_bytes(v) != 19)
-        return false;
-    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    return t[4] == '-' && t[7] == '-' && t[10] == ' ' && t[13] == ':' && t[16] == ':';
 }
 
 // REPLACE of texts by a text in the engine's own bytes; NULL, numbers, dates and an empty search
