@@ -74,6 +74,9 @@ double base(const Banco& banco) {
 
 void BM_GerarPathFind(benchmark::State& state) {
     Banco banco(static_cast<int>(state.range(0)));
+    // Second argument 0: the order category asks for no registry check, so no order goes to SEFAZ.
+    if (state.range(1) == 0)
+        banco.sessao->execute(QStringLiteral("UPDATE TARVO_VEN.CATEGORIA_PEDIDO SET CONSULTA_SIT_CLIENTE_SEFAZ = 0"));
     InicializaBiblioteca();
     DBSyncBiblioteca(banco.sessao.get());
     banco.sessao->execute(QStringLiteral("BEGIN TARVO.PKG_TARVO.SET_EMPRESA(1); END;"));
@@ -108,7 +111,7 @@ void BM_GerarPathFind(benchmark::State& state) {
     }
     LibExitBiblioteca();
 }
-BENCHMARK(BM_GerarPathFind)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GerarPathFind)->Args({10000, 1})->Args({10000, 0})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -453,11 +453,16 @@ void TF_IntegracaoPedidosRoteirizacao::avanca(const QString& texto) {
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+// A position without text, one per record written, reaches the screen at most every 50 ms: painting
+// the bar per record costs more than writing the record.
 void TF_IntegracaoPedidosRoteirizacao::posiciona(int posicao, const QString& texto) {
+    if (texto.isEmpty() && pintado_.isValid() && pintado_.elapsed() < 50)
+        return;
     cxProgressBar->setValue(posicao);
     if (!texto.isEmpty())
         cxLblProgressBar->setText(texto);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    pintado_.start();
 }
 
 void TF_IntegracaoPedidosRoteirizacao::termina() { pnlProgressBar->hide(); }

@@ -8,6 +8,8 @@
 #include "pedidos_roteirizacao.h"
 #include "progresso.h"
 
+#include <QElapsedTimer>
+
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -138,6 +140,8 @@ private:
     void remessa(ListaPedidos lista);
 
     LayoutRoteirizador layout_;
+    // Since the panel last let the event loop run (see posiciona).
+    QElapsedTimer pintado_;
     std::unique_ptr<Grade> pendentes_, inconsistentes_, enviados_;
 };
 

@@ -155,6 +155,8 @@ QString decodificaEntidades(const QString& texto) {
 
 TF_SEFAZ::TF_SEFAZ(platform::db::Session& db) : db_(db) {}
 
+TF_SEFAZ::~TF_SEFAZ() = default;
+
 void TF_SEFAZ::progresso(const QString& texto) {
     if (LProgresso)
         LProgresso(texto);
@@ -241,8 +243,9 @@ bool TF_SEFAZ::consultarCadastroManager(const QString& documento, const QString&
         pedido.basic = platform::net::BasicCredentials{p.value(4).toString(), p.value(5).toString()};
         platform::net::HttpResponse r;
         try {
-            platform::net::HttpClient cliente;
-            r = cliente.send(pedido, {tempoLimiteMs, tempoLimiteMs});
+            if (!http_)
+                http_ = std::make_unique<platform::net::HttpClient>();
+            r = http_->send(pedido, {tempoLimiteMs, tempoLimiteMs});
         } catch (const platform::net::HttpError& e) {
             return semResposta(e.message());
         }

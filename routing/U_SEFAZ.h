@@ -6,6 +6,11 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
+
+namespace platform::net {
+class HttpClient;
+}
 
 // The registry answer; names, streets, districts and cities decoded from their entities.
 struct TXMLCadastro {
@@ -45,6 +50,7 @@ public:
     static constexpr int kNaoConsultado = 9;
 
     explicit TF_SEFAZ(platform::db::Session& db);
+    ~TF_SEFAZ();
 
     double CodigoEmpresa = 0;
     TTipoDocumentoConsulta TipoDocumento = TTipoDocumentoConsulta::tdCNPJ;
@@ -71,4 +77,6 @@ private:
     void progresso(const QString& texto);
 
     platform::db::Session& db_;
+    // One client for every query of this form: its connection machinery is set up once.
+    std::unique_ptr<platform::net::HttpClient> http_;
 };

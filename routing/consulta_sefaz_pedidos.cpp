@@ -1,6 +1,7 @@
 #include "consulta_sefaz_pedidos.h"
 
 #include "U_SEFAZ.h"
+#include "transacao_propria.h"
 
 #include "core/clock.h"
 #include "db/session.h"
@@ -125,10 +126,13 @@ void ConsultaSefazPedidos::consultaPedido(const platform::db::Query& pedidos, in
     const int resultado = sefaz_.ConsultaCNPJ(valor(pedidos, linha, u"CODIGO_EMPRESA").toDouble(), cnpj,
                                               valor(pedidos, linha, u"UF").toString());
     const Desfecho d = desfecho(resultado);
-    gravaOcorrencia(codigoCliente, texto(d.historico), cnpj);
-    if (resultado == TF_SEFAZ::kNaoHabilitado)
-        gravaBloqueio(codigoCliente);
-    gravaSituacao(pedido, texto(d.sintegra));
+    // The order's records in one commit.
+    emTransacaoPropria(db_, [&] {
+        gravaOcorrencia(codigoCliente, texto(d.historico), cnpj);
+        if (resultado == TF_SEFAZ::kNaoHabilitado)
+            gravaBloqueio(codigoCliente);
+        gravaSituacao(pedido, texto(d.sintegra));
+    });
     lista(d.situacao, d.cor, d.bloqueado);
     if (d.sintegra == QStringView(u"N"))
         qtdeNaoConsultado += 1;

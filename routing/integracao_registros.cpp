@@ -124,9 +124,34 @@ void marcaPedidoIntegradoApi(qint64 SequencialPedido) {
     });
 }
 
+void gravaEmLote(int n, const std::function<void(int)>& grava) {
+    platform::db::Session& db = DataBase();
+    const bool propria = !db.inTransaction();
+    if (propria)
+        db.begin();
+    try {
+        for (int i = 0; i < n; ++i)
+            grava(i);
+    } catch (...) {
+        // A failing entry changed nothing (each statement is whole); those before it are kept.
+        if (propria) {
+            try {
+                db.commit();
+            } catch (...) {
+                try {
+                    db.rollback();
+                } catch (...) {  // the first error is the one to report
+                }
+            }
+        }
+        throw;
+    }
+    if (propria)
+        db.commit();
+}
+
 void atualizaClienteIntegracao(const ListaRemessa<TClienteRastreador>& Lista, const QString& Arquivo) {
-    for (int i = 0; i < Lista.count(); ++i)
-        gravaClienteIntegracao(Lista[i], Arquivo);
+    gravaEmLote(Lista.count(), [&](int i) { gravaClienteIntegracao(Lista[i], Arquivo); });
 }
 
 int preencherClausulaPedidos(const platform::db::Query& Lista, const QList<int>& Marcadas) {

@@ -2,6 +2,8 @@
 // GREATEST...), TRUNC and ROUND, TO_CHAR. Numbers, dates and text have files of their own.
 #include "db/oracle_support.h"
 
+#include <QHash>
+
 namespace platform::db::oracle::detail {
 
 // ---------------------------------------------------------------------------------------------
@@ -244,6 +246,21 @@ Value round(const QVariantList& args) {
     return numberOf(args[0]).decimal().rounded(places).toValue();
 }
 
+namespace {
+
+// A mask is parsed once: the same few masks come back on every row.
+const NumberMask& numberMask(const QString& text) {
+    thread_local QHash<QString, NumberMask> masks;
+    if (auto it = masks.constFind(text); it != masks.cend())
+        return *it;
+    NumberMask parsed = parseNumberMask(text);
+    if (masks.size() >= 64)
+        masks.clear();
+    return *masks.insert(text, std::move(parsed));
+}
+
+}  // namespace
+
 Value toChar(const QVariantList& args) {
     checkCount(args, 1, 3);
     if (isNull(args[0]) || (args.size() > 1 && isNull(args[1])))
@@ -254,7 +271,7 @@ Value toChar(const QVariantList& args) {
     if (args.size() == 1)
         return textResult(toText(v));
     const Number n = numberOf(v);
-    return textResult(formatNumber(n.decimal(), parseNumberMask(toText(args[1]))));
+    return textResult(formatNumber(n.decimal(), numberMask(toText(args[1]))));
 }
 
 Value greatest(const QVariantList& args) { return extreme(args, 1); }

@@ -1,13 +1,15 @@
 #pragma once
 // Oracle sequences, kept outside the data's transactions: a value once drawn is never drawn
 // again, even when the transaction that drew it rolls back. They live in a small database file of
-// their own, on a connection of their own. Like Oracle's default CACHE 20, a session reserves 20
-// values at a time and hands them out from memory.
+// their own, on a connection of their own. Values are reserved in blocks, as a sequence's cache
+// does: one write to the file serves many draws; a session that closes gives back what it did not
+// draw when nobody reserved after it, and a crash only leaves a gap.
 
 #include <QHash>
 #include <QString>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace platform::db {
 
@@ -25,16 +27,22 @@ public:
     qint64 currentValue(const QString& name) const;
 
 private:
-    void exec(const char* sql);
-    static constexpr qint64 kCache = 20;
-    struct Cache {
-        qint64 next;
-        qint64 increment;
-        qint64 remaining;
+    // Values reserved and not yet drawn: next, next + increment, ... up to last.
+    struct Block {
+        qint64 next = 0;
+        qint64 last = 0;
+        qint64 increment = 1;
+        qint64 size = 0;
+        bool empty() const { return increment > 0 ? next > last : next < last; }
     };
+    void exec(const char* sql);
+    Block reserve(const QString& key, qint64 size);
+    bool stillOurs(const QString& key, const Block& block);
+    void giveBack(const QString& key, const Block& block);
     sqlite3* db_ = nullptr;
-    QHash<QString, Cache> cache_;
+    sqlite3_stmt* check_ = nullptr;
     QHash<QString, qint64> drawn_;
+    QHash<QString, Block> blocks_;
 };
 
 }  // namespace platform::db

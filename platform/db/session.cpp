@@ -129,6 +129,7 @@ void Session::Impl::open(const QStringList& tables, bool inMemory, const std::op
 }
 
 void Session::Impl::closeConnection() {
+    prepared.clear();  // the statements go before their connection
     if (db.isOpen())
         db.close();
     db = QSqlDatabase();

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace platform::db {
 
@@ -152,15 +154,29 @@ bool addNumbersNative(sqlite3_context* ctx, sqlite3_value* a, sqlite3_value* b, 
     return true;
 }
 
-// DECODE where the value and every search value are numbers (or NULL): compared as Oracle compares
-// numbers; anything else goes the general path.
+// A text in the shape of a stored date ("yyyy-mm-dd hh:mi:ss"), which functions read as a date.
+bool dateShaped(sqlite3_value* v) {
+    if (sqlite3_value_type(v) != SQLITE_TEXT || sqlite3_value_bytes(v) != 19)
+        return false;
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return t[4] == '-' && t[7] == '-' && t[10] == ' ' && t[13] == ':' && t[16] == ':';
+}
+
+// DECODE where the value and every search value are numbers (or NULL), compared as Oracle compares
+// numbers, or all texts (or NULL) not shaped as dates, compared as texts; anything else goes the
+// general path.
 bool decodeNative(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (argc < 3)
         return false;
-    for (int k = 0; k < argc - 1; k += k == 0 ? 1 : 2)
-        if (!isNumber(argv[k]) && sqlite3_value_type(argv[k]) != SQLITE_NULL)
-            return false;
-    if (!isNumber(argv[1]) && !isNumber(argv[0]))
+    bool numbers = true, texts = true;
+    for (int k = 0; k < argc - 1; k += k == 0 ? 1 : 2) {
+        const int type = sqlite3_value_type(argv[k]);
+        numbers = numbers && (isNumber(argv[k]) || type == SQLITE_NULL);
+        texts = texts && ((type == SQLITE_TEXT && !dateShaped(argv[k])) || type == SQLITE_NULL);
+    }
+    if (numbers && !isNumber(argv[1]) && !isNumber(argv[0]))
+        numbers = false;
+    if (!numbers && !texts)
         return false;
     auto result = [&](sqlite3_value* v) {
         if (emptyValue(v))
@@ -170,13 +186,17 @@ bool decodeNative(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         return true;
     };
     sqlite3_value* expr = argv[0];
-    const bool exprNull = sqlite3_value_type(expr) == SQLITE_NULL;
+    const bool exprNull = emptyValue(expr);
     for (int k = 1; k + 1 < argc; k += 2) {
         sqlite3_value* search = argv[k];
-        const bool searchNull = sqlite3_value_type(search) == SQLITE_NULL;
+        const bool searchNull = emptyValue(search);
         bool match = false;
         if (exprNull || searchNull)
             match = exprNull && searchNull;
+        else if (texts)
+            match = sqlite3_value_bytes(expr) == sqlite3_value_bytes(search) &&
+                    std::memcmp(sqlite3_value_text(expr), sqlite3_value_text(search),
+                                size_t(sqlite3_value_bytes(expr))) == 0;
         else if (sqlite3_value_type(expr) == SQLITE_INTEGER && sqlite3_value_type(search) == SQLITE_INTEGER)
             match = sqlite3_value_int64(expr) == sqlite3_value_int64(search);
         else
@@ -207,6 +227,37 @@ bool toCharNative(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         sqlite3_result_null(ctx);
     else
         sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    return true;
+}
+
+// REPLACE of texts by a text in the engine's own bytes; NULL, numbers, dates and an empty search
+// text go the general path. As in Oracle, an empty result is NULL.
+bool replaceNative(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT || sqlite3_value_type(argv[1]) != SQLITE_TEXT ||
+        sqlite3_value_bytes(argv[1]) == 0 ||
+        (argc > 2 && sqlite3_value_type(argv[2]) != SQLITE_TEXT && sqlite3_value_type(argv[2]) != SQLITE_NULL))
+        return false;
+    for (int i = 0; i < argc; ++i)
+        if (dateShaped(argv[i]))
+            return false;
+    auto view = [](sqlite3_value* v) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return std::string_view(text ? text : "", size_t(sqlite3_value_bytes(v)));
+    };
+    const std::string_view text = view(argv[0]), from = view(argv[1]);
+    const std::string_view to = argc > 2 ? view(argv[2]) : std::string_view();
+    std::string result;
+    result.reserve(text.size());
+    size_t start = 0;
+    for (size_t found = text.find(from); found != std::string_view::npos; found = text.find(from, start)) {
+        result.append(text.substr(start, found - start)).append(to);
+        start = found + from.size();
+    }
+    result.append(text.substr(start));
+    if (result.empty())
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_text(ctx, result.data(), int(result.size()), SQLITE_TRANSIENT);
     return true;
 }
 
@@ -353,7 +404,7 @@ void Session::Impl::registerFunctions() {
     defineCounts(s, "trim", {1, 2}, trim);
     defineCounts(s, "ltrim", {1, 2}, ltrim);
     defineCounts(s, "rtrim", {1, 2}, rtrim);
-    defineCounts(s, "replace", {2, 3}, replace);
+    defineCounts(s, "replace", {2, 3}, replace, replaceNative);
     defineCounts(s, "round", {1, 2}, round);
     defineCounts(s, "abs", {1}, abs);
     defineCounts(s, "mod", {2}, mod);

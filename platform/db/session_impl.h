@@ -26,6 +26,14 @@
 namespace platform::db {
 
 inline constexpr int kTranslationCacheLimit = 1000;
+inline constexpr int kPreparedCacheLimit = 200;
+
+// An engine statement kept prepared for its next run; `busy` while a run steps it (a function
+// of the statement may run SQL of its own).
+struct PreparedStatement {
+    QSqlQuery query;
+    bool busy = false;
+};
 
 struct Session::Impl {
     Session* self = nullptr;
@@ -37,6 +45,7 @@ struct Session::Impl {
     std::unique_ptr<OracleBridge> bridge;
     std::unique_ptr<SequenceStore> sequences;
     QHash<QString, std::shared_ptr<const Translation>> translations;
+    QHash<QString, std::shared_ptr<PreparedStatement>> prepared;
     int translationGeneration = -1;
     double clockOffsetDays = 0;
     QHash<QString, QVariant> sessionValues;
@@ -70,17 +79,41 @@ struct Session::Impl {
         throw DatabaseError(message + QStringLiteral("\nSQL: ") + statement.trimmed(), statement);
     }
 
+    // The statement prepared, from the cache when it is there and free; a new one otherwise.
+    std::shared_ptr<PreparedStatement> prepare(const QString& sql, const QString& original) {
+        auto it = prepared.constFind(sql);
+        if (it != prepared.cend() && !(*it)->busy)
+            return *it;
+        auto p = std::make_shared<PreparedStatement>(PreparedStatement{QSqlQuery(db)});
+        p->query.setForwardOnly(true);
+        if (!p->query.prepare(sql))
+            fail(p->query.lastError(), original);
+        if (it == prepared.cend()) {
+            if (prepared.size() >= kPreparedCacheLimit)
+                prepared.removeIf([](const auto& entry) { return !entry.value()->busy; });
+            prepared.insert(sql, p);
+        }
+        return p;
+    }
+
     // Runs one engine statement with the values of `params`.
     ResultSet runEngine(const EngineStatement& st, const Params& params, const QString& original, bool wantRows) {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.prepare(st.sql))
-            fail(q.lastError(), original);
-        for (const QString& name : st.binds) {
+        const std::shared_ptr<PreparedStatement> p = prepare(st.sql, original);
+        QSqlQuery& q = p->query;
+        p->busy = true;
+        struct Release {
+            PreparedStatement& p;
+            ~Release() {
+                p.query.finish();
+                p.busy = false;
+            }
+        } release{*p};
+        for (int i = 0; i < st.binds.size(); ++i) {
+            const QString& name = st.binds[i];
             if (!params.contains(name))
                 throw DatabaseError(QStringLiteral("ORA-01008: not all variables bound (:%1)").arg(name), original);
             const QVariant v = toStorage(params.value(name));
-            q.addBindValue(v.isValid() ? v : QVariant(QMetaType::fromType<QString>()));
+            q.bindValue(i, v.isValid() ? v : QVariant(QMetaType::fromType<QString>()));
         }
         pendingError = nullptr;
         if (!q.exec())
