@@ -1,4 +1,5 @@
 #include "U_SEFAZ.h"
+#include "U_CEP.h"
 #include "utilitarios_texto.h"
 
 #include "net/http_client.h"
@@ -153,7 +154,9 @@ QString decodificaEntidades(const QString& texto) {
     return out;
 }
 
-TF_SEFAZ::TF_SEFAZ(platform::db::Session& db) : db_(db) {}
+TF_SEFAZ::TF_SEFAZ(platform::db::Session& db) : F_CEP(std::make_unique<TF_CEP>(db)), db_(db) {}
+
+TF_SEFAZ::~TF_SEFAZ() = default;
 
 void TF_SEFAZ::progresso(const QString& texto) {
     if (LProgresso)
