@@ -6,11 +6,13 @@
 #include "ui/dialogs.h"
 #include "ui/handler_guard.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
 
 TF_ExpedicaoLogin::TF_ExpedicaoLogin(QWidget* parent) : TFilter(parent) {
@@ -80,8 +82,13 @@ bool TF_ExpedicaoLogin::eventFilter(QObject* watched, QEvent* event) {
     // taking the focus (the error message of a failed check would try again at once).
     if (watched == Senha && event->type() == QEvent::FocusOut && isVisible()) {
         const Qt::FocusReason motivo = static_cast<QFocusEvent*>(event)->reason();
+        // Once the focus has moved: the check may put it back into the field.
         if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
-            platform::ui::runGuarded(this, [this] { SenhaExit(); });
+            QTimer::singleShot(0, this, [this] {
+                const QWidget* foco = QApplication::focusWidget();
+                if (isVisible() && foco && foco != Senha && isAncestorOf(foco))
+                    platform::ui::runGuarded(this, [this] { SenhaExit(); });
+            });
         return false;
     }
     return TFilter::eventFilter(watched, event);
