@@ -183,9 +183,11 @@ void SoapXmlWriter::writeRecordContent(const Remotable& object, const QString& n
 QString SoapXmlWriter::qualifiedTypeName(const TypeInfo& type) {
     const soap::TypeEntry entry = registeredEntry(types_, type);
     const bool schema = entry.namespaceUri == soap::xmlSchemaNamespace();
-    const QString prefix = schema ? QStringLiteral("xsd") : QStringLiteral("typens");
-    xml_.writeNamespace(entry.namespaceUri, prefix);
-    return prefix + QLatin1Char(':') + entry.xmlName();
+    // The envelope declares "xsd"; encoded values travel only inside one.
+    if (schema)
+        return QStringLiteral("xsd:") + entry.xmlName();
+    xml_.writeNamespace(entry.namespaceUri, QStringLiteral("typens"));
+    return QStringLiteral("typens:") + entry.xmlName();
 }
 
 void SoapXmlWriter::writeTypeOf(const TypeInfo* type) {
