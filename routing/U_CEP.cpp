@@ -53,8 +53,6 @@ constexpr char16_t kCaminhoServico[] = u"/WS/ConsultaCepWS.dll/soap/IKVBCep";
 // The service sets none; the same as the other SOAP service of the route screen.
 constexpr int kTempoLimiteMs = 60000;
 
-QString cepComHifen(const QString& cep) { return cep.left(5) + QLatin1Char('-') + cep.mid(5); }
-
 IKVBCep::Ceps resultado(platform::net::SoapCallResult r) {
     IKVBCep::Ceps out;
     for (auto& item : r.result.objects) {

@@ -108,9 +108,6 @@ QString semMarcasDeErro(QString texto) {
     return texto.trimmed();
 }
 
-// A CEP of digits with "-" after its fifth digit.
-QString cepComHifen(const QString& cep) { return cep.isEmpty() ? cep : cep.left(5) + QLatin1Char('-') + cep.mid(5); }
-
 }  // namespace
 
 QString NomeDocumento(TTipoDocumentoConsulta tipo) {
