@@ -351,8 +351,9 @@ TEST_F(Relogin, OnlyTheSessionUsersPasswordConfirms) {
         EXPECT_EQ(dialogs.texts(QStringLiteral("ERROR")),
                   c.aberto ? QStringList{QStringLiteral("Senha e usuário não combinam !")} : QStringList())
             << c.senha;
-        if (c.aberto)
-            EXPECT_TRUE(focoNaSenha);
+        if (c.aberto) {
+            EXPECT_TRUE(focoNaSenha) << c.senha;
+        }
     }
 }
 
