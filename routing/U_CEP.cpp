@@ -246,6 +246,10 @@ JanelaPesquisaCep::JanelaPesquisaCep(TF_CEP& cep, QWidget* owner) : QDialog(owne
     grdCep->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdCep->setSelectionMode(QAbstractItemView::SingleSelection);
     grdCep->horizontalHeader()->setStretchLastSection(true);
+    grdCep->setColumnWidth(0, 80);
+    grdCep->setColumnWidth(1, 250);
+    grdCep->setColumnWidth(2, 150);
+    grdCep->setColumnWidth(3, 150);
 
     B_OK = new QPushButton(QStringLiteral("&OK"), this);
     B_OK->setObjectName(QStringLiteral("B_OK"));
