@@ -1,6 +1,8 @@
 #include "U_ConsultaClienteSefazMultiSelecao.h"
 
 #include "U_Datamodule_Library.h"
+#include "U_ExpedicaoLogin.h"
+#include "U_RotinasBanco.h"
 #include "U_SEFAZ.h"
 
 #include "ui/dialogs.h"
@@ -12,6 +14,15 @@
 #include <QProgressBar>
 #include <QTableView>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr auto kLiberaSemConsulta = R"(
+    SELECT LIBERA_PEDIDO_SEM_SINTEGRA
+      FROM TARVO_RH.FUNCIONARIO
+     WHERE USERNAME = :USERNAME)";
+
+}  // namespace
 
 bool MarcasDaGrade::marcado(int linha) const { return modelo_.isChecked(linha); }
 
@@ -94,6 +105,18 @@ void TF_ConsultaClienteSefazMultiSelecao::consultarDadosSefaz() {
     consulta_->consultarDadosSefaz(pedidos_, marcas_, *this);
     bloqueado = consulta_->bloqueado;
     qtdeNaoConsultado = consulta_->qtdeNaoConsultado;
+}
+
+bool TF_ConsultaClienteSefazMultiSelecao::validarPedidosSemConsulta() {
+    const QVariant libera = DataBase().scalar(QString::fromUtf8(kLiberaSemConsulta),
+                                              {{QStringLiteral("USERNAME"), UsuarioBanco().trimmed()}});
+    if (!libera.isValid() || libera.toInt() != 1) {
+        platform::ui::dialogs().warning(QStringLiteral("Usuário sem permissão para Liberar Romaneio"));
+        return false;
+    }
+    TF_ExpedicaoLogin login(this);
+    platform::ui::dialogs().showModal(login);
+    return login.Conectou;
 }
 
 void TF_ConsultaClienteSefazMultiSelecao::inicia(int total, const QString& texto) {

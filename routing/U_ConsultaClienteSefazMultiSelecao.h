@@ -51,6 +51,8 @@ public:
     // Shows the window modally when a marked row needs the check; otherwise clears the results.
     void gerenciaConsultaClienteSefaz();
     void consultarDadosSefaz();
+    // Release of orders without the check: only for a user allowed to, who confirms their password.
+    bool validarPedidosSemConsulta();
 
     // Progresso: the label and bar of the window.
     void inicia(int total, const QString& texto) override;

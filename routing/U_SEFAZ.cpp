@@ -1,4 +1,5 @@
 #include "U_SEFAZ.h"
+#include "U_CEP.h"
 #include "utilitarios_texto.h"
 
 #include "net/http_client.h"
@@ -107,9 +108,6 @@ QString semMarcasDeErro(QString texto) {
     return texto.trimmed();
 }
 
-// A CEP of digits with "-" after its fifth digit.
-QString cepComHifen(const QString& cep) { return cep.isEmpty() ? cep : cep.left(5) + QLatin1Char('-') + cep.mid(5); }
-
 }  // namespace
 
 QString NomeDocumento(TTipoDocumentoConsulta tipo) {
@@ -153,7 +151,7 @@ QString decodificaEntidades(const QString& texto) {
     return out;
 }
 
-TF_SEFAZ::TF_SEFAZ(platform::db::Session& db) : db_(db) {}
+TF_SEFAZ::TF_SEFAZ(platform::db::Session& db) : F_CEP(std::make_unique<TF_CEP>(db)), db_(db) {}
 
 TF_SEFAZ::~TF_SEFAZ() = default;
 

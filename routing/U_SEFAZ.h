@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
+class TF_CEP;
 namespace platform::net {
 class HttpClient;
 }
@@ -57,6 +59,8 @@ public:
     QString Documento;
     int Resultado = -1;
     TXMLCadastro XMLCadastro;
+    // The postal-code lookup of the dialog.
+    std::unique_ptr<TF_CEP> F_CEP;
 
     // Where the progress texts go; the caller lets the event loop run there.
     std::function<void(const QString&)> LProgresso;
@@ -67,6 +71,11 @@ public:
     // kOutraSituacao for an answer with another status, kNaoConsultado when no registry answer came.
     int ConsultaCNPJ(double CodigoEmpresa, const QString& CNPJ, const QString& UF);
     void Inicializa(double CodigoEmpresa);
+
+    // The dialog "Consulta Cadastro" for `CNPJ`: the user picks the state, the registry is asked and
+    // the registry's CEP checked at the postal-code service. Returns Resultado: 0 or 1 as
+    // ConsultaCNPJ (the CEP found), 3 (the CEP not found), 9 (no answer of either service), -1.
+    int ConsultaNovoCNPJ(double CodigoEmpresa, const QString& CNPJ, QWidget* owner = nullptr);
 
 private:
     // Fills XMLCadastro; true when the server answered with a registry answer.

@@ -45,3 +45,7 @@ QString TrocaCaractere(const QString& Texto, QChar De, QChar Para) {
 QVariant Nvl(const QVariant& Valor, const QVariant& Padrao) {
     return !Valor.isValid() || Valor.isNull() ? Padrao : Valor;
 }
+
+QString cepComHifen(const QString& cep) {
+    return cep.isEmpty() ? cep : cep.left(5) + QLatin1Char('-') + cep.mid(5);
+}

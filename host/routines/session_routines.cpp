@@ -4,6 +4,9 @@
 #include "db/db_error.h"
 #include "host/routines/routine_support.h"
 
+#include <QFileInfo>
+#include <QSysInfo>
+
 namespace host::routines {
 
 namespace {
@@ -63,6 +66,24 @@ QVariant setRole(Session&, const RoutineArgs& args) {
     return {};
 }
 
+// SYS_CONTEXT('USERENV', name): what the session tells about its server and its client.
+QVariant sysContext(Session& session, const RoutineArgs& args) {
+    requireArgumentCount(QStringLiteral("SYS_CONTEXT"), args, 2);
+    const QString espaco = args.at(0).toString().toUpper();
+    const QString nome = args.at(1).toString().toUpper();
+    if (espaco != QLatin1String("USERENV"))
+        return {};
+    if (nome == QLatin1String("SERVER_HOST") || nome == QLatin1String("HOST"))
+        return QSysInfo::machineHostName();
+    if (nome == QLatin1String("DB_NAME"))
+        return QFileInfo(session.file()).completeBaseName();
+    if (nome == QLatin1String("OS_USER"))
+        return qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME"));
+    if (nome == QLatin1String("SESSION_USER"))
+        return session.user();
+    throw DatabaseError(QStringLiteral("ORA-02003: invalid USERENV parameter"));
+}
+
 }  // namespace
 
 void registerSessionRoutines(platform::db::RoutineRegistry& registry) {
@@ -71,6 +92,7 @@ void registerSessionRoutines(platform::db::RoutineRegistry& registry) {
     registry.add(QStringLiteral("TARVO.SET_NLS_PARAMETERS"), setNlsParameters);
     registry.add(QStringLiteral("TARVO.PERMISSAO_EMPRESA"), permissaoEmpresa);
     registry.add(QStringLiteral("SYS.SET_ROLE"), setRole);
+    registry.add(QStringLiteral("SYS_CONTEXT"), sysContext);
 }
 
 }  // namespace host::routines

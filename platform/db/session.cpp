@@ -157,6 +157,17 @@ std::optional<QStringList> Session::tableNames(const QString& file) {
     return names;
 }
 
+std::unique_ptr<Session> Session::openLogin(const QString& user, const QString& password) const {
+    Options login;
+    login.file = d->options.file;
+    login.sequenceFile = d->options.sequenceFile;
+    login.user = user;
+    login.password = password;
+    auto session = std::make_unique<Session>(login);
+    login.password.reset();
+    return session;
+}
+
 void Session::setServerRoutines(RoutineInstaller installer) { serverRoutines() = std::move(installer); }
 
 Session::~Session() { d->closeConnection(); }

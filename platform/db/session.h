@@ -61,6 +61,10 @@ public:
 
     const QString& file() const;
 
+    // A second connection to the same database as `user`, opened only when the server's login
+    // check accepts the password; throws DatabaseError otherwise. The password is not kept.
+    std::unique_ptr<Session> openLogin(const QString& user, const QString& password) const;
+
     // Runs one statement (or one BEGIN ... END block) and returns its rows.
     ResultSet run(const QString& sql, const Params& params = {});
     // Runs a statement for reading forward only (see Cursor); any other statement runs whole.

@@ -142,6 +142,7 @@ SoapHttpRequest SoapClient::request(const QString& operation,
     const QString name = QString::fromUtf8(m.name);
     const soap::MethodEntry* me = entry_.method(name);
     const bool document = entry_.isDocumentStyle();
+    const bool encoded = encoded_ && !document;
 
     QList<int> inParams;
     for (int i = 0; i < m.paramCount; ++i) {
@@ -155,6 +156,10 @@ SoapHttpRequest SoapClient::request(const QString& operation,
         const QString opName = me && !me->externalName.isEmpty() ? me->externalName : name;
         xml.writeStartElement(entry_.namespaceUri, opName);
         SoapXmlWriter writer(xml, types_);
+        if (encoded) {
+            xml.writeAttribute(soapEnvelopeNamespace(), QStringLiteral("encodingStyle"), soapEncodingNamespace());
+            writer.setEncoded(true);
+        }
         for (qsizetype k = 0; k < inParams.size(); ++k) {
             const soap::ParamInfo& p = m.params[inParams[k]];
             const QString paramName = QString::fromUtf8(p.name);

@@ -106,6 +106,9 @@ public:
     // `args` follow the declaration's const and var parameters, in order. The caller owns the
     // objects of the result. Throws SoapFault for a fault, platform::Error for anything else.
     SoapCallResult call(const QString& operation, const QList<SoapArgument>& args);
+    // RPC style with SOAP section 5 encoding: the operation element names the encoding style and
+    // each parameter carries its xsi:type (arrays their SOAP-ENC:arrayType). Off by default.
+    void setSoapEncoding(bool encoded) { encoded_ = encoded; }
     // The request envelope and SOAPAction that call() would send.
     SoapHttpRequest request(const QString& operation, const QList<SoapArgument>& args) const;
 
@@ -117,6 +120,7 @@ private:
     SoapTransport& transport_;
     soap::InterfaceEntry entry_;
     const soap::RemotableTypeRegistry& types_;
+    bool encoded_ = false;
 };
 
 }  // namespace platform::net

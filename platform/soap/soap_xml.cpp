@@ -20,6 +20,10 @@ QString xmlSchemaInstanceNamespace() {
     return QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
 }
 
+QString soapEncodingNamespace() {
+    return QStringLiteral("http://schemas.xmlsoap.org/soap/encoding/");
+}
+
 namespace {
 
 PropertyKind itemKindOf(PropertyKind kind) {
@@ -175,6 +179,22 @@ void SoapXmlWriter::writeRecordContent(const Remotable& object, const QString& n
     }
 }
 
+// "prefix:name" of the type's registered XML identity, its namespace declared on the open element.
+QString SoapXmlWriter::qualifiedTypeName(const TypeInfo& type) {
+    const soap::TypeEntry entry = registeredEntry(types_, type);
+    const bool schema = entry.namespaceUri == soap::xmlSchemaNamespace();
+    // The envelope declares "xsd"; encoded values travel only inside one.
+    if (schema)
+        return QStringLiteral("xsd:") + entry.xmlName();
+    xml_.writeNamespace(entry.namespaceUri, QStringLiteral("typens"));
+    return QStringLiteral("typens:") + entry.xmlName();
+}
+
+void SoapXmlWriter::writeTypeOf(const TypeInfo* type) {
+    if (encoded_ && type)
+        xml_.writeAttribute(xmlSchemaInstanceNamespace(), QStringLiteral("type"), qualifiedTypeName(*type));
+}
+
 void SoapXmlWriter::writeNil(const QString& ns, const QString& name) {
     xml_.writeStartElement(ns, name);
     xml_.writeAttribute(xmlSchemaInstanceNamespace(), QStringLiteral("nil"), QStringLiteral("true"));
@@ -281,9 +301,11 @@ void SoapXmlWriter::writeValue(const QString& ns, const QString& name, const Soa
             return;
         }
         const ClassInfo& info = value.object->soapClassInfo();
-        const QString typeNs = namespaceOf(info.dataClass ? *info.dataClass : info);
+        const ClassInfo& dataClass = info.dataClass ? *info.dataClass : info;
+        const QString typeNs = namespaceOf(dataClass);
         xml_.writeStartElement(ns, name);
-        writeRecordContent(*value.object, typeNs);
+        writeTypeOf(&dataClass);
+        writeRecordContent(*value.object, encoded_ ? QString() : typeNs);
         xml_.writeEndElement();
         return;
     }
@@ -294,7 +316,24 @@ void SoapXmlWriter::writeValue(const QString& ns, const QString& name, const Soa
             return;
         }
         xml_.writeStartElement(ns, name);
-        writeItems(form, value, itemNamespaceOf(form, ns), itemName);
+        if (encoded_) {
+            qsizetype count = 0;
+            if (form.kind == PropertyKind::RecordArray)
+                count = value.objects->size();
+            else
+                forEachItem(*value.value, [&](const ScalarValue&) { ++count; });
+            const TypeInfo* item = soap::itemTypeOf(form.type);
+            if (!item || item == form.type)
+                item = soap::builtinTypeOf(itemKindOf(form.kind));
+            xml_.writeNamespace(soapEncodingNamespace(), QStringLiteral("soapenc"));
+            xml_.writeAttribute(xmlSchemaInstanceNamespace(), QStringLiteral("type"), QStringLiteral("soapenc:Array"));
+            xml_.writeAttribute(soapEncodingNamespace(), QStringLiteral("arrayType"),
+                                (item ? qualifiedTypeName(*item) : QStringLiteral("xsd:anyType"))
+                                    + QStringLiteral("[%1]").arg(count));
+            writeItems(form, value, QString(), QStringLiteral("item"));
+        } else {
+            writeItems(form, value, itemNamespaceOf(form, ns), itemName);
+        }
         xml_.writeEndElement();
         return;
     }
@@ -310,6 +349,8 @@ void SoapXmlWriter::writeValue(const QString& ns, const QString& name, const Soa
         return;
     }
     xml_.writeStartElement(ns, name);
+    if (form.kind != PropertyKind::Variant && form.kind != PropertyKind::XmlDocument)
+        writeTypeOf(form.kind == PropertyKind::Enumeration ? form.type : soap::builtinTypeOf(form.kind));
     writeScalarText(form, v);
     xml_.writeEndElement();
 }

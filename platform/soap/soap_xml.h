@@ -19,6 +19,8 @@ namespace platform::net {
 
 // "http://www.w3.org/2001/XMLSchema-instance"
 QString xmlSchemaInstanceNamespace();
+// "http://schemas.xmlsoap.org/soap/encoding/"
+QString soapEncodingNamespace();
 
 // How one value travels: as a property, a parameter or a result.
 struct SoapValueForm {
@@ -61,7 +63,13 @@ public:
     // The registered namespace of a type; throws platform::Error when it has no entry.
     QString namespaceOf(const soap::TypeInfo& type) const;
 
+    // SOAP section 5 encoding (RPC style): each value carries its xsi:type, arrays their
+    // SOAP-ENC:arrayType, and array items are unqualified "item" elements.
+    void setEncoded(bool encoded) { encoded_ = encoded; }
+
 private:
+    void writeTypeOf(const soap::TypeInfo* type);
+    QString qualifiedTypeName(const soap::TypeInfo& type);
     void writeRecordContent(const soap::Remotable& object, const QString& ns);
     void writeNil(const QString& ns, const QString& name);
     void writeScalarText(const SoapValueForm& form, const soap::ScalarValue& value);
@@ -72,6 +80,7 @@ private:
 
     QXmlStreamWriter& xml_;
     const soap::RemotableTypeRegistry& types_;
+    bool encoded_ = false;
 };
 
 class SoapXmlReader {

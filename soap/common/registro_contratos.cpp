@@ -2,6 +2,7 @@
 
 #include "soap/cargo/WSCargas.h"
 #include "soap/common/modelo_comum.h"
+#include "soap/cep/WS_CEP.h"
 #include "soap/cte/WSCTe.h"
 #include "soap/endorsement/U_AverbacaoSeguroATM.h"
 #include "soap/maker-nfe/WS_MDE.h"
@@ -40,6 +41,7 @@ Unidade unidades[] = {
     {"WS_MDE", RegistraWS_MDE},
     {"WS_PamCard", RegistraWS_PamCard},
     {"U_AverbacaoSeguroATM", RegistraU_AverbacaoSeguroATM},
+    {"WS_CEP", RegistraWS_CEP},
 };
 
 UnitSummary contagem(const RegistrosSoap& r) {

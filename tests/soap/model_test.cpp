@@ -427,9 +427,9 @@ TEST(SharedModel, RunningTheLibraryRegistrationAgainChangesNoCount) {
     const int types = RemClassRegistry().count();
     const int interfaces = InvRegistry().count();
     // Ravex's own types, the family's shared model and the load contract's own types, then the
-    // other partner contracts' own types.
+    // other partner contracts' own types (the postal-code record and array last).
     EXPECT_EQ(types - RemClassRegistry().standardTypeCount(),
-              51 + 173 * 2 + 80 + 69 + 122 * 2 + 25 + 40 + 2 + 2 + 3);
+              51 + 173 * 2 + 80 + 69 + 122 * 2 + 25 + 40 + 2 + 2 + 3 + 2);
     RegistraContratosSoap();
     EXPECT_EQ(RemClassRegistry().count(), types);
     FinalizaContratosSoap();

@@ -209,6 +209,21 @@ TEST(SoapClient, WritesAnIso88591RequestInRpcStyle) {
     EXPECT_TRUE(r.body.contains(":Contar xmlns:n1=\"urn:Latin\"><codigos"));  // parameters unqualified
 }
 
+TEST(SoapClient, EncodedRpcRequestsTypeEachParameter) {
+    ScriptedTransport transport;
+    SoapClient client(kLatinIface, QUrl(QStringLiteral("http://atm.example/")), transport, interfaces(),
+                      soaptest::modelo());
+    client.setSoapEncoding(true);
+    const SoapHttpRequest r = client.request(QStringLiteral("Contar"),
+                                             {ScalarValue(QList<qint32>{4, 5}), QStringLiteral("x")});
+    EXPECT_TRUE(r.body.contains(
+        "<n1:Contar xmlns:n1=\"urn:Latin\" soap:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\">"
+        "<codigos xmlns:soapenc=\"http://schemas.xmlsoap.org/soap/encoding/\" xsi:type=\"soapenc:Array\" "
+        "soapenc:arrayType=\"xsd:int[2]\"><item xsi:type=\"xsd:int\">4</item><item xsi:type=\"xsd:int\">5</item>"
+        "</codigos><observacao xsi:type=\"xsd:string\">x</observacao></n1:Contar>"))
+        << r.body.constData();
+}
+
 TEST(SoapClient, NeedsARegisteredInterface) {
     ScriptedTransport transport;
     InvokableRegistry vazio;
