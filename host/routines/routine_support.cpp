@@ -57,6 +57,7 @@ void registerRoutines(platform::db::Session& session) {
     routines::registerFormatRoutines(registry);
     routines::registerFleetRoutines(registry);
     routines::registerEntityRoutines(registry);
+    routines::registerRomaneioRoutines(registry);
     users::registerRightsRoutines(registry);
 }
 

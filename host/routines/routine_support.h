@@ -29,5 +29,6 @@ void registerErrorRoutines(platform::db::RoutineRegistry& registry);
 void registerFormatRoutines(platform::db::RoutineRegistry& registry);
 void registerFleetRoutines(platform::db::RoutineRegistry& registry);
 void registerEntityRoutines(platform::db::RoutineRegistry& registry);
+void registerRomaneioRoutines(platform::db::RoutineRegistry& registry);
 
 }  // namespace host::routines
