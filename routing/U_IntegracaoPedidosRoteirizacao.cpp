@@ -3,6 +3,7 @@
 
 #include "U_Datamodule_Library.h"
 
+#include "U_ImportacaoPathFindRotas.h"
 #include "U_Preview.h"
 #include "U_RotinasBanco.h"
 #include "exportacao_remessa.h"
@@ -11,6 +12,7 @@
 #include "library_application.h"
 #include "medidas_pedido.h"
 #include "relatorio_grade.h"
+#include "retornos_roteirizados.h"
 
 #include "report/report_viewer.h"
 #include "ui/column_filters.h"
@@ -26,6 +28,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTabWidget>
@@ -69,6 +72,12 @@ const Coluna kColunasEnviados[] = {
     {u"DESCRICAO_SETOR_ENTREGA", u"Setor Entrega"}, {u"DATA_EMISSAO", u"Emissão"},
     {u"DATA_ENTREGA", u"Entrega"},            {u"TOTAL_PESO", u"Peso"},
     {u"TOTAL_QTDE", u"Volumes"},              {u"NOME_ARQUIVO", u"Arquivo"},
+};
+
+const Coluna kColunasRetorno[] = {
+    {u"ID_RETORNO_ROTEIRIZADOR", u"Código"},
+    {u"DATA_IMPORTACAO", u"Data Importação"},
+    {u"INCONSISTENCIAS", u"Inconsistências"},
 };
 
 QPushButton* botao(QWidget* pai, const char16_t* nome, const QString& texto) {
@@ -146,6 +155,7 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(QWidget* pare
     B_ProcessarRetorno->setFixedWidth(std::max(kLarguraBotao, B_ProcessarRetorno->sizeHint().width()));
     connect(B_Localizar, &QToolButton::clicked, this, guarded(this, [this] { B_LocalizarClick(); }));
     connect(B_Gerar, &QToolButton::clicked, this, guarded(this, [this] { B_GerarClick(); }));
+    connect(B_ProcessarRetorno, &QToolButton::clicked, this, guarded(this, [this] { B_ProcessarRetornoClick(); }));
 
     auto* corpo = new QVBoxLayout(areaCliente());
     corpo->setContentsMargins(4, 4, 4, 4);
@@ -206,6 +216,10 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(QWidget* pare
     cxGridPendentes = pendentes_->view;
     cxGridInconsistentes = inconsistentes_->view;
     cxGridEnviados = enviados_->view;
+    retornos_ = novaGrade(tabRoteirizados, u"cxGridRota", qryRetorno, false, kColunasRetorno);
+    cxGridRota = retornos_->view;
+    connect(cxGridRota, &QTableView::clicked, this,
+            guarded(this, [this](const QModelIndex& celula) { mostraInconsistencias(celula); }));
 
     // Cancelled orders in red; the sent list also shows refused ones so.
     const auto cor = [](platform::db::Query& lista, QStringList vermelhas) {
@@ -238,6 +252,7 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(QWidget* pare
     };
     monta(tabPendentes, cxGridPendentes, {b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao, btnExportaExcel});
     monta(tabInconsistentes, cxGridInconsistentes, {SpeedButton3});
+    monta(tabRoteirizados, cxGridRota, {});
     monta(tabEnviados, cxGridEnviados,
           {b_SelecionarTodosEnviados, b_DesmarcarTodosEnviados, b_InverterSelecaoEnviados, SpeedButton1});
     const auto liga = [this](QPushButton* b, auto acao) { connect(b, &QPushButton::clicked, this, guarded(this, acao)); };
@@ -376,6 +391,7 @@ void TF_IntegracaoPedidosRoteirizacao::B_LocalizarClick() {
         releLista(ListaPedidos::Enviados);
     else if (aba == tabInconsistentes)
         releLista(ListaPedidos::Inconsistentes);
+    releRetornos();
     pnlProgressBar->hide();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
@@ -518,4 +534,78 @@ void TF_IntegracaoPedidosRoteirizacao::enviarPedidosRavex() {
     executaMonitoramentoViagens(this, cmbEmpresa->currentData().toInt(), pedido,
                                 [](MonitoramentoViagens& form) { form.btnEnviaPedidosClick(); });
     B_LocalizarClick();
+}
+
+void TF_IntegracaoPedidosRoteirizacao::releRetornos() {
+    try {
+        abreRetornos(qryRetorno, cmbEmpresa->currentData(), edtDataInicial->date(), edtDataFinal->date());
+    } catch (...) {
+        retornos_->modelo->reload();
+        throw;
+    }
+    retornos_->modelo->reload();
+    retornos_->arrumaColunas();
+    platform::ui::fitColumns(*cxGridRota, platform::ui::ColumnFit::ToWidth);
+}
+
+void TF_IntegracaoPedidosRoteirizacao::mostraInconsistencias(const QModelIndex& celula) {
+    const int linha = platform::ui::QueryGridModel::queryRowOf(celula);
+    const int campo = qryRetorno.FieldIndex(QStringLiteral("INCONSISTENCIAS"));
+    if (linha < 0 || campo < 0 || retornos_->modelo->fieldIndex(retornos_->ordem->mapToSource(celula).column()) != campo)
+        return;
+    auto* popup = new QPlainTextEdit(cxGridRota);
+    popup->setObjectName(QStringLiteral("popupInconsistencias"));
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setWindowFlags(Qt::Popup);
+    popup->setReadOnly(true);
+    popup->setLineWrapMode(QPlainTextEdit::NoWrap);
+    popup->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    popup->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    popup->setPlainText(qryRetorno.value(linha, campo).toString());
+    const QRect r = cxGridRota->visualRect(celula);
+    popup->setGeometry(QRect(cxGridRota->viewport()->mapToGlobal(r.bottomLeft()), QSize(800, 200)));
+    popup->show();
+}
+
+// The file importers list their inconsistencies in their window, shown only when they stopped the
+// import; the window is released whatever happened.
+void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick() {
+    if (!platform::ui::dialogs().confirm(QStringLiteral("Deseja Confirmar o Processo de Retorno?")))
+        return;
+    const Roteirizador planejador = layout_.roteirizador;
+    if (planejador != Roteirizador::Visilog && planejador != Roteirizador::PathFind && planejador != Roteirizador::Ravex &&
+        planejador != Roteirizador::Roadnet)
+        return;
+    const QVariant empresa = cmbEmpresa->currentData();
+    if (empresa.toInt() == 0) {
+        platform::ui::dialogs().information(QStringLiteral("Atenção! Selecione a empresa que deseja fazer a importação."));
+        if (cmbEmpresa->isEnabled() && cmbEmpresa->isVisible())
+            cmbEmpresa->setFocus();
+        return;
+    }
+    if (planejador == Roteirizador::Ravex) {
+        executaMonitoramentoViagens(this, empresa.toInt(), 0,
+                                    [](MonitoramentoViagens& form) { form.btnProcessaRetornoClick(); });
+        B_LocalizarClick();
+        return;
+    }
+    if (planejador != Roteirizador::PathFind)
+        return;
+    const auto arquivo = platform::ui::dialogs().openFileName({.filter = QStringLiteral("Arquivos de Texto (*.txt)|*.TXT")});
+    if (!arquivo)
+        return;
+    const auto campo = [this](const char16_t* nome) { return Q_Parametros.FieldByName(QString::fromUtf16(nome)); };
+    std::unique_ptr<TF_ImportacaoPathFindRotas> janela(new TF_ImportacaoPathFindRotas(this));
+    F_ImportacaoPathFindRotas = janela.get();
+    struct Libera {
+        ~Libera() { F_ImportacaoPathFindRotas = nullptr; }
+    } libera;
+    janela->idTipoDespesaPedagio = campo(u"ID_TIPO_DESPESA_PEDAGIO").IsNull() ? QVariant(0) : campo(u"ID_TIPO_DESPESA_PEDAGIO").Value();
+    const bool monitoramento = campo(u"UTILIZA_MONITORAMENTO_VIAGEM").AsInteger() == 1 &&
+                               campo(u"LAYOUT_INTEGRACAO").AsString() == QLatin1String("P");
+    const double resultado = monitoramento ? janela->processaRetorno14_6(*arquivo, empresa.toInt())
+                                           : janela->processaRetorno(*arquivo, empresa.toInt());
+    if (resultado == kRetornoInconsistente)
+        platform::ui::dialogs().showModal(*janela);
+    releRetornos();
 }

@@ -16,6 +16,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class QModelIndex;
 class QTableView;
 class QSortFilterProxyModel;
 
@@ -49,6 +50,7 @@ public:
     platform::db::Query& Q_Pedidos = Dados.Q_Pedidos;
     platform::db::Query& Q_PedidosInconsistente = Dados.Q_PedidosInconsistente;
     platform::db::Query& Q_PedidosEnviados = Dados.Q_PedidosEnviados;
+    platform::db::Query qryRetorno;  // "Roteirizados"
 
     QToolButton* B_Localizar = nullptr;         // "&Localizar"
     QToolButton* B_Gerar = nullptr;             // "&Gerar"
@@ -68,6 +70,7 @@ public:
     QTableView* cxGridPendentes = nullptr;
     QTableView* cxGridInconsistentes = nullptr;
     QTableView* cxGridEnviados = nullptr;
+    QTableView* cxGridRota = nullptr;
     QPushButton* b_SelecionarTodos = nullptr;
     QPushButton* b_DesmarcarTodos = nullptr;
     QPushButton* b_InverterSelecao = nullptr;
@@ -97,6 +100,7 @@ public:
     void cmbEmpresaCloseUp();
     void B_LocalizarClick();
     void B_GerarClick();
+    void B_ProcessarRetornoClick();
     void gerarArquivosRemessa();
     void gerarArquivosRemessaEnviados();
     void enviarPedidosRavex();
@@ -138,11 +142,14 @@ private:
     // The taxpayer-registry check of the marked orders' clients before a first hand-over.
     void consultaClientesSefaz();
     void remessa(ListaPedidos lista);
+    void releRetornos();
+    // The reasons of a return, read-only, in a popup under the cell.
+    void mostraInconsistencias(const QModelIndex& celula);
 
     LayoutRoteirizador layout_;
     // Since the panel last let the event loop run (see posiciona).
     QElapsedTimer pintado_;
-    std::unique_ptr<Grade> pendentes_, inconsistentes_, enviados_;
+    std::unique_ptr<Grade> pendentes_, inconsistentes_, enviados_, retornos_;
 };
 
 extern TF_IntegracaoPedidosRoteirizacao* F_IntegracaoPedidosRoteirizacao;

@@ -264,7 +264,7 @@ double ImportadorPathFind::importa(const QString& caminho, int empresa, bool mon
     try {
         AjustaOrdemPedidos();
     } catch (...) {
-        platform::ui::exceptionSinkFor(nullptr)->handle(std::current_exception());
+        platform::ui::exceptionSinkFor(contextoErros)->handle(std::current_exception());
     }
     mostraSucesso();
     return static_cast<double>(idRetorno);

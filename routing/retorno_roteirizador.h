@@ -4,6 +4,7 @@
 // keys and the end messages. The importers add only their input format and flow.
 
 #include <QDateTime>
+#include <QObject>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -78,6 +79,8 @@ public:
 
     // FRETE_PADRAO of the company, as the route screen holds it.
     QVariant fretePadrao;
+    // Where an error after the commit is reported (the exception sink of this object's window).
+    const QObject* contextoErros = nullptr;
 
 protected:
     struct SituacaoPedido {

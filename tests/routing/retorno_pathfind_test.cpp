@@ -2,11 +2,9 @@
 
 #include "routing_fixture.h"
 
+#include "retorno_arquivos.h"
 #include "retorno_pathfind.h"
 
-#include "text/windows1252.h"
-
-#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -14,30 +12,7 @@ namespace {
 using testrouting::insere;
 using testrouting::Linha;
 using Shown = platform::ui::ScriptedDialogService::Shown;
-
-QString esq(const QString& t, int n) { return t.leftJustified(n, QLatin1Char(' '), true); }
-QString dir(const QString& t, int n) { return t.rightJustified(n, QLatin1Char(' '), true); }
-
-QString cabecalho(const QString& placa, const QString& distancia = QStringLiteral("125.5"),
-                  const QString& pedagio = QStringLiteral("45.90"), const QString& entregas = QStringLiteral("02")) {
-    return esq(QStringLiteral("HEADER"), 7) + esq(placa, 8) + QString(9, QLatin1Char(' ')) + esq(entregas, 2) +
-           QString(49, QLatin1Char(' ')) + dir(distancia, 8) + dir(pedagio, 7);
-}
-
-QString pedidoClassico(const QString& placa, int posicao, qint64 pedido, int cliente = 101,
-                       const QString& latitude = QStringLiteral("-16.68"), const QString& longitude = QStringLiteral("-49.25")) {
-    return esq(QStringLiteral("ITEM"), 7) + esq(placa, 8) + QLatin1Char(' ') + dir(QString::number(posicao), 3) +
-           dir(QString::number(cliente), 15) + QString(9, QLatin1Char(' ')) + dir(QString::number(pedido), 15) +
-           QString(3, QLatin1Char(' ')) + dir(latitude, 10) + QLatin1Char(' ') + dir(longitude, 10);
-}
-
-QString pedidoMonitorado(const QString& idRota, const QString& placa, int posicao, qint64 pedido,
-                         const QString& poi = QStringLiteral("POI-1")) {
-    return esq(QStringLiteral("R-77"), 9) + esq(idRota, 25) + esq(placa, 8) + QLatin1Char(' ') +
-           dir(QString::number(posicao), 3) + dir(QStringLiteral("101"), 15) + QString(9, QLatin1Char(' ')) +
-           dir(QString::number(pedido), 15) + QLatin1Char(' ') + esq(poi, 15) + QString(3, QLatin1Char(' ')) +
-           dir(QStringLiteral("-16.68"), 10) + QLatin1Char(' ') + dir(QStringLiteral("-49.25"), 10);
-}
+using namespace testrouting;
 
 struct RetornoPathFind : testrouting::RoteirizacaoFixture {
     QTemporaryDir pasta;
@@ -59,11 +34,9 @@ struct RetornoPathFind : testrouting::RoteirizacaoFixture {
     }
 
     QString arquivo(const QStringList& linhas, const QString& nome = QStringLiteral("ret.txt")) {
-        bytes = platform::text::toCrLfLines(linhas);
         const QString caminho = pasta.filePath(nome);
-        QFile f(caminho);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        bytes = gravaArquivoRetorno(caminho, linhas);
+        EXPECT_FALSE(bytes.isEmpty());
         return caminho;
     }
 

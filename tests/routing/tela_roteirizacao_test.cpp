@@ -1,7 +1,9 @@
 // The route screen offscreen, in this process, with the scripted dialog service.
 #include "routing_fixture.h"
 
+#include "U_ImportacaoPathFindRotas.h"
 #include "U_IntegracaoPedidosRoteirizacao.h"
+#include "retorno_arquivos.h"
 #include "U_Preview.h"
 
 #include "platform/text/printers.h"
@@ -10,11 +12,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QPlainTextEdit>
+#include <QSortFilterProxyModel>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 namespace {
@@ -173,6 +179,115 @@ TEST_F(Tela, AModalScreenIsGoneWhenTheCallReturns) {
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.shown()[0].kind + u'\t' + dialogs.shown()[0].text, QStringLiteral("SHOWN\tIntegração Roteirização"));
     EXPECT_EQ(F_IntegracaoPedidosRoteirizacao, nullptr);
+}
+
+// "&Processar Retorno" of a PathFind company: question, file, importer; its window only when the
+// import stopped on inconsistencies; the route list re-read.
+struct TelaRetorno : Tela {
+    QTemporaryDir pasta;
+    QString caminho;
+
+    void SetUp() override {
+        Tela::SetUp();
+        testsupport::gravaParametros(*db, kEmpresa, {{QStringLiteral("LAYOUT_EXPORTACAO_DADOS"), 3},
+                                                     {QStringLiteral("ID_TIPO_DESPESA_PEDAGIO"), QVariant()}});
+        testrouting::insere(*db, QStringLiteral("TARVO_FRO.EQUIPAMENTO"),
+                            {{QStringLiteral("CODIGO_EQUIPAMENTO"), 70}, {QStringLiteral("NUMERO_PLACA"), QStringLiteral("ABC-1234")},
+                             {QStringLiteral("ATIVO_INATIVO"), QStringLiteral("A")}});
+        pedido(98765);
+        pedido(98766);
+        caminho = pasta.filePath(QStringLiteral("ret.txt"));
+    }
+    void grava(const QString& placa) {
+        using namespace testrouting;
+        ASSERT_FALSE(gravaArquivoRetorno(caminho, {cabecalho(placa), pedidoClassico(placa, 1, 98765),
+                                                   pedidoClassico(placa, 2, 98766)})
+                         .isEmpty());
+    }
+    QStringList vistos() const {
+        QStringList v;
+        for (const auto& s : dialogs.shown())
+            v << s.kind + u'\t' + s.text;
+        return v;
+    }
+};
+
+TEST_F(TelaRetorno, CleanImportShowsNoWindowAndListsTheReturn) {
+    grava(QStringLiteral("ABC-1234"));
+    abre();
+    dialogs.enqueue({QStringLiteral("Yes"), caminho});
+    tela->B_ProcessarRetorno->click();
+    EXPECT_EQ(vistos(), (QStringList{QStringLiteral("CONFIRMATION\tDeseja Confirmar o Processo de Retorno?"),
+                                     QStringLiteral("OPEN_FILE\t"),
+                                     QStringLiteral("INFORMATION\tArquivo importado com sucesso!")}));
+    EXPECT_EQ(F_ImportacaoPathFindRotas, nullptr);
+    auto* modelo = qobject_cast<platform::ui::QueryGridModel*>(
+        qobject_cast<QSortFilterProxyModel*>(tela->cxGridRota->model())->sourceModel());
+    ASSERT_EQ(modelo->rowCount(), 1);
+    QStringList titulos;
+    const QHeaderView* cabecalho = tela->cxGridRota->horizontalHeader();
+    for (int v = 0; v < cabecalho->count(); ++v)
+        if (!cabecalho->isSectionHidden(cabecalho->logicalIndex(v)))
+            titulos << modelo->headerData(cabecalho->logicalIndex(v), Qt::Horizontal).toString();
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Código"), QStringLiteral("Data Importação"), QStringLiteral("Inconsistências")}));
+    EXPECT_EQ(tela->qryRetorno.FieldByName(QStringLiteral("SITUACAODESC")).AsString(), QStringLiteral("Finalizado"));
+
+    // The reasons open read-only in a popup 800 pixels wide.
+    db->execute(QStringLiteral("UPDATE TARVO_VEN.RETORNO_ROTEIRIZADOR SET INCONSISTENCIAS = 'Romaneio com carregamento iniciado.'"));
+    tela->B_Localizar->click();
+    const QModelIndex celula = tela->cxGridRota->model()->index(0, modelo->columnOf(QStringLiteral("INCONSISTENCIAS")));
+    emit tela->cxGridRota->clicked(celula);
+    auto* popup = tela->cxGridRota->findChild<QPlainTextEdit*>(QStringLiteral("popupInconsistencias"));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isReadOnly());
+    EXPECT_EQ(popup->width(), 800);
+    EXPECT_EQ(popup->toPlainText(), QStringLiteral("Romaneio com carregamento iniciado."));
+    popup->close();
+}
+
+TEST_F(TelaRetorno, InconsistenciesShowTheImporterWindow) {
+    grava(QStringLiteral("ABC1234"));
+    abre();
+    QStringList linhas;
+    dialogs.setOnShown([&linhas](QWidget& janela) {
+        auto* grade = janela.findChild<QTableView*>(QStringLiteral("cxGridPendentes"));
+        for (int r = 0; grade && r < grade->model()->rowCount(); ++r) {
+            QStringList celulas;
+            for (int c = 0; c < grade->model()->columnCount(); ++c)
+                celulas << grade->model()->index(r, c).data().toString();
+            linhas << celulas.join(u'|');
+        }
+    });
+    dialogs.enqueue({QStringLiteral("Yes"), caminho});
+    tela->B_ProcessarRetorno->click();
+    EXPECT_EQ(vistos().mid(2), (QStringList{QStringLiteral("ERROR\tOs pedidos listados não foram importados, existe(m) "
+                                                           "inconsistência(s) nos dados! Favor verique."),
+                                            QStringLiteral("SHOWN\tImportação Pathfind Inconsistências")}));
+    EXPECT_EQ(linhas, QStringList{QStringLiteral("0|ABC1234|Veículo não cadastrado.")});
+    EXPECT_EQ(F_ImportacaoPathFindRotas, nullptr);
+    EXPECT_TRUE(tela->qryRetorno.IsEmpty());
+}
+
+TEST_F(TelaRetorno, NoAnswerCancelledFileOrNoPlannerDoNothing) {
+    grava(QStringLiteral("ABC-1234"));
+    const struct {
+        int layout;
+        QStringList respostas;
+        QStringList esperado;
+    } casos[] = {
+        {3, {QStringLiteral("No")}, {QStringLiteral("CONFIRMATION\tDeseja Confirmar o Processo de Retorno?")}},
+        {3, {QStringLiteral("Yes"), QStringLiteral("<cancel>")},
+         {QStringLiteral("CONFIRMATION\tDeseja Confirmar o Processo de Retorno?"), QStringLiteral("OPEN_FILE\t")}},
+        {1, {QStringLiteral("Yes")}, {QStringLiteral("CONFIRMATION\tDeseja Confirmar o Processo de Retorno?")}},
+    };
+    for (const auto& c : casos) {
+        testsupport::gravaParametros(*db, kEmpresa, {{QStringLiteral("LAYOUT_EXPORTACAO_DADOS"), c.layout}});
+        abre();
+        dialogs.enqueue(c.respostas);
+        tela->B_ProcessarRetornoClick();
+        EXPECT_EQ(vistos(), c.esperado) << c.layout;
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM TARVO_VEN.RETORNO_ROTEIRIZADOR")), qint64{0});
+    }
 }
 
 }  // namespace

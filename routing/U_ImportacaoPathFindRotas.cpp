@@ -1,0 +1,93 @@
+#include "U_ImportacaoPathFindRotas.h"
+
+#include "U_Datamodule_Library.h"
+#include "U_IntegracaoPedidosRoteirizacao.h"
+#include "U_RotinasBanco.h"
+
+#include "ui/handler_guard.h"
+#include "ui/memory_table.h"
+#include "ui/query_grid_model.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TF_ImportacaoPathFindRotas* F_ImportacaoPathFindRotas = nullptr;
+
+ImportacaoRotasForm::ImportacaoRotasForm(const QString& nome, const QString& titulo, QWidget* parent)
+    : TF_Single_Form5(parent) {
+    setObjectName(nome);
+    setWindowTitle(titulo);
+    resize(760, 420);
+    using platform::db::FieldType;
+    // The list reads the first 250 characters of a text.
+    qryInconsistencias = new platform::ui::MemoryTable({{QStringLiteral("SEQUENCIAL_PEDIDO"), FieldType::Integer},
+                                                        {QStringLiteral("PLACA"), FieldType::String},
+                                                        {QStringLiteral("DESCRICAO_INCONSISTENCIA"), FieldType::String, 250}},
+                                                       this);
+
+    auto* corpo = new QVBoxLayout(areaCliente());
+    cxGridPendentes = new QTableView(areaCliente());
+    cxGridPendentes->setObjectName(QStringLiteral("cxGridPendentes"));
+    aplicaEstiloGrade(*cxGridPendentes);
+    modelo_ = new platform::ui::QueryGridModel(cxGridPendentes);
+    modelo_->setCaption(QStringLiteral("SEQUENCIAL_PEDIDO"), QStringLiteral("Pedido"));
+    modelo_->setCaption(QStringLiteral("PLACA"), QStringLiteral("Placa"));
+    modelo_->setCaption(QStringLiteral("DESCRICAO_INCONSISTENCIA"), QStringLiteral("Mensagem"));
+    modelo_->setDisplayFormat(QStringLiteral("SEQUENCIAL_PEDIDO"), QStringLiteral("0"));
+    modelo_->setTable(qryInconsistencias);
+    cxGridPendentes->setModel(modelo_);
+    cxGridPendentes->setSelectionBehavior(QAbstractItemView::SelectRows);
+    cxGridPendentes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxGridPendentes->verticalHeader()->hide();
+    cxGridPendentes->horizontalHeader()->setStretchLastSection(true);
+    corpo->addWidget(cxGridPendentes, 1);
+
+    btnExportarExcel = new QPushButton(QStringLiteral("Exportar"), areaCliente());
+    btnExportarExcel->setObjectName(QStringLiteral("btnExportarExcel"));
+    btnExportarExcel->setToolTip(QStringLiteral("Exportar"));
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(btnExportarExcel);
+    botoes->addStretch();
+    corpo->addLayout(botoes);
+    connect(btnExportarExcel, &QPushButton::clicked, this, platform::ui::guarded(this, [this] { btnExportarExcelClick(); }));
+}
+
+void ImportacaoRotasForm::btnExportarExcelClick() { ExportaGridExcel(*cxGridPendentes); }
+
+double ImportacaoRotasForm::mostra(const ImportadorRotas& importador, double resultado) {
+    qryInconsistencias->EmptyTable();
+    for (const Inconsistencia& i : importador.inconsistencias())
+        qryInconsistencias->Append({{QStringLiteral("SEQUENCIAL_PEDIDO"), i.SEQUENCIAL_PEDIDO},
+                                    {QStringLiteral("PLACA"), i.PLACA},
+                                    {QStringLiteral("DESCRICAO_INCONSISTENCIA"), i.DESCRICAO_INCONSISTENCIA}});
+    cxGridPendentes->resizeColumnsToContents();
+    cxGridPendentes->horizontalHeader()->setStretchLastSection(true);
+    return resultado;
+}
+
+TF_ImportacaoPathFindRotas::TF_ImportacaoPathFindRotas(QWidget* parent)
+    : ImportacaoRotasForm(QStringLiteral("F_ImportacaoPathFindRotas"), QStringLiteral("Importação Pathfind Inconsistências"),
+                          parent) {
+    importador_.contextoErros = this;
+}
+
+// FRETE_PADRAO comes from the route screen's parameter row, which stays open while the import runs.
+void TF_ImportacaoPathFindRotas::prepara() {
+    importador_.idTipoDespesaPedagio = idTipoDespesaPedagio;
+    if (F_IntegracaoPedidosRoteirizacao && F_IntegracaoPedidosRoteirizacao->Q_Parametros.Active() &&
+        !F_IntegracaoPedidosRoteirizacao->Q_Parametros.IsEmpty())
+        importador_.fretePadrao = F_IntegracaoPedidosRoteirizacao->Q_Parametros.FieldByName(QStringLiteral("FRETE_PADRAO")).Value();
+}
+
+double TF_ImportacaoPathFindRotas::processaRetorno(const QString& caminho, int codigo_empresa) {
+    prepara();
+    return mostra(importador_, importador_.processaRetorno(caminho, codigo_empresa));
+}
+
+double TF_ImportacaoPathFindRotas::processaRetorno14_6(const QString& caminho, int codigo_empresa) {
+    prepara();
+    return mostra(importador_, importador_.processaRetorno14_6(caminho, codigo_empresa));
+}
