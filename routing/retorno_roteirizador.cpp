@@ -69,7 +69,7 @@ constexpr auto kInsereRomaneio = R"(
     VALUES (:SEQUENCIAL_ROMANEIO, :CODIGO_EMPRESA, SYSDATE, SYSDATE, 0, :TIPO_TRANSPORTE, 0, 1,
             0, 'L', 0, :CODIGO_MODALIDADE_FRETE, :FRETE, :KM_FINAL,
             0, 0, 0, 0, 0, 0, 0,
-            0, 0, 0, 0, 0, :USUARIO_VISTO,
+            0, 0, 0, 0, 0, USER,
             :CODIGO_VEICULO, :VALOR_PEDAGIO, :SEQUENCIAL_TRANSPORTADORA, :PLACA_VEICULO))";
 
 constexpr auto kInsereVinculo = R"(
@@ -83,7 +83,7 @@ constexpr auto kInsereVinculo = R"(
 constexpr auto kAtualizaPedido = R"(
     UPDATE TARVO_VEN.PEDIDO
        SET SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO,
-           USUARIO_INCLUSAO_ROMANEIO = :USUARIO,
+           USUARIO_INCLUSAO_ROMANEIO = USER,
            DATA_INCLUSAO_ROMANEIO = SYSDATE,
            ORDEM_CARREGAMENTO = NVL(:ORDEM_CARREGAMENTO, ORDEM_CARREGAMENTO),
            ORDEM_ENTREGA = NVL(:ORDEM_ENTREGA, ORDEM_ENTREGA),
@@ -236,7 +236,6 @@ qint64 ImportadorRotas::gravaRomaneio(RomaneioRota r) {
                         {QStringLiteral("CODIGO_MODALIDADE_FRETE"), r.CODIGO_MODALIDADE_FRETE},
                         {QStringLiteral("FRETE"), r.FRETE},
                         {QStringLiteral("KM_FINAL"), r.KM_FINAL},
-                        {QStringLiteral("USUARIO_VISTO"), UsuarioBanco()},
                         {QStringLiteral("CODIGO_VEICULO"), r.CODIGO_VEICULO},
                         {QStringLiteral("VALOR_PEDAGIO"), r.VALOR_PEDAGIO},
                         {QStringLiteral("SEQUENCIAL_TRANSPORTADORA"), r.SEQUENCIAL_TRANSPORTADORA},
@@ -258,7 +257,6 @@ void ImportadorRotas::vinculaPedido(qint64 idRetorno, int empresa, qint64 romane
                 {QStringLiteral("CODIGO_ROTA_VISILOG"), p.CODIGO_ROTA_VISILOG}});
     InsereClausulaIn(3, p.SEQUENCIAL_PEDIDO);
     db.execute(QString::fromUtf8(kAtualizaPedido), {{QStringLiteral("SEQUENCIAL_ROMANEIO"), romaneio},
-                                                    {QStringLiteral("USUARIO"), UsuarioBanco()},
                                                     {QStringLiteral("ORDEM_CARREGAMENTO"), p.ordemCarregamentoPedido},
                                                     {QStringLiteral("ORDEM_ENTREGA"), p.ordemEntregaPedido},
                                                     {QStringLiteral("ROTA_MONITORAMENTO_ID"), p.rotaMonitoramentoId},
