@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "db/db_error.h"
 #include "db/session.h"
+#include "text/windows1252.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -22,6 +23,9 @@
 #include <QUuid>
 
 #include <cstdio>
+
+// The demo's PathFind return file, embedded at build time.
+extern const char* hostDemoRetornoPathFind();
 
 namespace {
 
@@ -83,6 +87,14 @@ int initDemo(const QString& file) {
         session.execute(QStringLiteral("UPDATE TARVO_VEN.PARAMETROS SET CAMINHO_GRAVACAO_ARQUIVO_EXP = :PASTA "
                                        "WHERE LAYOUT_EXPORTACAO_DADOS IN (1, 2, 3)"),
                         {{QStringLiteral("PASTA"), remessa}});
+        // A PathFind return file of the PathFind company's pending orders, for "Processar Retorno".
+        const QString retorno = QFileInfo(file).absoluteDir().filePath(QStringLiteral("retorno"));
+        QFile arquivoRetorno(QDir(retorno).filePath(QStringLiteral("retorno_pathfind.txt")));
+        const QByteArray linhas = platform::text::toCrLfLines(
+            QString::fromUtf8(hostDemoRetornoPathFind()).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+        if (!QDir().mkpath(retorno) || !arquivoRetorno.open(QIODevice::WriteOnly) ||
+            arquivoRetorno.write(linhas) != linhas.size())
+            throw platform::Error(QStringLiteral("Não foi possível gravar %1").arg(arquivoRetorno.fileName()));
     });
     out() << "Banco de demonstração criado em " << file << '\n';
     return 0;
