@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 TF_ImportacaoPathFindRotas* F_ImportacaoPathFindRotas = nullptr;
+TF_ImportacaoRoadnetRotas* F_ImportacaoRoadnetRotas = nullptr;
 
 ImportacaoRotasForm::ImportacaoRotasForm(const QString& nome, const QString& titulo, QWidget* parent)
     : TF_Single_Form5(parent) {
@@ -68,26 +69,35 @@ double ImportacaoRotasForm::mostra(const ImportadorRotas& importador, double res
     return resultado;
 }
 
-TF_ImportacaoPathFindRotas::TF_ImportacaoPathFindRotas(QWidget* parent)
-    : ImportacaoRotasForm(QStringLiteral("F_ImportacaoPathFindRotas"), QStringLiteral("Importação Pathfind Inconsistências"),
-                          parent) {
-    importador_.contextoErros = this;
-}
-
 // FRETE_PADRAO comes from the route screen's parameter row, which stays open while the import runs.
-void TF_ImportacaoPathFindRotas::prepara() {
-    importador_.idTipoDespesaPedagio = idTipoDespesaPedagio;
+void ImportacaoRotasForm::prepara(ImportadorRotas& importador) {
+    importador.contextoErros = this;
     if (F_IntegracaoPedidosRoteirizacao && F_IntegracaoPedidosRoteirizacao->Q_Parametros.Active() &&
         !F_IntegracaoPedidosRoteirizacao->Q_Parametros.IsEmpty())
-        importador_.fretePadrao = F_IntegracaoPedidosRoteirizacao->Q_Parametros.FieldByName(QStringLiteral("FRETE_PADRAO")).Value();
+        importador.fretePadrao = F_IntegracaoPedidosRoteirizacao->Q_Parametros.FieldByName(QStringLiteral("FRETE_PADRAO")).Value();
 }
 
+TF_ImportacaoPathFindRotas::TF_ImportacaoPathFindRotas(QWidget* parent)
+    : ImportacaoRotasForm(QStringLiteral("F_ImportacaoPathFindRotas"), QStringLiteral("Importação Pathfind Inconsistências"),
+                          parent) {}
+
 double TF_ImportacaoPathFindRotas::processaRetorno(const QString& caminho, int codigo_empresa) {
-    prepara();
+    prepara(importador_);
+    importador_.idTipoDespesaPedagio = idTipoDespesaPedagio;
     return mostra(importador_, importador_.processaRetorno(caminho, codigo_empresa));
 }
 
 double TF_ImportacaoPathFindRotas::processaRetorno14_6(const QString& caminho, int codigo_empresa) {
-    prepara();
+    prepara(importador_);
+    importador_.idTipoDespesaPedagio = idTipoDespesaPedagio;
     return mostra(importador_, importador_.processaRetorno14_6(caminho, codigo_empresa));
+}
+
+TF_ImportacaoRoadnetRotas::TF_ImportacaoRoadnetRotas(QWidget* parent)
+    : ImportacaoRotasForm(QStringLiteral("F_ImportacaoRoadnetRotas"), QStringLiteral("Importação Roadnet Inconsistências"),
+                          parent) {}
+
+double TF_ImportacaoRoadnetRotas::processaRetorno(const QString& caminho, int codigo_empresa) {
+    prepara(importador_);
+    return mostra(importador_, importador_.processaRetorno(caminho, codigo_empresa));
 }

@@ -1,10 +1,11 @@
 #pragma once
-// The importer windows of planned routes: the import's inconsistencies ("Pedido", "Placa",
+// The importer windows of planned route files (PathFind, Roadnet): the import's inconsistencies ("Pedido", "Placa",
 // "Mensagem"), kept in memory, and their export to a workbook. Each planner's window owns its
 // importer and runs it; the route screen shows the window when the import stopped on inconsistencies.
 
 #include "C_Form5.h"
 #include "retorno_pathfind.h"
+#include "retorno_roadnet.h"
 
 
 class QPushButton;
@@ -25,7 +26,13 @@ public:
 
     void btnExportarExcelClick();
 
+    // ID_TIPO_DESPESA_PEDAGIO of the parameter row; 0 when null. Only PathFind posts the toll.
+    QVariant idTipoDespesaPedagio = 0;
+
 protected:
+    // Before an import: FRETE_PADRAO of the route screen's open parameter row, and this window's
+    // exception sink for an error after the commit.
+    void prepara(ImportadorRotas& importador);
     // Shows what the import listed; the import's result passes through.
     double mostra(const ImportadorRotas& importador, double resultado);
 
@@ -39,17 +46,27 @@ class TF_ImportacaoPathFindRotas : public ImportacaoRotasForm {
 public:
     explicit TF_ImportacaoPathFindRotas(QWidget* parent = nullptr);
 
-    // ID_TIPO_DESPESA_PEDAGIO of the parameter row; 0 when null.
-    QVariant idTipoDespesaPedagio = 0;
-
     double processaRetorno(const QString& caminho, int codigo_empresa);
     double processaRetorno14_6(const QString& caminho, int codigo_empresa);
 
     ImportadorPathFind& importador() { return importador_; }
 
 private:
-    void prepara();
     ImportadorPathFind importador_;
 };
 
+class TF_ImportacaoRoadnetRotas : public ImportacaoRotasForm {
+    Q_OBJECT
+public:
+    explicit TF_ImportacaoRoadnetRotas(QWidget* parent = nullptr);
+
+    double processaRetorno(const QString& caminho, int codigo_empresa);
+
+    ImportadorRoadnet& importador() { return importador_; }
+
+private:
+    ImportadorRoadnet importador_;
+};
+
 extern TF_ImportacaoPathFindRotas* F_ImportacaoPathFindRotas;
+extern TF_ImportacaoRoadnetRotas* F_ImportacaoRoadnetRotas;

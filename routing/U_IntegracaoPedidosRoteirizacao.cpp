@@ -30,6 +30,7 @@
 #include <QProgressBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSortFilterProxyModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -589,23 +590,33 @@ void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick() {
         B_LocalizarClick();
         return;
     }
-    if (planejador != Roteirizador::PathFind)
+    if (planejador != Roteirizador::PathFind && planejador != Roteirizador::Roadnet)
         return;
     const auto arquivo = platform::ui::dialogs().openFileName({.filter = QStringLiteral("Arquivos de Texto (*.txt)|*.TXT")});
     if (!arquivo)
         return;
     const auto campo = [this](const char16_t* nome) { return Q_Parametros.FieldByName(QString::fromUtf16(nome)); };
-    std::unique_ptr<TF_ImportacaoPathFindRotas> janela(new TF_ImportacaoPathFindRotas(this));
-    F_ImportacaoPathFindRotas = janela.get();
-    struct Libera {
-        ~Libera() { F_ImportacaoPathFindRotas = nullptr; }
-    } libera;
-    janela->idTipoDespesaPedagio = campo(u"ID_TIPO_DESPESA_PEDAGIO").IsNull() ? QVariant(0) : campo(u"ID_TIPO_DESPESA_PEDAGIO").Value();
+    const QVariant pedagio =
+        campo(u"ID_TIPO_DESPESA_PEDAGIO").IsNull() ? QVariant(0) : campo(u"ID_TIPO_DESPESA_PEDAGIO").Value();
+    // The window lives in its global for the import and goes whatever happens.
+    const auto importa = [this, &pedagio](auto janela, auto*& global, const auto& processa) {
+        global = janela.get();
+        const auto libera = qScopeGuard([&global] { global = nullptr; });
+        janela->idTipoDespesaPedagio = pedagio;
+        if (processa(*janela) == kRetornoInconsistente)
+            platform::ui::dialogs().showModal(*janela);
+        releRetornos();
+    };
+    if (planejador == Roteirizador::Roadnet) {
+        importa(std::make_unique<TF_ImportacaoRoadnetRotas>(this), F_ImportacaoRoadnetRotas,
+                [&](TF_ImportacaoRoadnetRotas& j) { return j.processaRetorno(*arquivo, empresa.toInt()); });
+        return;
+    }
     const bool monitoramento = campo(u"UTILIZA_MONITORAMENTO_VIAGEM").AsInteger() == 1 &&
                                campo(u"LAYOUT_INTEGRACAO").AsString() == QLatin1String("P");
-    const double resultado = monitoramento ? janela->processaRetorno14_6(*arquivo, empresa.toInt())
-                                           : janela->processaRetorno(*arquivo, empresa.toInt());
-    if (resultado == kRetornoInconsistente)
-        platform::ui::dialogs().showModal(*janela);
-    releRetornos();
+    importa(std::make_unique<TF_ImportacaoPathFindRotas>(this), F_ImportacaoPathFindRotas,
+            [&](TF_ImportacaoPathFindRotas& j) {
+                return monitoramento ? j.processaRetorno14_6(*arquivo, empresa.toInt())
+                                     : j.processaRetorno(*arquivo, empresa.toInt());
+            });
 }

@@ -4,12 +4,9 @@
 #include "U_RotinasBanco.h"
 
 #include "core/error.h"
-#include "text/windows1252.h"
 #include "ui/dialogs.h"
 #include "ui/handler_guard.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -128,27 +125,13 @@ double ImportadorPathFind::processaRetorno14_6(const QString& caminho, int codig
 
 double ImportadorPathFind::importa(const QString& caminho, int empresa, bool monitoramento) {
     platform::db::Session& db = DataBase();
-    const bool proprio = !db.inTransaction();
-    int inconsistencias = 0;
-    qint64 idRetorno = 0;
     QString referencia, ultimoId;
-    try {
-        iniciaImportacao();
-        QFile arquivo(caminho);
-        if (!arquivo.open(QIODevice::ReadOnly))
-            throw platform::Error(QStringLiteral("Não foi possível abrir o arquivo ") + caminho + QLatin1Char('.'));
-        const QByteArray conteudo = arquivo.readAll();
-        arquivo.close();
-        const QStringList linhas = platform::text::splitLines(conteudo);
+    const auto leLinhas = [&](const QStringList& linhas, qint64 idRetorno) {
+        int inconsistencias = 0;
         const bool atualizaCoordenadas =
             db.scalar(QString::fromUtf8(kAtualizarCoordenadas), {{QStringLiteral("CODIGO_EMPRESA"), empresa}}).toInt() == 1;
         const double tipoDespesa = idTipoDespesaPedagio.toDouble();
-
-        if (proprio)
-            db.begin();
         const QString frete = modalidadeFrete();
-        idRetorno = gravaRetorno(empresa, QFileInfo(caminho).fileName());
-
         Rota rota;
         bool temReferencia = false;
         for (int n = 0; n < linhas.size(); ++n) {
@@ -234,40 +217,16 @@ double ImportadorPathFind::importa(const QString& caminho, int empresa, bool mon
                             {QStringLiteral("CODIGO"), local ? s.localEntrega : cliente}});
             }
         }
-
-        // A listed problem keeps the file out even when no order was refused for it.
-        if (inconsistencias > 0 || !this->inconsistencias().isEmpty()) {
-            inconsistencias = std::max(inconsistencias, 1);
-            if (proprio)
-                db.rollback();
-        } else {
-            gravaArquivo(idRetorno, conteudo);
-            if (proprio)
-                db.commit();
-        }
-    } catch (const std::exception& e) {
-        if (proprio && db.inTransaction())
-            db.rollback();
-        mostraErro(platform::ui::messageOf(e));
-        return kRetornoErro;
-    }
-
-    if (inconsistencias > 0) {
-        if (monitoramento && ultimoId != referencia) {
-            platform::ui::dialogs().error(QStringLiteral("Atenção, todos os pedidos devem ter o mesmo idRoute."));
-            return kRetornoErro;
-        }
-        mostraInconsistente();
-        return kRetornoInconsistente;
-    }
-    // The routes are stored: a failing renumbering is reported, the import stays.
-    try {
-        AjustaOrdemPedidos();
-    } catch (...) {
-        platform::ui::exceptionSinkFor(contextoErros)->handle(std::current_exception());
-    }
-    mostraSucesso();
-    return static_cast<double>(idRetorno);
+        return inconsistencias;
+    };
+    // Monitoring layout: a last order line off the first one's route fails the whole file.
+    const auto recusaFinal = [&] {
+        if (!monitoramento || ultimoId == referencia)
+            return false;
+        platform::ui::dialogs().error(QStringLiteral("Atenção, todos os pedidos devem ter o mesmo idRoute."));
+        return true;
+    };
+    return importaArquivo(caminho, empresa, leLinhas, recusaFinal);
 }
 
 void ImportadorPathFind::lancarDespesasViagem(const Rota& rota, int& inconsistencias, int empresa, int veiculo) {

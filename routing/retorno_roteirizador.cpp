@@ -4,7 +4,13 @@
 #include "U_RotinasBanco.h"
 
 #include "core/error.h"
+#include "text/windows1252.h"
 #include "ui/dialogs.h"
+#include "ui/handler_guard.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -273,6 +279,56 @@ QString ImportadorRotas::modalidadeFrete() const {
     if (inteiroOk && valor == static_cast<double>(qRound64(valor)))
         return QString::number(qRound64(valor));
     return fretePadrao.toString().trimmed();
+}
+
+double ImportadorRotas::importaArquivo(const QString& caminho, int empresa, const LeituraLinhas& leLinhas,
+                                       const std::function<bool()>& recusaFinal) {
+    platform::db::Session& db = DataBase();
+    const bool proprio = !db.inTransaction();
+    int inconsistencias = 0;
+    qint64 idRetorno = 0;
+    try {
+        iniciaImportacao();
+        QFile arquivo(caminho);
+        if (!arquivo.open(QIODevice::ReadOnly))
+            throw platform::Error(QStringLiteral("Não foi possível abrir o arquivo ") + caminho + QLatin1Char('.'));
+        const QByteArray conteudo = arquivo.readAll();
+        arquivo.close();
+        if (proprio)
+            db.begin();
+        idRetorno = gravaRetorno(empresa, QFileInfo(caminho).fileName());
+        inconsistencias = leLinhas(platform::text::splitLines(conteudo), idRetorno);
+        // A listed problem keeps the file out even when no order was refused for it.
+        if (inconsistencias > 0 || !inconsistencias_.isEmpty()) {
+            inconsistencias = std::max(inconsistencias, 1);
+            if (proprio)
+                db.rollback();
+        } else {
+            gravaArquivo(idRetorno, conteudo);
+            if (proprio)
+                db.commit();
+        }
+    } catch (const std::exception& e) {
+        if (proprio && db.inTransaction())
+            db.rollback();
+        mostraErro(platform::ui::messageOf(e));
+        return kRetornoErro;
+    }
+
+    if (inconsistencias > 0) {
+        if (recusaFinal && recusaFinal())
+            return kRetornoErro;
+        mostraInconsistente();
+        return kRetornoInconsistente;
+    }
+    // The routes are stored: a failing renumbering is reported, the import stays.
+    try {
+        AjustaOrdemPedidos();
+    } catch (...) {
+        platform::ui::exceptionSinkFor(contextoErros)->handle(std::current_exception());
+    }
+    mostraSucesso();
+    return static_cast<double>(idRetorno);
 }
 
 void ImportadorRotas::mostraSucesso() { platform::ui::dialogs().information(QStringLiteral("Arquivo importado com sucesso!")); }

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 // How a plate is compared with the registered ones (both sides alike).
 enum class FormaPlaca {
@@ -107,6 +108,15 @@ protected:
     void vinculaPedido(qint64 idRetorno, int empresa, qint64 romaneio, const PedidoRota& pedido);
     // FRETE_PADRAO, "0" when empty.
     QString modalidadeFrete() const;
+
+    // One file import, all or nothing: the file read whole, one transaction (unless one is open)
+    // with the return row, `leLinhas` (gives the count of refused orders), then commit with the
+    // file stored or roll back; the renumbering after the commit; the end message and the result.
+    // `recusaFinal`, when inconsistencies stopped the import, may show its own refusal and make it
+    // an error (-1).
+    using LeituraLinhas = std::function<int(const QStringList& linhas, qint64 idRetorno)>;
+    double importaArquivo(const QString& caminho, int empresa, const LeituraLinhas& leLinhas,
+                          const std::function<bool()>& recusaFinal = {});
 
     // The three end messages.
     static void mostraSucesso();

@@ -268,6 +268,20 @@ TEST_F(TelaRetorno, InconsistenciesShowTheImporterWindow) {
     EXPECT_TRUE(tela->qryRetorno.IsEmpty());
 }
 
+TEST_F(TelaRetorno, RoadnetFileGoesToItsImporter) {
+    testsupport::gravaParametros(*db, kEmpresa, {{QStringLiteral("LAYOUT_EXPORTACAO_DADOS"), 5}});
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("ABC1234;12,5;1;2026-12-17;98765;1\r\nABC1234;12,5;2;2026-12-17;98766;1\r\n");
+    f.close();
+    abre();
+    dialogs.enqueue({QStringLiteral("Yes"), caminho});
+    tela->B_ProcessarRetorno->click();
+    EXPECT_EQ(vistos().mid(2), QStringList{QStringLiteral("INFORMATION\tArquivo importado com sucesso!")});
+    EXPECT_EQ(F_ImportacaoRoadnetRotas, nullptr);
+    EXPECT_EQ(tela->qryRetorno.RecordCount(), 1);
+}
+
 TEST_F(TelaRetorno, NoAnswerCancelledFileOrNoPlannerDoNothing) {
     grava(QStringLiteral("ABC-1234"));
     const struct {
@@ -277,6 +291,8 @@ TEST_F(TelaRetorno, NoAnswerCancelledFileOrNoPlannerDoNothing) {
     } casos[] = {
         {3, {QStringLiteral("No")}, {QStringLiteral("CONFIRMATION\tDeseja Confirmar o Processo de Retorno?")}},
         {3, {QStringLiteral("Yes"), QStringLiteral("<cancel>")},
+         {QStringLiteral("CONFIRMATION\tDeseja Confirmar o Processo de Retorno?"), QStringLiteral("OPEN_FILE\t")}},
+        {5, {QStringLiteral("Yes"), QStringLiteral("<cancel>")},
          {QStringLiteral("CONFIRMATION\tDeseja Confirmar o Processo de Retorno?"), QStringLiteral("OPEN_FILE\t")}},
         {1, {QStringLiteral("Yes")}, {QStringLiteral("CONFIRMATION\tDeseja Confirmar o Processo de Retorno?")}},
     };
