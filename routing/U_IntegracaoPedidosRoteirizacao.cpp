@@ -33,6 +33,7 @@
 #include <QScopeGuard>
 #include <QSortFilterProxyModel>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -253,7 +254,24 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(QWidget* pare
     };
     monta(tabPendentes, cxGridPendentes, {b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao, btnExportaExcel});
     monta(tabInconsistentes, cxGridInconsistentes, {SpeedButton3});
-    monta(tabRoteirizados, cxGridRota, {});
+    btnDetalhesRota = botao(tabRoteirizados, u"btnDetalhesRota", QStringLiteral("Visualizar Detalhes"));
+    btnExcluirRota = botao(tabRoteirizados, u"btnExcluirRota", QStringLiteral("Excluir Rota"));
+    btnVisualizarArq = botao(tabRoteirizados, u"btnVisualizarArq", QStringLiteral("Visualizar Arquivo de Retorno"));
+    btnDetalhesRota->setToolTip(QStringLiteral("Visualizar Detalhes"));
+    btnExcluirRota->setToolTip(QStringLiteral("Excluir Rota"));
+    btnVisualizarArq->setToolTip(QStringLiteral("Visualizar Arquivo de Retorno"));
+    {
+        auto* linha = new QHBoxLayout(tabRoteirizados);
+        linha->addWidget(cxGridRota, 1);
+        auto* coluna = new QVBoxLayout;
+        for (QPushButton* b : {btnDetalhesRota, btnExcluirRota, btnVisualizarArq})
+            coluna->addWidget(b);
+        coluna->addStretch();
+        linha->addLayout(coluna);
+    }
+    btnVisualizarArq->setEnabled(false);
+    connect(cxGridRota->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            guarded(this, [this] { habilitaArquivo(); }));
     monta(tabEnviados, cxGridEnviados,
           {b_SelecionarTodosEnviados, b_DesmarcarTodosEnviados, b_InverterSelecaoEnviados, SpeedButton1});
     const auto liga = [this](QPushButton* b, auto acao) { connect(b, &QPushButton::clicked, this, guarded(this, acao)); };
@@ -264,6 +282,8 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(QWidget* pare
     liga(b_DesmarcarTodosEnviados, [this] { marcarEnviados(0); });
     liga(b_InverterSelecaoEnviados, [this] { inverterSelecaoEnviados(); });
     liga(btnExportaExcel, [this] { btnExportaExcelClick(); });
+    liga(btnVisualizarArq, [this] { btnVisualizarArqClick(); });
+    liga(btnExcluirRota, [this] { btnExcluirRotaClick(); });
     liga(SpeedButton1, [this] { SpeedButton1Click(); });
     liga(SpeedButton3, [this] { SpeedButton3Click(); });
 
@@ -547,6 +567,59 @@ void TF_IntegracaoPedidosRoteirizacao::releRetornos() {
     retornos_->modelo->reload();
     retornos_->arrumaColunas();
     platform::ui::fitColumns(*cxGridRota, platform::ui::ColumnFit::ToWidth);
+    habilitaArquivo();
+}
+
+void TF_IntegracaoPedidosRoteirizacao::habilitaArquivo() {
+    const int linha = platform::ui::currentQueryRow(*cxGridRota);
+    const int campo = qryRetorno.Active() ? qryRetorno.FieldIndex(QStringLiteral("ARQUIVO")) : -1;
+    btnVisualizarArq->setEnabled(linha >= 0 && campo >= 0 && !qryRetorno.value(linha, campo).toByteArray().isEmpty());
+}
+
+void TF_IntegracaoPedidosRoteirizacao::btnVisualizarArqClick() {
+    if (!qryRetorno.Active() || qryRetorno.IsEmpty())
+        return;
+    const QByteArray arquivo = qryRetorno.FieldByName(QStringLiteral("ARQUIVO")).AsBytes();
+    if (qryRetorno.FieldByName(QStringLiteral("ARQUIVO")).IsNull())
+        return;
+    if (!pastaArquivos_ || !pastaArquivos_->isValid()) {
+        pastaArquivos_ = std::make_unique<QTemporaryDir>();
+        if (!pastaArquivos_->isValid())
+            throw platform::Error(QStringLiteral("Não foi possível criar a pasta temporária."));
+    }
+    const QString caminho = gravaArquivoRetorno(arquivo, qryRetorno.FieldByName(QStringLiteral("NOME_ARQUIVO")).AsString(),
+                                                pastaArquivos_->path());
+    platform::ui::dialogs().openWithApplication(caminho);
+}
+
+// A refused undo leaves the return in the list; an error of the host's undo goes on to the
+// exception dialog after the list is read again.
+void TF_IntegracaoPedidosRoteirizacao::btnExcluirRotaClick() {
+    if (!qryRetorno.Active() || qryRetorno.IsEmpty())
+        return;
+    if (platform::ui::dialogs().captionedMessage(platform::ui::MessageKind::Confirmation, windowTitle(),
+                                                 QStringLiteral("Deseja desfazer a rota importada pelo sistema?"),
+                                                 {platform::ui::Button::Yes, platform::ui::Button::No}) !=
+        platform::ui::Button::Yes)
+        return;
+    const QVariant id = qryRetorno.FieldByName(QStringLiteral("ID_RETORNO_ROTEIRIZADOR")).Value();
+    if (layout_.roteirizador == Roteirizador::Ravex) {
+        platform::ui::dialogs().information(QStringLiteral("Processo desfazer rota Ravex não permitido."));
+        return;
+    }
+    try {
+        desfazerRoteirizados(id);
+    } catch (...) {
+        releRetornos();
+        throw;
+    }
+    releRetornos();
+    const bool ficou = qryRetorno.Locate(QStringLiteral("ID_RETORNO_ROTEIRIZADOR"), id);
+    if (ficou)
+        platform::ui::setCurrentQueryRow(*cxGridRota, qryRetorno.row());
+    platform::ui::dialogs().information(
+        ficou ? QStringLiteral("A rota não pode ser desfeita, verifique o motivo no campo inconsistências.")
+              : QStringLiteral("Processo desfazer rota concluído."));
 }
 
 void TF_IntegracaoPedidosRoteirizacao::mostraInconsistencias(const QModelIndex& celula) {

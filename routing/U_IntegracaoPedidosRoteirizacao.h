@@ -16,6 +16,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class QTemporaryDir;
 class QModelIndex;
 class QTableView;
 class QSortFilterProxyModel;
@@ -71,6 +72,9 @@ public:
     QTableView* cxGridInconsistentes = nullptr;
     QTableView* cxGridEnviados = nullptr;
     QTableView* cxGridRota = nullptr;
+    QPushButton* btnDetalhesRota = nullptr;    // "Visualizar Detalhes"
+    QPushButton* btnExcluirRota = nullptr;     // "Excluir Rota"
+    QPushButton* btnVisualizarArq = nullptr;   // "Visualizar Arquivo de Retorno"
     QPushButton* b_SelecionarTodos = nullptr;
     QPushButton* b_DesmarcarTodos = nullptr;
     QPushButton* b_InverterSelecao = nullptr;
@@ -101,6 +105,8 @@ public:
     void B_LocalizarClick();
     void B_GerarClick();
     void B_ProcessarRetornoClick();
+    void btnVisualizarArqClick();
+    void btnExcluirRotaClick();
     void gerarArquivosRemessa();
     void gerarArquivosRemessaEnviados();
     void enviarPedidosRavex();
@@ -143,6 +149,8 @@ private:
     void consultaClientesSefaz();
     void remessa(ListaPedidos lista);
     void releRetornos();
+    // "Visualizar Arquivo de Retorno" only on a row with a stored file.
+    void habilitaArquivo();
     // The reasons of a return, read-only, in a popup under the cell.
     void mostraInconsistencias(const QModelIndex& celula);
 
@@ -150,6 +158,8 @@ private:
     // Since the panel last let the event loop run (see posiciona).
     QElapsedTimer pintado_;
     std::unique_ptr<Grade> pendentes_, inconsistentes_, enviados_, retornos_;
+    // Where stored return files are written to be opened; private to this screen.
+    std::unique_ptr<QTemporaryDir> pastaArquivos_;
 };
 
 extern TF_IntegracaoPedidosRoteirizacao* F_IntegracaoPedidosRoteirizacao;

@@ -2,6 +2,11 @@
 
 #include "U_Datamodule_Library.h"
 
+#include "core/error.h"
+
+#include <QDir>
+#include <QSaveFile>
+
 namespace {
 
 constexpr auto kRetornos = R"(
@@ -12,6 +17,11 @@ constexpr auto kRetornos = R"(
      WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA
        AND TRUNC(DATA_IMPORTACAO) BETWEEN TRUNC(:DATA_INICIAL) AND TRUNC(:DATA_FINAL)
      ORDER BY ID_RETORNO_ROTEIRIZADOR)";
+
+constexpr auto kDesfazer = R"(
+    BEGIN
+      TARVO_VEN.PKG_ROMANEIO.DESFAZER_ROTEIRIZADOS(:ID);
+    END;)";
 
 }  // namespace
 
@@ -25,4 +35,22 @@ void abreRetornos(platform::db::Query& qryRetorno, const QVariant& Empresa, cons
     qryRetorno.setParam(QStringLiteral("DATA_INICIAL"), QDateTime(DataInicial, QTime(0, 0)));
     qryRetorno.setParam(QStringLiteral("DATA_FINAL"), QDateTime(DataFinal, QTime(0, 0)));
     qryRetorno.Open();
+}
+
+void desfazerRoteirizados(const QVariant& IdRetorno) {
+    DataBase().execute(QString::fromUtf8(kDesfazer), {{QStringLiteral("ID"), IdRetorno}});
+}
+
+// A name from the database never chooses the folder nor what runs the file.
+QString gravaArquivoRetorno(const QByteArray& Arquivo, const QString& NomeArquivo, const QString& pasta) {
+    QString nome = QString(NomeArquivo).replace(QLatin1Char('\\'), QLatin1Char('/')).section(QLatin1Char('/'), -1).trimmed();
+    if (nome.isEmpty() || nome == QLatin1String(".") || nome == QLatin1String(".."))
+        nome = QStringLiteral("retorno");
+    if (!nome.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
+        nome += QStringLiteral(".txt");
+    const QString caminho = QDir(pasta).filePath(nome);
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(Arquivo) != Arquivo.size() || !arquivo.commit())
+        throw platform::Error(QStringLiteral("Não foi possível gravar o arquivo ") + caminho + QLatin1Char('.'));
+    return caminho;
 }

@@ -10,3 +10,11 @@
 // Closes and reopens `qryRetorno` for the company and the whole days of the period.
 void abreRetornos(platform::db::Query& qryRetorno, const QVariant& Empresa, const QDate& DataInicial,
                   const QDate& DataFinal);
+
+// The undo of a return by the host (DESFAZER_ROTEIRIZADOS); a refusal leaves the return in place
+// with its reason in INCONSISTENCIAS.
+void desfazerRoteirizados(const QVariant& IdRetorno);
+
+// Writes a stored return file into `pasta` under the base name of `NomeArquivo` (any folder part
+// dropped), with ".txt" appended unless it ends so, replacing a file of that name; gives the path.
+QString gravaArquivoRetorno(const QByteArray& Arquivo, const QString& NomeArquivo, const QString& pasta);

@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
@@ -304,6 +306,107 @@ TEST_F(TelaRetorno, NoAnswerCancelledFileOrNoPlannerDoNothing) {
         EXPECT_EQ(vistos(), c.esperado) << c.layout;
         EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM TARVO_VEN.RETORNO_ROTEIRIZADOR")), qint64{0});
     }
+}
+
+TEST_F(TelaRetorno, StoredFileOpensFromAPrivateFolderUnderItsBaseName) {
+    for (const auto& [id, nome, arquivo] : {std::tuple{1, "ret.txt", QByteArray("HEADER\r\nlinha\r\n")},
+                                            std::tuple{2, "../../x.sh", QByteArray("#!/bin/sh\r\n")},
+                                            std::tuple{3, "vazio.txt", QByteArray()}})
+        testrouting::insere(*db, QStringLiteral("TARVO_VEN.RETORNO_ROTEIRIZADOR"),
+                            {{QStringLiteral("ID_RETORNO_ROTEIRIZADOR"), id}, {QStringLiteral("CODIGO_EMPRESA"), kEmpresa},
+                             {QStringLiteral("DATA_IMPORTACAO"), QDateTime(QDate(2026, 12, 16), QTime(9, 0))},
+                             {QStringLiteral("NOME_ARQUIVO"), QString::fromUtf8(nome)},
+                             {QStringLiteral("ARQUIVO"), arquivo.isEmpty() ? QVariant() : QVariant(arquivo)},
+                             {QStringLiteral("SITUACAO"), QStringLiteral("F")}});
+    abre();
+    tela->pgPedidos->setCurrentWidget(tela->tabRoteirizados);
+    tela->B_Localizar->click();
+    ASSERT_EQ(tela->qryRetorno.RecordCount(), 3);
+    QStringList caminhos;
+    for (int linha = 0; linha < 3; ++linha) {
+        platform::ui::setCurrentQueryRow(*tela->cxGridRota, linha);
+        EXPECT_EQ(tela->btnVisualizarArq->isEnabled(), linha < 2) << linha;
+        if (linha < 2)
+            tela->btnVisualizarArq->click();
+    }
+    for (const auto& v : dialogs.shown())
+        if (v.kind == QLatin1String("OPEN_WITH"))
+            caminhos << v.text;
+    ASSERT_EQ(caminhos.size(), 2);
+    EXPECT_TRUE(caminhos[0].endsWith(QStringLiteral("/ret.txt")));
+    EXPECT_TRUE(caminhos[1].endsWith(QStringLiteral("/x.sh.txt")));
+    EXPECT_EQ(QFileInfo(caminhos[0]).absolutePath(), QFileInfo(caminhos[1]).absolutePath());
+    EXPECT_NE(QFileInfo(caminhos[0]).absolutePath(), QDir(QDir::tempPath()).absolutePath());
+    QFile f(caminhos[0]);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("HEADER\r\nlinha\r\n"));
+}
+
+TEST_F(TelaRetorno, UndoAsksAndTellsWhatTheHostDid) {
+    const QString pergunta = QStringLiteral("CONFIRMATION\tDeseja desfazer a rota importada pelo sistema?");
+    const QString rotina = QStringLiteral("TARVO_VEN.PKG_ROMANEIO.DESFAZER_ROTEIRIZADOS");
+    grava(QStringLiteral("ABC-1234"));
+    abre();
+    dialogs.enqueue({QStringLiteral("Yes"), caminho});
+    tela->B_ProcessarRetorno->click();
+    ASSERT_EQ(tela->qryRetorno.RecordCount(), 1);
+    db->routines().clearCalls();
+
+    dialogs.clearShown();
+    dialogs.enqueue(QStringLiteral("No"));
+    tela->btnExcluirRota->click();
+    EXPECT_EQ(vistos(), QStringList{pergunta});
+    EXPECT_TRUE(db->routines().calls(rotina).isEmpty());
+
+    // Loading started on one order's item: the host refuses and says why.
+    item(98765);
+    testrouting::insere(*db, QStringLiteral("TARVO_VEN.ITEM_PEDIDO_LOTE"),
+                        {{QStringLiteral("SEQUENCIAL_ITEM_PEDIDO_LOTE"), 1}, {QStringLiteral("SEQUENCIAL_ITEM_PEDIDO"), proximoItem - 1},
+                         {QStringLiteral("SEQUENCIAL_PRODUTO"), 1}});
+    dialogs.clearShown();
+    dialogs.enqueue(QStringLiteral("Yes"));
+    tela->btnExcluirRota->click();
+    EXPECT_EQ(vistos(), (QStringList{pergunta, QStringLiteral("INFORMATION\tA rota não pode ser desfeita, verifique o motivo "
+                                                              "no campo inconsistências.")}));
+    EXPECT_TRUE(tela->qryRetorno.FieldByName(QStringLiteral("INCONSISTENCIAS")).AsString().startsWith(
+        QStringLiteral("Romaneio com carregamento iniciado")));
+
+    db->execute(QStringLiteral("DELETE FROM TARVO_VEN.ITEM_PEDIDO_LOTE"));
+    // An error of the host's undo is no outcome: it is shown as the error it is.
+    db->routines().failWith(rotina, QStringLiteral("ORA-20010: falha no desfazer"));
+    dialogs.clearShown();
+    dialogs.enqueue(QStringLiteral("Yes"));
+    tela->btnExcluirRota->click();
+    ASSERT_EQ(vistos().size(), 2);
+    EXPECT_TRUE(vistos()[1].startsWith(QStringLiteral("ERROR\t"))) << vistos()[1].toStdString();
+    EXPECT_EQ(tela->qryRetorno.RecordCount(), 1);
+    db->routines().clearFailure(rotina);
+
+    dialogs.clearShown();
+    dialogs.enqueue(QStringLiteral("Yes"));
+    tela->btnExcluirRota->click();
+    EXPECT_EQ(vistos(), (QStringList{pergunta, QStringLiteral("INFORMATION\tProcesso desfazer rota concluído.")}));
+    EXPECT_TRUE(tela->qryRetorno.IsEmpty());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM TARVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO IN (98765, 98766) "
+                                        "AND SEQUENCIAL_ROMANEIO IS NOT NULL")),
+              qint64{0});
+    EXPECT_EQ(db->routines().calls(rotina).size(), 3);
+}
+
+TEST_F(TelaRetorno, RavexRoutesAreNotUndone) {
+    testsupport::gravaParametros(*db, kEmpresa, {{QStringLiteral("LAYOUT_EXPORTACAO_DADOS"), 4}});
+    testrouting::insere(*db, QStringLiteral("TARVO_VEN.RETORNO_ROTEIRIZADOR"),
+                        {{QStringLiteral("ID_RETORNO_ROTEIRIZADOR"), 1}, {QStringLiteral("CODIGO_EMPRESA"), kEmpresa},
+                         {QStringLiteral("DATA_IMPORTACAO"), QDateTime(QDate(2026, 12, 16), QTime(9, 0))}});
+    abre();
+    tela->B_Localizar->click();
+    db->routines().clearCalls();
+    dialogs.clearShown();
+    dialogs.enqueue(QStringLiteral("Yes"));
+    tela->btnExcluirRota->click();
+    EXPECT_EQ(vistos(), (QStringList{QStringLiteral("CONFIRMATION\tDeseja desfazer a rota importada pelo sistema?"),
+                                     QStringLiteral("INFORMATION\tProcesso desfazer rota Ravex não permitido.")}));
+    EXPECT_TRUE(db->routines().calls(QStringLiteral("TARVO_VEN.PKG_ROMANEIO.DESFAZER_ROTEIRIZADOS")).isEmpty());
 }
 
 }  // namespace
