@@ -5,6 +5,7 @@
 
 #include "U_ImportacaoPathFindRotas.h"
 #include "U_Preview.h"
+#include "U_RoteirizadosDetalhes.h"
 #include "U_RotinasBanco.h"
 #include "exportacao_remessa.h"
 #include "gravar_arquivo_remessa.h"
@@ -283,6 +284,10 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(QWidget* pare
     liga(b_InverterSelecaoEnviados, [this] { inverterSelecaoEnviados(); });
     liga(btnExportaExcel, [this] { btnExportaExcelClick(); });
     liga(btnVisualizarArq, [this] { btnVisualizarArqClick(); });
+    liga(btnDetalhesRota, [this] { btnDetalhesRotaClick(); });
+    connect(cxGridRota, &QTableView::doubleClicked, this, guarded(this, [this] { btnDetalhesRota->click(); }));
+    detalhes_ = new TF_RoteirizadosDetalhes(this);
+    F_RoteirizadosDetalhes = detalhes_;
     liga(btnExcluirRota, [this] { btnExcluirRotaClick(); });
     liga(SpeedButton1, [this] { SpeedButton1Click(); });
     liga(SpeedButton3, [this] { SpeedButton3Click(); });
@@ -326,6 +331,8 @@ TF_IntegracaoPedidosRoteirizacao::~TF_IntegracaoPedidosRoteirizacao() {
     // No unit may reach a screen that is gone.
     if (F_IntegracaoPedidosRoteirizacao == this)
         F_IntegracaoPedidosRoteirizacao = nullptr;
+    if (F_RoteirizadosDetalhes == detalhes_)
+        F_RoteirizadosDetalhes = nullptr;
 }
 
 void TF_IntegracaoPedidosRoteirizacao::FormShow() {
@@ -574,6 +581,11 @@ void TF_IntegracaoPedidosRoteirizacao::habilitaArquivo() {
     const int linha = platform::ui::currentQueryRow(*cxGridRota);
     const int campo = qryRetorno.Active() ? qryRetorno.FieldIndex(QStringLiteral("ARQUIVO")) : -1;
     btnVisualizarArq->setEnabled(linha >= 0 && campo >= 0 && !qryRetorno.value(linha, campo).toByteArray().isEmpty());
+}
+
+void TF_IntegracaoPedidosRoteirizacao::btnDetalhesRotaClick() {
+    detalhes_->dsrRetorno = &qryRetorno;
+    platform::ui::dialogs().showModal(*detalhes_);
 }
 
 void TF_IntegracaoPedidosRoteirizacao::btnVisualizarArqClick() {

@@ -17,6 +17,7 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QTemporaryDir;
+class TF_RoteirizadosDetalhes;
 class QModelIndex;
 class QTableView;
 class QSortFilterProxyModel;
@@ -105,6 +106,7 @@ public:
     void B_LocalizarClick();
     void B_GerarClick();
     void B_ProcessarRetornoClick();
+    void btnDetalhesRotaClick();
     void btnVisualizarArqClick();
     void btnExcluirRotaClick();
     void gerarArquivosRemessa();
@@ -158,6 +160,8 @@ private:
     // Since the panel last let the event loop run (see posiciona).
     QElapsedTimer pintado_;
     std::unique_ptr<Grade> pendentes_, inconsistentes_, enviados_, retornos_;
+    // The details window, created with the screen and released with it.
+    TF_RoteirizadosDetalhes* detalhes_ = nullptr;
     // Where stored return files are written to be opened; private to this screen.
     std::unique_ptr<QTemporaryDir> pastaArquivos_;
 };

@@ -18,3 +18,9 @@ void desfazerRoteirizados(const QVariant& IdRetorno);
 // Writes a stored return file into `pasta` under the base name of `NomeArquivo` (any folder part
 // dropped), with ".txt" appended unless it ends so, replacing a file of that name; gives the path.
 QString gravaArquivoRetorno(const QByteArray& Arquivo, const QString& NomeArquivo, const QString& pasta);
+
+// The details of one return: its loading lists (vehicle, model, owner, cross-docking with null as
+// 0, CARREGAMENTO_INICIADO: the count of their orders' items in loading batches) and its orders in
+// loading order.
+void abreRomaneiosRetorno(platform::db::Query& qryRomaneios, const QVariant& IdRetorno);
+void abrePedidosRetorno(platform::db::Query& qryPedidos, const QVariant& IdRetorno);

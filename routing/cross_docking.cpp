@@ -1,0 +1,58 @@
+#include "cross_docking.h"
+
+#include "U_Datamodule_Library.h"
+
+#include <functional>
+
+namespace {
+
+constexpr auto kMarcaRomaneio = R"(
+    UPDATE TARVO_VEN.ROMANEIO SET CROSS_DOCKING = :CROSS_DOCKING WHERE SEQUENCIAL_ROMANEIO = :ROMANEIO)";
+
+constexpr auto kCarregaNaOrdemDeEntrega = R"(
+    UPDATE TARVO_VEN.PEDIDO SET ORDEM_CARREGAMENTO = ORDEM_ENTREGA WHERE SEQUENCIAL_ROMANEIO = :ROMANEIO)";
+
+// Descending, empty positions first (as the host orders them).
+constexpr auto kPedidosDescendentes = R"(
+    SELECT SEQUENCIAL_PEDIDO
+      FROM TARVO_VEN.PEDIDO
+     WHERE SEQUENCIAL_ROMANEIO = :ROMANEIO
+     ORDER BY ORDEM_CARREGAMENTO DESC, SEQUENCIAL_PEDIDO)";
+
+constexpr auto kNumeraPedido = R"(
+    UPDATE TARVO_VEN.PEDIDO SET ORDEM_CARREGAMENTO = :ORDEM WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO)";
+
+void unidade(const std::function<void(platform::db::Session&)>& passos) {
+    platform::db::Session& db = DataBase();
+    const bool proprio = !db.inTransaction();
+    if (proprio)
+        db.begin();
+    try {
+        passos(db);
+        if (proprio)
+            db.commit();
+    } catch (...) {
+        if (proprio)
+            db.rollback();
+        throw;
+    }
+}
+
+}  // namespace
+
+void ligarCrossDocking(qint64 romaneio) {
+    unidade([romaneio](platform::db::Session& db) {
+        db.execute(QString::fromUtf8(kMarcaRomaneio), {{QStringLiteral("CROSS_DOCKING"), 1}, {QStringLiteral("ROMANEIO"), romaneio}});
+        db.execute(QString::fromUtf8(kCarregaNaOrdemDeEntrega), {{QStringLiteral("ROMANEIO"), romaneio}});
+    });
+}
+
+void desligarCrossDocking(qint64 romaneio) {
+    unidade([romaneio](platform::db::Session& db) {
+        const auto pedidos = db.run(QString::fromUtf8(kPedidosDescendentes), {{QStringLiteral("ROMANEIO"), romaneio}}).rows;
+        qint64 ordem = 0;
+        for (const QVariantList& p : pedidos)
+            db.execute(QString::fromUtf8(kNumeraPedido), {{QStringLiteral("ORDEM"), ++ordem}, {QStringLiteral("SEQUENCIAL_PEDIDO"), p.value(0)}});
+        db.execute(QString::fromUtf8(kMarcaRomaneio), {{QStringLiteral("CROSS_DOCKING"), 0}, {QStringLiteral("ROMANEIO"), romaneio}});
+    });
+}
