@@ -1,8 +1,7 @@
 #include "cross_docking.h"
 
 #include "U_Datamodule_Library.h"
-
-#include <functional>
+#include "transacao_propria.h"
 
 namespace {
 
@@ -22,33 +21,19 @@ constexpr auto kPedidosDescendentes = R"(
 constexpr auto kNumeraPedido = R"(
     UPDATE TARVO_VEN.PEDIDO SET ORDEM_CARREGAMENTO = :ORDEM WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO)";
 
-void unidade(const std::function<void(platform::db::Session&)>& passos) {
-    platform::db::Session& db = DataBase();
-    const bool proprio = !db.inTransaction();
-    if (proprio)
-        db.begin();
-    try {
-        passos(db);
-        if (proprio)
-            db.commit();
-    } catch (...) {
-        if (proprio)
-            db.rollback();
-        throw;
-    }
-}
-
 }  // namespace
 
 void ligarCrossDocking(qint64 romaneio) {
-    unidade([romaneio](platform::db::Session& db) {
+    platform::db::Session& db = DataBase();
+    emTransacaoPropria(db, [&db, romaneio] {
         db.execute(QString::fromUtf8(kMarcaRomaneio), {{QStringLiteral("CROSS_DOCKING"), 1}, {QStringLiteral("ROMANEIO"), romaneio}});
         db.execute(QString::fromUtf8(kCarregaNaOrdemDeEntrega), {{QStringLiteral("ROMANEIO"), romaneio}});
     });
 }
 
 void desligarCrossDocking(qint64 romaneio) {
-    unidade([romaneio](platform::db::Session& db) {
+    platform::db::Session& db = DataBase();
+    emTransacaoPropria(db, [&db, romaneio] {
         const auto pedidos = db.run(QString::fromUtf8(kPedidosDescendentes), {{QStringLiteral("ROMANEIO"), romaneio}}).rows;
         qint64 ordem = 0;
         for (const QVariantList& p : pedidos)
