@@ -185,7 +185,7 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(QWidget* pare
     tabRoteirizados = aba(pgPedidos, u"tabRoteirizados", QStringLiteral("Roteirizados"));
 
     const auto novaGrade = [this](QWidget* pagina, const char16_t* nome, platform::db::Query& lista, bool marcavel,
-                                  const auto& colunas) {
+                                  const auto& colunas, bool filtros = true) {
         auto g = std::make_unique<Grade>();
         g->view = new QTableView(pagina);
         g->view->setObjectName(QString::fromUtf16(nome));
@@ -209,7 +209,8 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(QWidget* pare
         g->view->setSelectionBehavior(QAbstractItemView::SelectRows);
         g->view->verticalHeader()->hide();
         platform::ui::followQueryCursor(*g->view, *g->modelo);
-        platform::ui::enableColumnFilterMenu(*g->view);
+        if (filtros)
+            platform::ui::enableColumnFilterMenu(*g->view);
         return g;
     };
     pendentes_ = novaGrade(tabPendentes, u"cxGridPendentes", Q_Pedidos, true, kColunasPendentes);
@@ -219,8 +220,12 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(QWidget* pare
     cxGridPendentes = pendentes_->view;
     cxGridInconsistentes = inconsistentes_->view;
     cxGridEnviados = enviados_->view;
-    retornos_ = novaGrade(tabRoteirizados, u"cxGridRota", qryRetorno, false, kColunasRetorno);
+    retornos_ = novaGrade(tabRoteirizados, u"cxGridRota", qryRetorno, false, kColunasRetorno, false);
     cxGridRota = retornos_->view;
+    // The reasons of a return are no filter.
+    platform::ui::enableColumnFilterMenu(*cxGridRota, [this](int coluna) {
+        return retornos_->modelo->fieldName(coluna) != QLatin1String("INCONSISTENCIAS");
+    });
     connect(cxGridRota, &QTableView::clicked, this,
             guarded(this, [this](const QModelIndex& celula) { mostraInconsistencias(celula); }));
 

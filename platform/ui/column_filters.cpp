@@ -126,13 +126,14 @@ void clearColumnFilters(QAbstractItemView& view) {
     applyFilters(view);
 }
 
-void enableColumnFilterMenu(QTableView& view) {
+void enableColumnFilterMenu(QTableView& view, std::function<bool(int column)> filterable) {
     QHeaderView* header = view.horizontalHeader();
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     QPointer<QTableView> v(&view);
-    QObject::connect(header, &QHeaderView::customContextMenuRequested, &view, [v, header](const QPoint& pos) {
+    QObject::connect(header, &QHeaderView::customContextMenuRequested, &view,
+                     [v, header, filterable = std::move(filterable)](const QPoint& pos) {
         const int column = header->logicalIndexAt(pos);
-        if (v && column >= 0)
+        if (v && column >= 0 && (!filterable || filterable(column)))
             chooseFilter(*v, column, header->mapToGlobal(pos));
     });
 }

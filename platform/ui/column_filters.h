@@ -8,6 +8,7 @@
 #include <QModelIndex>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QAbstractItemView;
 class QTableView;
@@ -27,7 +28,7 @@ TARVO_PLATFORM_EXPORT void setColumnFilter(QAbstractItemView& view, int column, 
 TARVO_PLATFORM_EXPORT void clearColumnFilters(QAbstractItemView& view);
 
 // A right click on a column title lists the column's values; the one chosen becomes the column's
-// filter, "(Todos)" drops it.
-TARVO_PLATFORM_EXPORT void enableColumnFilterMenu(QTableView& view);
+// filter, "(Todos)" drops it. `filterable`, when given, names the (logical) columns that have the menu.
+TARVO_PLATFORM_EXPORT void enableColumnFilterMenu(QTableView& view, std::function<bool(int column)> filterable = {});
 
 }  // namespace platform::ui
