@@ -428,6 +428,8 @@ TEST_F(EnvioPedido, FormShowsTheColouredLogOfTheRouteScreensOrder) {
         area = form->size();
         pintadas.clear();
         for (QTextBlock b = form->memoRetorno->document()->begin(); b.isValid(); b = b.next()) {
+            if (b.begin().atEnd())  // an empty block has no fragment to read
+                continue;
             const QTextCharFormat f = b.begin().fragment().charFormat();
             pintadas.append({b.text(), f.foreground().color(), f.fontWeight() == QFont::Bold});
         }
