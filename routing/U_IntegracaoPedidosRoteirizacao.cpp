@@ -1,5 +1,6 @@
 #include "U_IntegracaoPedidosRoteirizacao.h"
 #include "U_ConsultaClienteSefazMultiSelecao.h"
+#include "carga_inicial.h"
 
 #include "U_Datamodule_Library.h"
 
@@ -262,8 +263,8 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(QWidget* pare
     tabProdutos = aba(pgCargaInicial, u"tabProdutos", QStringLiteral("Produtos"));
     tabVeiculos = aba(pgCargaInicial, u"tabVeiculos", QStringLiteral("Veículos"));
     tabClientes = aba(pgCargaInicial, u"tabClientes", QStringLiteral("Clientes"));
-    btnGerarCargaVeiculos = botao(tabVeiculos, u"btnGerarCargaVeiculos", QStringLiteral("Gerar Carga"));
-    (new QVBoxLayout(tabVeiculos))->addWidget(btnGerarCargaVeiculos, 0, Qt::AlignLeft | Qt::AlignBottom);
+    Carga = std::make_unique<CargaInicial>(*this);
+    btnGerarCargaVeiculos = Carga->btnCargaVeiculos;
 
     // The progress panel, shown only while a run goes.
     pnlProgressBar = new QFrame(areaCliente());
@@ -328,7 +329,7 @@ void TF_IntegracaoPedidosRoteirizacao::Q_ParametrosAfterOpen() {
 void TF_IntegracaoPedidosRoteirizacao::aplicaLayout() {
     setWindowTitle(layout_.titulo.isEmpty() ? QStringLiteral("Integração Roteirização") : layout_.titulo);
     B_Gerar->setText(layout_.gerar);
-    btnGerarCargaVeiculos->setText(layout_.gerarCarga);
+    Carga->aplicaLayout();
     B_ProcessarRetorno->setVisible(layout_.processarRetorno);
     mostraAba(pgPedidos, tabRoteirizados, layout_.processarRetorno);
     mostraAba(pgPrincipal, tbCargaInicial, layout_.cargaInicial);
@@ -367,8 +368,10 @@ void TF_IntegracaoPedidosRoteirizacao::releLista(ListaPedidos lista) {
 }
 
 void TF_IntegracaoPedidosRoteirizacao::B_LocalizarClick() {
-    if (pgPrincipal->currentWidget() == tbCargaInicial)
-        return;  // the clients of the initial load are listed by their own tab
+    if (pgPrincipal->currentWidget() == tbCargaInicial) {
+        Carga->localizarClientesCargaInicial();
+        return;
+    }
     QWidget* aba = pgPedidos->currentWidget();
     if (aba == tabPendentes)
         releLista(ListaPedidos::Pendentes);
@@ -436,7 +439,11 @@ void TF_IntegracaoPedidosRoteirizacao::pgPrincipalChange() {
 }
 
 // The product groups and the vehicles of the initial load open with their tabs.
-void TF_IntegracaoPedidosRoteirizacao::pgCargaInicialChange() {}
+void TF_IntegracaoPedidosRoteirizacao::pgCargaInicialChange() { Carga->abreListaDaAba(); }
+
+const platform::db::Query* TF_IntegracaoPedidosRoteirizacao::veiculoAtual() const {
+    return Carga && Carga->qryVeiculos.Active() ? &Carga->qryVeiculos : nullptr;
+}
 
 void TF_IntegracaoPedidosRoteirizacao::inicia(int total, const QString& texto) {
     cxProgressBar->setRange(0, total);
