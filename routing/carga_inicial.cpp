@@ -119,6 +119,7 @@ public:
         platform::ui::setCurrentQueryRow(*g_.view, linha_);
         q.MoveTo(linha_);
     }
+    int linha() const { return linha_; }
     void muda(int linha) { linha_ = linha; }
 
 private:
@@ -290,7 +291,9 @@ void CargaInicial::btnCargaVeiculosClick() {
         return;
     }
     // Each marked vehicle through the trip-monitoring form, which reads the row the list stands on.
-    const QVariant codigo = qryVeiculos.FieldByName(QStringLiteral("CODIGO")).Value();
+    const QVariant codigo = lembrada.linha() >= 0
+                                ? qryVeiculos.value(lembrada.linha(), qryVeiculos.FieldIndex(QStringLiteral("CODIGO")))
+                                : QVariant();
     const QList<int> marcados = veiculos.modelo->checkedRows();
     executaMonitoramentoViagens(&tela_, empresa(), 0, [&](MonitoramentoViagens& form) {
         for (const int linha : marcados) {
