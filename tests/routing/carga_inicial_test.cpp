@@ -67,6 +67,7 @@ QWidget* veiculos(TF_IntegracaoPedidosRoteirizacao& t) { return t.tabVeiculos; }
 QWidget* clientes(TF_IntegracaoPedidosRoteirizacao& t) { return t.tabClientes; }
 
 TEST_F(Carga, ProductGroupsMarkedLoadTheirFamiliesAndGroups) {
+    db->execute(s("DELETE FROM TARVO_MAT.GRUPO"));
     int n = 0;
     for (const auto& [familia, grupo] : {std::pair{1, 10}, {2, 20}, {3, 30}}) {
         testrouting::insere(*db, s("TARVO_MAT.FAMILIA"), {{s("CODIGO_FAMILIA"), familia}, {s("NOME"), s("FAMÍLIA %1").arg(familia)}});
