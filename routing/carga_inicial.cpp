@@ -258,17 +258,25 @@ void CargaInicial::alterarSelecaoCargaInicial(Grade& Grid, int Modo) {
     fim();
 }
 
-void CargaInicial::btnCargaProdutosClick() {
-    if (!pergunta(QStringLiteral("Deseja gerar a carga inicial dos produtos selecionados?")))
-        return;
-    LinhaLembrada lembrada(produtos);
+bool CargaInicial::preparaCarga(Grade& g, const QString& Pergunta, const QString& Recusa,
+                                int (*preenche)(const platform::db::Query&, const QList<int>&)) {
+    if (!pergunta(Pergunta))
+        return false;
     tela_.inicia(0, QString());
-    if (preencherClausulaProdutos(qryProdutos, produtos.modelo->checkedRows()) < 1) {
-        dialogs().error(QStringLiteral(
-            "OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um registro. Por favor verifique."));
+    if (preenche(*g.modelo->query(), g.modelo->checkedRows()) < 1) {
+        dialogs().error(QStringLiteral("OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um ") + Recusa +
+                        QStringLiteral(". Por favor verifique."));
         tela_.termina();
-        return;
+        return false;
     }
+    return true;
+}
+
+void CargaInicial::btnCargaProdutosClick() {
+    LinhaLembrada lembrada(produtos);
+    if (!preparaCarga(produtos, QStringLiteral("Deseja gerar a carga inicial dos produtos selecionados?"),
+                      QStringLiteral("registro"), preencherClausulaProdutos))
+        return;
     if (roadnet())
         gerarRemessaProdutosRoadnet(pasta(), empresa(), 1, Consultas.qryCargaInicialProduto, tela_);
     else
@@ -276,16 +284,10 @@ void CargaInicial::btnCargaProdutosClick() {
 }
 
 void CargaInicial::btnCargaVeiculosClick() {
-    if (!pergunta(QStringLiteral("Deseja gerar a carga inicial dos veículos selecionados?")))
-        return;
     LinhaLembrada lembrada(veiculos);
-    tela_.inicia(0, QString());
-    if (preencherClausulaVeiculos(qryVeiculos, veiculos.modelo->checkedRows()) < 1) {
-        dialogs().error(QStringLiteral(
-            "OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um veículo. Por favor verifique."));
-        tela_.termina();
+    if (!preparaCarga(veiculos, QStringLiteral("Deseja gerar a carga inicial dos veículos selecionados?"),
+                      QStringLiteral("veículo"), preencherClausulaVeiculos))
         return;
-    }
     if (tela_.layout().roteirizador != Roteirizador::Ravex) {
         gerarRemessaVeiculosPathFind(pasta(), Consultas.qryRemessaVeiculo, tela_);
         return;

@@ -60,6 +60,10 @@ public:
 
 private:
     bool pergunta(const QString& texto);
+    // The question, the progress panel, the IN-list keys of the grid's marked rows; false when the
+    // user said No or nothing is marked ("... selecionar ao menos um <Recusa>..." shown).
+    bool preparaCarga(Grade& g, const QString& Pergunta, const QString& Recusa,
+                      int (*preenche)(const platform::db::Query&, const QList<int>&));
     QString pasta() const;
     int empresa() const;
     bool roadnet() const;

@@ -25,10 +25,7 @@ using testrouting::Linha;
 
 QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
-QStringList linhas(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? platform::text::splitLines(f.readAll()) : QStringList();
-}
+using testrouting::linhasArquivo;
 
 struct Carga : testrouting::RoteirizacaoFixture {
     QTemporaryDir pasta;
@@ -105,7 +102,7 @@ TEST_F(Carga, ProductGroupsMarkedLoadTheirFamiliesAndGroups) {
     dialogs.enqueue(s("Yes"));
     carga->btnCargaProdutos->click();
     EXPECT_EQ(dialogs.texts(s("INFORMATION")), QStringList{s("Arquivo gerado com sucesso!")});
-    const QStringList l = linhas(dir() + s("/REMESSA_PRODUTO-16-12-2026.txt"));
+    const QStringList l = linhasArquivo(dir() + s("/REMESSA_PRODUTO-16-12-2026.txt"));
     ASSERT_EQ(l.size(), 4);
     QStringList descricoes;
     for (const QString& linha : l)
@@ -131,7 +128,7 @@ TEST_F(Carga, VehicleLoadWritesTheMarkedVehicles) {
     dialogs.clearShown();
     dialogs.enqueue(s("Yes"));
     carga->btnCargaVeiculos->click();
-    EXPECT_EQ(linhas(dir() + s("/REMESSA_VEICULO-16-12-2026.txt")),
+    EXPECT_EQ(linhasArquivo(dir() + s("/REMESSA_VEICULO-16-12-2026.txt")),
               QStringList{s("ABC1234").leftJustified(20) + s("000000000000015") + s("000") + s("001500050") + s("0000") +
                           s("000") + s("0000000") + s("0000003000")});
     EXPECT_EQ(dialogs.texts(s("INFORMATION")), QStringList{s("Arquivo gerado com sucesso!")});
@@ -191,7 +188,7 @@ TEST_F(Carga, ClientLoadSendsWhatTheQueryListsWhateverTheGridShows) {
     abre(5, clientes);
     // Never listed: the load-period fields give the clients.
     carga->SpeedButton2->click();
-    const QStringList primeiro = linhas(dir() + s("/REMESSA_CLIENTE-16-12-2026.txt"));
+    const QStringList primeiro = linhasArquivo(dir() + s("/REMESSA_CLIENTE-16-12-2026.txt"));
     ASSERT_EQ(primeiro.size(), 3);
     EXPECT_EQ(primeiro[0].mid(193, 10), s("-16,5     "));
     EXPECT_EQ(dialogs.texts(s("INFORMATION")), QStringList{s("Arquivo gerado com sucesso!")});
@@ -199,7 +196,7 @@ TEST_F(Carga, ClientLoadSendsWhatTheQueryListsWhateverTheGridShows) {
 
     carga->clientes.view->sortByColumn(carga->clientes.modelo->columnOf(s("ENDERECO")), Qt::DescendingOrder);
     carga->SpeedButton2->click();
-    EXPECT_EQ(linhas(dir() + s("/REMESSA_CLIENTE-16-12-2026_1.txt")), primeiro);
+    EXPECT_EQ(linhasArquivo(dir() + s("/REMESSA_CLIENTE-16-12-2026_1.txt")), primeiro);
     EXPECT_TRUE(tela->pnlProgressBar->isHidden());
 
     // "&Localizar" on "Carga Inicial" lists the clients of the period now set.

@@ -23,21 +23,11 @@ using testrouting::Linha;
 
 QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
-QStringList linhas(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? platform::text::splitLines(f.readAll()) : QStringList();
-}
-
-struct SemProgresso : Progresso {
-    void inicia(int, const QString&) override {}
-    void avanca(const QString&) override {}
-    void posiciona(int, const QString&) override {}
-    void termina() override {}
-};
+using testrouting::linhasArquivo;
 
 struct Roadnet : testrouting::RoteirizacaoFixture {
     QTemporaryDir pasta;
-    SemProgresso progresso;
+    testrouting::SemProgresso progresso;
     std::unique_ptr<TF_IntegracaoPedidosRoteirizacao> tela;
 
     // Orders 98765 (1001 of the "CCO" class, 1234.5 kg in 2 volumes, and 1002, 16 kg in 1) and
@@ -76,14 +66,7 @@ struct Roadnet : testrouting::RoteirizacaoFixture {
         tela->B_Localizar->click();
         dialogs.clearShown();
     }
-    QStringList registrados() {
-        const auto r = db->run(s("SELECT SEQUENCIAL_PEDIDO, NOME_ARQUIVO FROM TARVO_VEN.PEDIDO_INTEGRACAO "
-                                 "WHERE SEQUENCIAL_PEDIDO >= 98765 ORDER BY 1"));
-        QStringList out;
-        for (const auto& l : r.rows)
-            out << l.value(0).toString() + u'|' + l.value(1).toString();
-        return out;
-    }
+    QStringList registrados() { return testrouting::pedidosRegistrados(*db, 98765); }
 };
 
 TEST_F(Roadnet, GerarWritesClientsOrdersAndItemsAndRecordsTheOrderFile) {
@@ -97,14 +80,14 @@ TEST_F(Roadnet, GerarWritesClientsOrdersAndItemsAndRecordsTheOrderFile) {
     EXPECT_EQ(dialogs.texts(s("INFORMATION")),
               (QStringList{s("Arquivo gerado com sucesso!"), s("Arquivos gerados com sucesso!")}));
     const QString pedidos = dir() + s("/Pedido-16-12-2026.txt");
-    EXPECT_EQ(linhas(pedidos), (QStringList{s("98765;42;7;JOAO;1250,500;1.234,500;3,00"),
+    EXPECT_EQ(linhasArquivo(pedidos), (QStringList{s("98765;42;7;JOAO;1250,500;1.234,500;3,00"),
                                             s("98766;42;7;JOAO;10,000;10,000;1,00")}));
-    EXPECT_EQ(linhas(dir() + s("/Produto-16-12-2026_1.txt")),
+    EXPECT_EQ(linhasArquivo(dir() + s("/Produto-16-12-2026_1.txt")),
               (QStringList{s("98765;1001;1234,500;1.234,500;2,00;1"), s("98765;1002;16,000;0,000;1,00;2"),
                            s("98766;1001;10,000;10,000;1,00;3")}));
     EXPECT_EQ(registrados(), (QStringList{s("98765|") + pedidos, s("98766|") + pedidos}));
 
-    const QStringList clientes = linhas(dir() + s("/REMESSA_CLIENTE-16-12-2026.txt"));
+    const QStringList clientes = linhasArquivo(dir() + s("/REMESSA_CLIENTE-16-12-2026.txt"));
     ASSERT_EQ(clientes.size(), 1);
     EXPECT_EQ(clientes[0].size(), 237);
     EXPECT_EQ(clientes[0].mid(193, 10), s("-23,5505  "));
@@ -162,7 +145,7 @@ TEST_F(Roadnet, ProductLinesAreTheQueryTextsWithSemicolons) {
                                              "UNION ALL SELECT 1002, ' LOMBO ' FROM DUAL"));
     const QString arquivo = gerarRemessaProdutosRoadnet(dir(), kEmpresa, 1, produtos, progresso);
     EXPECT_EQ(arquivo, dir() + s("/REMESSA_PRODUTO-16-12-2026.txt"));
-    EXPECT_EQ(linhas(arquivo), (QStringList{s("1001;PRESUNTO COZIDO;"), s("1002; LOMBO ;")}));
+    EXPECT_EQ(linhasArquivo(arquivo), (QStringList{s("1001;PRESUNTO COZIDO;"), s("1002; LOMBO ;")}));
     EXPECT_EQ(dialogs.texts(s("INFORMATION")), QStringList{s("Arquivo gerado com sucesso!")});
 }
 
