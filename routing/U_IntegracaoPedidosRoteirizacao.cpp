@@ -252,13 +252,9 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(QWidget* pare
     liga(SpeedButton1, [this] { SpeedButton1Click(); });
     liga(SpeedButton3, [this] { SpeedButton3Click(); });
 
-    // "Carga Inicial": the load period and the planner's master data.
+    // "Carga Inicial": the planner's master data.
     tbCargaInicial = aba(pgPrincipal, u"tbCargaInicial", QStringLiteral("Carga Inicial"));
     auto* carga = new QVBoxLayout(tbCargaInicial);
-    auto* periodoCarga = new QHBoxLayout;
-    periodo(tbCargaInicial, periodoCarga, cxDtInicialCargaDados, u"cxDtInicialCargaDados", cxDtFinalCargaDados,
-            u"cxDtFinalCargaDados");
-    carga->addLayout(periodoCarga);
     pgCargaInicial = abas(tbCargaInicial, u"pgCargaInicial", carga);
     tabProdutos = aba(pgCargaInicial, u"tabProdutos", QStringLiteral("Produtos"));
     tabVeiculos = aba(pgCargaInicial, u"tabVeiculos", QStringLiteral("Veículos"));

@@ -97,10 +97,12 @@ QPushButton* botao(QWidget* pai, const char16_t* nome, const char16_t* texto) {
 }
 
 // The grid with its selection buttons below and its load button above.
-void monta(QWidget* pagina, const CargaInicial::Grade& g, QPushButton* carga, std::initializer_list<QPushButton*> selecao) {
+void monta(QWidget* pagina, const CargaInicial::Grade& g, QWidget* carga, std::initializer_list<QPushButton*> selecao) {
     auto* v = new QVBoxLayout(pagina);
     v->addWidget(carga, 0, Qt::AlignLeft);
     v->addWidget(g.view, 1);
+    if (selecao.size() == 0)
+        return;
     auto* h = new QHBoxLayout;
     for (QPushButton* b : selecao)
         h->addWidget(b);
@@ -151,7 +153,24 @@ CargaInicial::CargaInicial(TF_IntegracaoPedidosRoteirizacao& Tela)
           {btnSelecionarTodosProdutos, btnDesmarcarTodosProdutos, btnInverterSelecaoProdutos});
     monta(Tela.tabVeiculos, veiculos, btnCargaVeiculos,
           {btnSelecionarTodosVeiculos, btnDesmarcarTodosVeiculos, btnInverterSelecaoVeiculos});
-    monta(Tela.tabClientes, clientes, SpeedButton2, {});
+    // The load period beside the clients' button.
+    Tela.cxDtInicialCargaDados = new platform::ui::DateEdit(Tela.tabClientes);
+    Tela.cxDtInicialCargaDados->setObjectName(QStringLiteral("cxDtInicialCargaDados"));
+    Tela.cxDtFinalCargaDados = new platform::ui::DateEdit(Tela.tabClientes);
+    Tela.cxDtFinalCargaDados->setObjectName(QStringLiteral("cxDtFinalCargaDados"));
+    auto* periodo = new QWidget(Tela.tabClientes);
+    auto* linha = new QHBoxLayout(periodo);
+    linha->setContentsMargins(0, 0, 0, 0);
+    linha->addWidget(new QLabel(QStringLiteral("Clientes com Fatramento entre"), periodo));
+    linha->addWidget(Tela.cxDtInicialCargaDados);
+    linha->addWidget(new QLabel(QStringLiteral("e"), periodo));
+    linha->addWidget(Tela.cxDtFinalCargaDados);
+    linha->addSpacing(16);
+    linha->addWidget(SpeedButton2);
+    linha->addStretch();
+    for (auto* campo : {Tela.cxDtInicialCargaDados, Tela.cxDtFinalCargaDados})
+        campo->setFixedWidth(100);
+    monta(Tela.tabClientes, clientes, periodo, {});
 
     const auto liga = [&Tela](QPushButton* b, auto acao) {
         QObject::connect(b, &QPushButton::clicked, &Tela, platform::ui::guarded(&Tela, acao));
