@@ -129,6 +129,12 @@ private:
     int linha_;
 };
 
+// Hides the progress panel when a load ends, however it ends.
+struct PainelOculto {
+    Progresso& progresso;
+    ~PainelOculto() { progresso.termina(); }
+};
+
 }  // namespace
 
 CargaInicial::CargaInicial(TF_IntegracaoPedidosRoteirizacao& Tela)
@@ -296,6 +302,7 @@ void CargaInicial::btnCargaProdutosClick() {
     if (!preparaCarga(produtos, QStringLiteral("Deseja gerar a carga inicial dos produtos selecionados?"),
                       QStringLiteral("registro"), preencherClausulaProdutos))
         return;
+    PainelOculto painel{tela_};
     if (roadnet())
         gerarRemessaProdutosRoadnet(pasta(), empresa(), 1, Consultas.qryCargaInicialProduto, tela_);
     else
@@ -307,6 +314,7 @@ void CargaInicial::btnCargaVeiculosClick() {
     if (!preparaCarga(veiculos, QStringLiteral("Deseja gerar a carga inicial dos veículos selecionados?"),
                       QStringLiteral("veículo"), preencherClausulaVeiculos))
         return;
+    PainelOculto painel{tela_};
     if (tela_.layout().roteirizador != Roteirizador::Ravex) {
         gerarRemessaVeiculosPathFind(pasta(), Consultas.qryRemessaVeiculo, tela_);
         return;
@@ -324,12 +332,12 @@ void CargaInicial::btnCargaVeiculosClick() {
     });
     abre(veiculos);
     lembrada.muda(qryVeiculos.Locate(QStringLiteral("CODIGO"), codigo) ? qryVeiculos.row() : 0);
-    tela_.termina();
 }
 
 // Sends what the list shows, in the query's order; a list never opened is first opened as
 // "&Localizar" would.
 void CargaInicial::SpeedButton2Click() {
+    PainelOculto painel{tela_};
     if (!clientesAbertos_)
         localizarClientesCargaInicial();
     if (roadnet())
@@ -337,5 +345,4 @@ void CargaInicial::SpeedButton2Click() {
     else
         gerarRemessaClientesPathFind(pasta(), empresa(), Q_CargaIinicialCliente, tela_);
     localizarClientesCargaInicial();
-    tela_.termina();
 }
