@@ -1,5 +1,6 @@
-// "Gerar" of PathFind over many marked orders, from "Selecionar Todos" to the recorded rows, against
-// the same orders and items read by sqlite3 with a plain statement and written to a file.
+// "Gerar" of PathFind (layout 3) and of Roadnet (layout 5) over many marked orders, from "Selecionar
+// Todos" to the recorded rows, against the same orders and items read by sqlite3 with a plain
+// statement and written to a file.
 #include "banco_pedidos.h"
 
 #include "U_Datamodule_Library.h"
@@ -32,11 +33,11 @@ constexpr auto kBase = R"(
      WHERE P.CODIGO_EMPRESA = ?1 AND P.SEQUENCIAL_PEDIDO >= 100000
      ORDER BY P.SEQUENCIAL_PEDIDO, PR.CODIGO_PRODUTO)";
 
-// The bench's orders, with the PathFind layout and an export folder beside the database.
+// The bench's orders, with the planner's layout and an export folder beside the database.
 struct Banco : bench::BancoPedidos {
     QString pasta = dir.filePath(QStringLiteral("remessa"));
 
-    explicit Banco(int pedidos) : BancoPedidos(pedidos, kItens, {{QStringLiteral("LAYOUT_EXPORTACAO_DADOS"), 3}}) {
+    Banco(int pedidos, int layout) : BancoPedidos(pedidos, kItens, {{QStringLiteral("LAYOUT_EXPORTACAO_DADOS"), layout}}) {
         sessao->execute(QStringLiteral("UPDATE TARVO_VEN.PARAMETROS SET CAMINHO_GRAVACAO_ARQUIVO_EXP = :PASTA "
                                        "WHERE CODIGO_EMPRESA = 1"),
                         {{QStringLiteral("PASTA"), pasta}});
@@ -72,9 +73,10 @@ double base(const Banco& banco) {
     return s;
 }
 
-void BM_GerarPathFind(benchmark::State& state) {
-    Banco banco(static_cast<int>(state.range(0)));
-    // Second argument 0: the order category asks for no registry check, so no order goes to SEFAZ.
+// range(0): the orders; range(1): 0 when the order category asks for no registry check, so no
+// order goes to SEFAZ; range(2): the layout.
+void BM_Gerar(benchmark::State& state) {
+    Banco banco(static_cast<int>(state.range(0)), static_cast<int>(state.range(2)));
     if (state.range(1) == 0)
         banco.sessao->execute(QStringLiteral("UPDATE TARVO_VEN.CATEGORIA_PEDIDO SET CONSULTA_SIT_CLIENTE_SEFAZ = 0"));
     InicializaBiblioteca();
@@ -111,7 +113,14 @@ void BM_GerarPathFind(benchmark::State& state) {
     }
     LibExitBiblioteca();
 }
-BENCHMARK(BM_GerarPathFind)->Args({10000, 1})->Args({10000, 0})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Gerar)
+    ->ArgNames({"pedidos", "consulta", "layout"})
+    ->Args({10000, 1, 3})
+    ->Args({10000, 0, 3})
+    ->Args({10000, 0, 5})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -23,6 +25,7 @@ struct Campo {
     char16_t tipo;           // u'A', u'N', or 0 for a constant
     const char16_t* constante = nullptr;
     bool semAcentos = false;  // accents and symbols removed first
+    bool coordenada = false;  // "." may become ","
 };
 
 QString valor(const Query& q, const Campo& c) {
@@ -32,7 +35,7 @@ QString valor(const Query& q, const Campo& c) {
 }
 
 template <size_t N>
-QString linha(const Query& q, const Campo (&campos)[N]) {
+QString linha(const Query& q, const Campo (&campos)[N], bool coordenadasComVirgula = false) {
     QString out;
     for (const Campo& c : campos) {
         if (!c.tipo) {
@@ -42,6 +45,8 @@ QString linha(const Query& q, const Campo (&campos)[N]) {
         QString v = valor(q, c);
         if (c.semAcentos)
             v = RemoveAcentos(v, true);
+        if (c.coordenada && coordenadasComVirgula)
+            v = TrocaCaractere(v, u'.', u',');
         out += formatarCampo(v, c.tamanho, QChar(c.tipo));
     }
     return out;
@@ -56,8 +61,8 @@ const Campo kCliente[] = {
     {u"BAIRRO", 30, u'A', nullptr, true},
     {u"ESTADO", 20, u'A', nullptr, true},
     {u"CEP", 10, u'A'},
-    {u"CANAL", 5, u'A'},      {u"SITUACAO", 1, u'A'},        {u"LATITUDE", 10, u'A'},     {nullptr, 1, 0, u" "},
-    {u"LONGITUDE", 10, u'A'}, {nullptr, 1, 0, u" "},         {u"HORA_INICIAL", 4, u'A'},  {u"HORA_FINAL", 4, u'A'},
+    {u"CANAL", 5, u'A'},      {u"SITUACAO", 1, u'A'},        {u"LATITUDE", 10, u'A', nullptr, false, true},     {nullptr, 1, 0, u" "},
+    {u"LONGITUDE", 10, u'A', nullptr, false, true}, {nullptr, 1, 0, u" "},         {u"HORA_INICIAL", 4, u'A'},  {u"HORA_FINAL", 4, u'A'},
     {u"CNPJ", 14, u'A'},
 };
 
@@ -86,55 +91,43 @@ const Campo kVeiculo[] = {
     {nullptr, 4, u'N'},          {nullptr, 3, u'N'},    {nullptr, 7, u'N'},     {u"CAPACIDADE_M3", 10, u'N'},
 };
 
-// Opens `q`, writes one line per record (`linhaDe`, on the record `q` stands on) into a new file of
-// the folder, and gives its path; on any error the file is removed, the error shown, and the path
-// is empty. `assunto`: "clientes", "produtos", "pedidos", "veículos".
+// Creates each file of `nomes` and keeps it open for the lines of one writer.
+class Arquivos : public LinhasRemessa {
+public:
+    explicit Arquivos(const QStringList& caminhos) {
+        for (const QString& c : caminhos) {
+            auto f = std::make_unique<QFile>(c);
+            if (!f->open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                throw platform::fileWriteError(c, f->errorString());
+            arquivos_.push_back(std::move(f));
+        }
+    }
+    void escreve(int arquivo, const QString& linha) override {
+        QFile& f = *arquivos_[static_cast<size_t>(arquivo)];
+        const QByteArray bytes = platform::text::toWindows1252(linha + QStringLiteral("\r\n"));
+        if (f.write(bytes) != bytes.size())
+            throw platform::fileWriteError(f.fileName(), f.errorString());
+    }
+    void fecha() {
+        for (auto& f : arquivos_)
+            if (!f->flush())
+                throw platform::fileWriteError(f->fileName(), f->errorString());
+    }
+    void remove() {
+        for (auto& f : arquivos_)
+            f->remove();
+    }
+
+private:
+    std::vector<std::unique_ptr<QFile>> arquivos_;
+};
+
 QString grava(const QString& pasta, const char16_t* tipo, const char16_t* assunto, Query& q, Progresso& progresso,
               const std::function<void()>& abre, const std::function<QString()>& linhaDe) {
-    QString caminho;
-    try {
-        q.Close();
-        abre();
-        if (!QDir().mkpath(pasta))
-            throw platform::fileWriteError(pasta, QStringLiteral("a pasta não pôde ser criada"));
-        caminho = nomeArquivoRemessa(pasta, QString::fromUtf16(tipo), DataServidor().date());
-        progresso.inicia(q.RecordCount(), QStringLiteral("..."));
-        progresso.posiciona(0, QStringLiteral("Gerando arquivo ") + caminho + QStringLiteral("..."));
-        QFile f(caminho);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            throw platform::fileWriteError(caminho, f.errorString());
-        try {
-            int escritos = 0;
-            for (q.First(); !q.Eof(); q.Next()) {
-                progresso.posiciona(escritos++);
-                QString texto;
-                try {
-                    texto = linhaDe();
-                } catch (const platform::Error& e) {
-                    throw platform::Error(QStringLiteral("Registro %1: ").arg(escritos) + e.message());
-                }
-                const QByteArray bytes = platform::text::toWindows1252(texto + QStringLiteral("\r\n"));
-                if (f.write(bytes) != bytes.size())
-                    throw platform::fileWriteError(caminho, f.errorString());
-            }
-            if (!f.flush())
-                throw platform::fileWriteError(caminho, f.errorString());
-        } catch (...) {
-            f.remove();
-            throw;
-        }
-    } catch (const std::exception& e) {
-        q.Close();
-        const QString mensagem = dynamic_cast<const platform::Error*>(&e)
-                                     ? static_cast<const platform::Error&>(e).message()
-                                     : QString::fromUtf8(e.what());
-        platform::ui::dialogs().error(QStringLiteral("Não foi possível gerar o arquivo de remessa para ") +
-                                      QString::fromUtf16(assunto) + QStringLiteral("! \rOcorreu o seguinte erro: ") +
-                                      mensagem);
-        return {};
-    }
-    q.Close();
-    return caminho;
+    const QStringList caminhos =
+        gravaArquivosRemessa(pasta, {QStringLiteral("REMESSA_") + QString::fromUtf16(tipo)}, QString::fromUtf16(assunto),
+                             q, progresso, abre, [&](LinhasRemessa& arquivos) { arquivos.escreve(0, linhaDe()); });
+    return caminhos.value(0);
 }
 
 void defineEmpresa(Query& q, int empresa) { q.setParam(QStringLiteral("CODIGO_EMPRESA"), empresa); }
@@ -155,14 +148,60 @@ QString formatarCampo(const QString& Valor, int Tamanho, QChar Tipo) {
     return v.leftJustified(Tamanho, QLatin1Char(' '), true);
 }
 
-QString nomeArquivoRemessa(const QString& Pasta, const QString& Tipo, const QDate& Data) {
-    const QString base = QStringLiteral("REMESSA_") + Tipo + QLatin1Char('-') +
+QString nomeArquivoRemessa(const QString& Pasta, const QString& Nome, const QDate& Data) {
+    const QString base = Nome + QLatin1Char('-') +
                          TrocaCaractere(platform::text::dateToStr(Data), u'/', u'-');
     const QDir pasta(Pasta);
     QString caminho = pasta.filePath(base + QStringLiteral(".txt"));
     for (int n = 1; QFile::exists(caminho); ++n)
         caminho = pasta.filePath(base + QLatin1Char('_') + QString::number(n) + QStringLiteral(".txt"));
     return caminho;
+}
+
+QStringList gravaArquivosRemessa(const QString& Pasta, const QStringList& Nomes, const QString& Assunto, Query& q,
+                                 Progresso& progresso, const std::function<void()>& Abre,
+                                 const std::function<void(LinhasRemessa&)>& PorRegistro) {
+    QStringList caminhos;
+    try {
+        q.Close();
+        Abre();
+        if (!QDir().mkpath(Pasta))
+            throw platform::fileWriteError(Pasta, QStringLiteral("a pasta não pôde ser criada"));
+        for (const QString& nome : Nomes)
+            caminhos << nomeArquivoRemessa(Pasta, nome, DataServidor().date());
+        progresso.inicia(q.RecordCount(), QStringLiteral("..."));
+        progresso.posiciona(0, QStringLiteral("Gerando arquivo ") + caminhos.value(0) + QStringLiteral("..."));
+        Arquivos arquivos(caminhos);
+        try {
+            int escritos = 0;
+            for (q.First(); !q.Eof(); q.Next()) {
+                progresso.posiciona(escritos++);
+                try {
+                    PorRegistro(arquivos);
+                } catch (const platform::Error& e) {
+                    throw platform::Error(QStringLiteral("Registro %1: ").arg(escritos) + e.message());
+                }
+            }
+            arquivos.fecha();
+        } catch (...) {
+            arquivos.remove();
+            throw;
+        }
+    } catch (const std::exception& e) {
+        q.Close();
+        const QString mensagem = dynamic_cast<const platform::Error*>(&e)
+                                     ? static_cast<const platform::Error&>(e).message()
+                                     : QString::fromUtf8(e.what());
+        platform::ui::dialogs().error(QStringLiteral("Não foi possível gerar o arquivo de remessa para ") + Assunto +
+                                      QStringLiteral("! \rOcorreu o seguinte erro: ") + mensagem);
+        return {};
+    }
+    q.Close();
+    return caminhos;
+}
+
+QString linhaClientePathFind(const Query& Clientes, bool CoordenadasComVirgula) {
+    return linha(Clientes, kCliente, CoordenadasComVirgula);
 }
 
 QString gerarRemessaClientesPathFind(const QString& Pasta, int Empresa, Query& Clientes, Progresso& progresso) {
@@ -172,7 +211,7 @@ QString gerarRemessaClientesPathFind(const QString& Pasta, int Empresa, Query& C
             defineEmpresa(Clientes, Empresa);
             Clientes.Open();
         },
-        [&] { return linha(Clientes, kCliente); });
+        [&] { return linhaClientePathFind(Clientes, false); });
 }
 
 QString gerarRemessaProdutosPathFind(const QString& Pasta, int Empresa, int Modo, Query& Produtos, Progresso& progresso) {

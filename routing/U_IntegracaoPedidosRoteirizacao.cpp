@@ -1,5 +1,6 @@
 #include "U_IntegracaoPedidosRoteirizacao.h"
 #include "U_ConsultaClienteSefazMultiSelecao.h"
+#include "carga_inicial.h"
 
 #include "U_Datamodule_Library.h"
 
@@ -297,19 +298,15 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(QWidget* pare
     liga(SpeedButton1, [this] { SpeedButton1Click(); });
     liga(SpeedButton3, [this] { SpeedButton3Click(); });
 
-    // "Carga Inicial": the load period and the planner's master data.
+    // "Carga Inicial": the planner's master data.
     tbCargaInicial = aba(pgPrincipal, u"tbCargaInicial", QStringLiteral("Carga Inicial"));
     auto* carga = new QVBoxLayout(tbCargaInicial);
-    auto* periodoCarga = new QHBoxLayout;
-    periodo(tbCargaInicial, periodoCarga, cxDtInicialCargaDados, u"cxDtInicialCargaDados", cxDtFinalCargaDados,
-            u"cxDtFinalCargaDados");
-    carga->addLayout(periodoCarga);
     pgCargaInicial = abas(tbCargaInicial, u"pgCargaInicial", carga);
     tabProdutos = aba(pgCargaInicial, u"tabProdutos", QStringLiteral("Produtos"));
     tabVeiculos = aba(pgCargaInicial, u"tabVeiculos", QStringLiteral("Veículos"));
     tabClientes = aba(pgCargaInicial, u"tabClientes", QStringLiteral("Clientes"));
-    btnGerarCargaVeiculos = botao(tabVeiculos, u"btnGerarCargaVeiculos", QStringLiteral("Gerar Carga"));
-    (new QVBoxLayout(tabVeiculos))->addWidget(btnGerarCargaVeiculos, 0, Qt::AlignLeft | Qt::AlignBottom);
+    Carga = std::make_unique<CargaInicial>(*this);
+    btnGerarCargaVeiculos = Carga->btnCargaVeiculos;
 
     // The progress panel, shown only while a run goes.
     pnlProgressBar = new QFrame(areaCliente());
@@ -376,7 +373,7 @@ void TF_IntegracaoPedidosRoteirizacao::Q_ParametrosAfterOpen() {
 void TF_IntegracaoPedidosRoteirizacao::aplicaLayout() {
     setWindowTitle(layout_.titulo.isEmpty() ? QStringLiteral("Integração Roteirização") : layout_.titulo);
     B_Gerar->setText(layout_.gerar);
-    btnGerarCargaVeiculos->setText(layout_.gerarCarga);
+    Carga->aplicaLayout();
     B_ProcessarRetorno->setVisible(layout_.processarRetorno);
     mostraAba(pgPedidos, tabRoteirizados, layout_.processarRetorno);
     mostraAba(pgPrincipal, tbCargaInicial, layout_.cargaInicial);
@@ -415,8 +412,10 @@ void TF_IntegracaoPedidosRoteirizacao::releLista(ListaPedidos lista) {
 }
 
 void TF_IntegracaoPedidosRoteirizacao::B_LocalizarClick() {
-    if (pgPrincipal->currentWidget() == tbCargaInicial)
-        return;  // the clients of the initial load are listed by their own tab
+    if (pgPrincipal->currentWidget() == tbCargaInicial) {
+        Carga->localizarClientesCargaInicial();
+        return;
+    }
     QWidget* aba = pgPedidos->currentWidget();
     if (aba == tabPendentes)
         releLista(ListaPedidos::Pendentes);
@@ -485,7 +484,11 @@ void TF_IntegracaoPedidosRoteirizacao::pgPrincipalChange() {
 }
 
 // The product groups and the vehicles of the initial load open with their tabs.
-void TF_IntegracaoPedidosRoteirizacao::pgCargaInicialChange() {}
+void TF_IntegracaoPedidosRoteirizacao::pgCargaInicialChange() { Carga->abreListaDaAba(); }
+
+const platform::db::Query* TF_IntegracaoPedidosRoteirizacao::veiculoAtual() const {
+    return Carga && Carga->qryVeiculos.Active() ? &Carga->qryVeiculos : nullptr;
+}
 
 void TF_IntegracaoPedidosRoteirizacao::inicia(int total, const QString& texto) {
     cxProgressBar->setRange(0, total);

@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 
+class CargaInicial;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -93,6 +94,7 @@ public:
     QWidget* tabVeiculos = nullptr;
     QWidget* tabClientes = nullptr;
     QPushButton* btnGerarCargaVeiculos = nullptr;  // "Gerar Carga"
+    std::unique_ptr<CargaInicial> Carga;           // the lists and loads of "Carga Inicial"
 
     QFrame* pnlProgressBar = nullptr;
     QProgressBar* cxProgressBar = nullptr;
@@ -126,7 +128,7 @@ public:
     // LeituraTelaRoteirizacao
     const platform::db::Query& pedidoAtual() const override { return Q_Pedidos; }
     const platform::db::Query& parametros() const override { return Q_Parametros; }
-    const platform::db::Query* veiculoAtual() const override { return nullptr; }
+    const platform::db::Query* veiculoAtual() const override;
 
     // Progresso: the panel at the bottom.
     void inicia(int total, const QString& texto) override;

@@ -3,6 +3,7 @@
 #include "gravar_arquivo_remessa.h"
 #include "integracao_registros.h"
 #include "U_ExportacaoPathFind.h"
+#include "U_ExportacaoRoadnet.h"
 #include "remessa_consultas.h"
 #include "remessa_entradas.h"
 
@@ -145,13 +146,15 @@ void visilog(const ContextoRemessa& c, SelecaoRemessa& s, bool enviados) {
 
 // The files come from the queries over key 1 (every marked row, shown or not); the entries, from
 // the shown ones, are what is recorded. A failed client or product file lets the run go on; the
-// orders are recorded only when their file was written whole.
-void pathFind(const ContextoRemessa& c, SelecaoRemessa& s) {
+// orders are recorded only when their files were written whole. `escreve` writes the planner's
+// files and gives the name to record.
+template <class T, class Entrada, class Escreve>
+void porConsultas(const ContextoRemessa& c, SelecaoRemessa& s, Entrada entrada, Escreve escreve) {
     verificaPastaExportacao(pasta(c));
-    ListaRemessa<TPedidoRoteirizador> pedidos;
+    ListaRemessa<T> pedidos;
     percorre(s, [&](const Query& linha) {
-        auto pedido = pedidoRoteirizador(linha);
-        const QString chave = pedido->FNumeroPedido;
+        auto pedido = entrada(linha);
+        const QString chave = pedido->numeroPedido();
         pedidos.adiciona(chave, std::move(pedido));
     });
     if (preencherClausulaPedidos(s.lista, s.marcadas) < 1) {
@@ -162,12 +165,26 @@ void pathFind(const ContextoRemessa& c, SelecaoRemessa& s) {
     if (pedidos.isEmpty())
         return;
     ConsultasRemessa q(&DataBase());
-    gerarRemessaClientesPathFind(pasta(c), c.empresa, q.qryRemessaCliente, c.progresso);
-    gerarRemessaProdutosPathFind(pasta(c), c.empresa, 0, q.qryRemessaProduto, c.progresso);
-    const QString arquivo =
-        gerarRemessaPedidosPathFind(pasta(c), c.empresa, q.qryRemessaPedido, q.qryRemessaItensPedido, c.progresso);
+    const QString arquivo = escreve(q);
     if (!arquivo.isEmpty())
         registraPedidos(c, pedidos, arquivo);
+}
+
+void pathFind(const ContextoRemessa& c, SelecaoRemessa& s) {
+    porConsultas<TPedidoRoteirizador>(c, s, pedidoRoteirizador, [&](ConsultasRemessa& q) {
+        gerarRemessaClientesPathFind(pasta(c), c.empresa, q.qryRemessaCliente, c.progresso);
+        gerarRemessaProdutosPathFind(pasta(c), c.empresa, 0, q.qryRemessaProduto, c.progresso);
+        return gerarRemessaPedidosPathFind(pasta(c), c.empresa, q.qryRemessaPedido, q.qryRemessaItensPedido,
+                                           c.progresso);
+    });
+}
+
+void roadnet(const ContextoRemessa& c, SelecaoRemessa& s) {
+    porConsultas<TPedidoRoadnet>(c, s, pedidoRoadnet, [&](ConsultasRemessa& q) {
+        gerarRemessaClientesRoadnet(pasta(c), c.empresa, q.qryRemessaCliente, c.progresso);
+        return gerarRemessaPedidosRoadnet(pasta(c), c.empresa, q.qryRemessaPedido, q.qryRemessaItensPedido,
+                                          c.progresso);
+    });
 }
 
 void gera(const ContextoRemessa& c, SelecaoRemessa& s, const QString& pergunta, bool enviados) {
@@ -182,7 +199,8 @@ void gera(const ContextoRemessa& c, SelecaoRemessa& s, const QString& pergunta, 
         visilog(c, s, enviados);
         return;
     case Roteirizador::Roadnet:
-        throw platform::Error(QStringLiteral("A geração dos arquivos do Roadnet ainda não está disponível nesta versão."));
+        roadnet(c, s);
+        return;
     default:
         pathFind(c, s);
         return;

@@ -25,10 +25,7 @@ using testrouting::Linha;
 
 QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
-QStringList linhas(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? platform::text::splitLines(f.readAll()) : QStringList();
-}
+QStringList linhas(const QString& caminho) { return testrouting::linhasArquivo(caminho); }
 
 TEST(TextoRemessa, UtilitiesAndFields) {
     EXPECT_EQ(RemoveAcentos(s("São José, 12 - Apto #3"), true), s("Sao Jose 12 - Apto 3"));
@@ -61,12 +58,7 @@ TEST(TextoRemessa, UtilitiesAndFields) {
     }
 }
 
-struct SemProgresso : Progresso {
-    void inicia(int, const QString&) override {}
-    void avanca(const QString&) override {}
-    void posiciona(int, const QString&) override {}
-    void termina() override {}
-};
+using testrouting::SemProgresso;
 
 struct PathFind : testrouting::RoteirizacaoFixture {
     QTemporaryDir pasta;
@@ -264,11 +256,10 @@ struct GerarPathFind : PathFind {
         dialogs.clearShown();
     }
     QStringList registrados() {
-        const auto r = db->run(s("SELECT SEQUENCIAL_PEDIDO, NOME_ARQUIVO FROM TARVO_VEN.PEDIDO_INTEGRACAO "
-                                 "WHERE SEQUENCIAL_PEDIDO < 7000 ORDER BY 1"));
         QStringList out;
-        for (const auto& l : r.rows)
-            out << l.value(0).toString() + u'|' + l.value(1).toString();
+        for (const QString& r : testrouting::pedidosRegistrados(*db, 0))
+            if (r.section(u'|', 0, 0).toInt() < 7000)
+                out << r;
         return out;
     }
 };

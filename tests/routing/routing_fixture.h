@@ -6,9 +6,13 @@
 #include "support/parametros.h"
 
 #include "library_frame.h"
+#include "progresso.h"
 
 #include "core/clock.h"
+#include "text/windows1252.h"
 #include "ui/scripted_dialogs.h"
+
+#include <QFile>
 
 #include <QMap>
 #include <gtest/gtest.h>
@@ -29,6 +33,30 @@ inline void insere(platform::db::Session& db, const QString& tabela, const Linha
                    .arg(tabela, colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", "))),
                params);
 }
+
+// The lines of a written text file; none when it cannot be read.
+inline QStringList linhasArquivo(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? platform::text::splitLines(f.readAll()) : QStringList();
+}
+
+// "order|file" of each recorded order from `primeiro` on, by order.
+inline QStringList pedidosRegistrados(platform::db::Session& db, qint64 primeiro) {
+    const auto r = db.run(QStringLiteral("SELECT SEQUENCIAL_PEDIDO, NOME_ARQUIVO FROM TARVO_VEN.PEDIDO_INTEGRACAO "
+                                         "WHERE SEQUENCIAL_PEDIDO >= :P ORDER BY 1"),
+                          {{QStringLiteral("P"), primeiro}});
+    QStringList out;
+    for (const auto& l : r.rows)
+        out << l.value(0).toString() + u'|' + l.value(1).toString();
+    return out;
+}
+
+struct SemProgresso : Progresso {
+    void inicia(int, const QString&) override {}
+    void avanca(const QString&) override {}
+    void posiciona(int, const QString&) override {}
+    void termina() override {}
+};
 
 inline Linha com(Linha base, const Linha& mudancas) {
     for (auto it = mudancas.cbegin(); it != mudancas.cend(); ++it)
