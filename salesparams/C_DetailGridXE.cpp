@@ -316,6 +316,7 @@ void TCF_DetailGridXE::FormActivate() {
 }
 
 bool TCF_DetailGridXE::FormClose() {
+    respostaFechamento = platform::ui::Button::Ok;
     if (!MainTable || NO_Update)
         return true;
     if (editando(MainTable))
@@ -326,6 +327,7 @@ bool TCF_DetailGridXE::FormClose() {
                                             QStringLiteral("Dados alterados. Deseja gravar o registro?"),
                                             {platform::ui::Button::Yes, platform::ui::Button::No,
                                              platform::ui::Button::Cancel});
+    respostaFechamento = resposta;
     if (resposta == platform::ui::Button::Cancel)
         return false;
     if (resposta == platform::ui::Button::Yes)

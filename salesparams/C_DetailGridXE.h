@@ -6,6 +6,8 @@
 
 #include "C_Global_FormXE.h"
 
+#include "ui/dialogs.h"
+
 #include <QPointer>
 
 class QAbstractItemView;
@@ -50,7 +52,7 @@ public:
 
     void Novo();
     void Altera();
-    void Grava();
+    virtual void Grava();
     void Cancela();
     // The focused data edit hands its text to its field without its exit handler, then the
     // handler runs once; the focus stays on the edit.
@@ -68,6 +70,8 @@ protected:
     virtual void FormActivate();
     // False keeps the form open.
     virtual bool FormClose();
+    // The answer to the closing question of the last FormClose (Ok when none was asked).
+    platform::ui::Button respostaFechamento = platform::ui::Button::Ok;
     AcaoEnter acaoEnterXE(const QWidget* focado) const override;
 
     void showEvent(QShowEvent* event) override;

@@ -1,6 +1,7 @@
 #include "U_ParametrosVenda.h"
 
 #include "U_ParametrosVendaDetalhe.h"
+#include "gravacao_parametros.h"
 
 #include "ui/handler_guard.h"
 
@@ -9,6 +10,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+using platform::db::Query;
 
 namespace {
 
@@ -30,6 +33,7 @@ TF_ParametrosVenda::TF_ParametrosVenda(QWidget* parent) : TCF_EntryGridXE(parent
     MainTable.SQL().setText(QString::fromUtf8(kParametros));
     MainTable.setUpdateTable(QStringLiteral("tarvo_ven.parametros"));
     MainTable.setCachedUpdates(true);
+    MainTable.BeforePost = [this](Query&) { MainTableBeforePost(); };
 
     cxGridParametros = new QTableView(areaCliente());
     cxGridParametros->setObjectName(QStringLiteral("cxGridParametros"));
@@ -107,6 +111,15 @@ void TF_ParametrosVenda::btnExcluiClick() {
         F_ParametrosVendaDetalhe = nullptr;
     });
     F_ParametrosVendaDetalhe->ExcluiRegistro(MainTable, true);
+}
+
+void TF_ParametrosVenda::MainTableBeforePost() {
+    if (F_ParametrosVendaDetalhe) {
+        ::MainTableBeforePost(*F_ParametrosVendaDetalhe);
+        return;
+    }
+    ContextoSemEditor semEditor(*MainTable.session(), MainTable);
+    ::MainTableBeforePost(semEditor);
 }
 
 bool TF_ParametrosVenda::Fn_CalculoFaturamentoMetodoM() {

@@ -22,6 +22,8 @@ public:
     void btnExcluiClick();
     // The host's configuration bills by method M.
     bool Fn_CalculoFaturamentoMetodoM();
+    // The checks, derived values and jobs of a save, through the open editor when there is one.
+    void MainTableBeforePost();
 
 protected:
     void FormShow() override;

@@ -1,25 +1,840 @@
 #include "U_ParametrosVendaDetalhe.h"
 
-#include "C_EntryGridXE.h"
+#include "C_PesquisaGlobalXE.h"
 #include "U_Global_Library.h"
+#include "U_ParametrosVendaDetalheAgente.h"
+#include "U_RotinasBancoXE.h"
+#include "biblioteca_xe.h"
+#include "mensagens_editor.h"
 
-#include <QFormLayout>
+#include "core/error.h"
+#include "db/session.h"
+#include "transacao_propria.h"
+#include "ui/handler_guard.h"
+#include "ui/query_grid_model.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QSet>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+using platform::db::DataSetState;
+using platform::db::Query;
+using platform::ui::Button;
+using platform::ui::dialogs;
+using platform::ui::MessageKind;
 
 TF_ParametrosVendaDetalhe* F_ParametrosVendaDetalhe = nullptr;
+QString vMensagemLookupExibida = QStringLiteral("N");
 
-TF_ParametrosVendaDetalhe::TF_ParametrosVendaDetalhe(platform::db::Query& MTable, QWidget* parent)
-    : TCF_DetailGridXE(parent), Q_Empresa(&Global_Library->DBXConnection()) {
+namespace {
+
+// The companies the user may see, by name: "(" + the code with at least two digits + ") " + the
+// name, and the plain name.
+constexpr auto kEmpresas = R"(select codigo_empresa,
+       '(' || CASE WHEN codigo_empresa BETWEEN 0 AND 9 THEN '0' || TO_CHAR(codigo_empresa) ELSE TO_CHAR(codigo_empresa) END || ') ' || razao_social razao_social,
+       razao_social nome
+  from tarvo_fis.empresa
+ where TARVO.permissao_empresa(codigo_empresa) = 1
+ order by razao_social)";
+
+constexpr auto kParametros = R"(SELECT * FROM TARVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA)";
+
+constexpr auto kPermissaoAgente = R"(SELECT A.*,
+       DECODE(A.GERENTE, 0, 'Não', NULL, 'Não', 'Sim') DESCRICAO_GERENTE,
+       DECODE(A.SUPERVISOR, 0, 'Não', NULL, 'Não', 'Sim') DESCRICAO_SUPERVISOR,
+       DECODE(A.VENDEDOR, 0, 'Não', NULL, 'Não', 'Sim') DESCRICAO_VENDEDOR,
+       DECODE(A.REPRESENTANTE, 0, 'Não', NULL, 'Não', 'Sim') DESCRICAO_REPRESENTANTE,
+       DECODE(A.REVENDA, 0, 'Não', NULL, 'Não', 'Sim') DESCRICAO_REVENDA,
+       DECODE(A.SUPLENTE, 0, 'Não', NULL, 'Não', 'Sim') DESCRICAO_SUPLENTE,
+       DECODE(A.PROMOTOR, 0, 'Não', NULL, 'Não', 'Sim') DESCRICAO_PROMOTOR,
+       DECODE(A.DEMONSTRADOR, 0, 'Não', NULL, 'Não', 'Sim') DESCRICAO_DEMONSTRADOR
+  FROM TARVO_VEN.PERMISSAO_TIPO_AGENTE A
+ WHERE A.ID_PARAMETRO = :id_parametro
+ ORDER BY A.ID_PERMISSAO_TIPO_AGENTE)";
+
+// The account check; the current company's code is bound.
+constexpr auto kContaContabil = R"(SELECT POSSUI_CENTRO_CUSTO, CODIGO_CONTA_CONTABIL
+  FROM TARVO_FIS.CONTA_CONTABIL
+ WHERE ATIVA = 1
+   AND VISIVEL_FINANCEIRO = 1
+   AND (CODIGO_EMPRESA = :EMPRESA_ATUAL
+        OR CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM TARVO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA_ATUAL))
+   AND TARVO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CODIGO_CONTA_CONTABIL) = 0
+   AND CONTA = :CONTA)";
+
+constexpr auto kPermiteCamara = R"(SELECT PERMITE_ENDERECAR_CAMARA FROM TARVO_PCP.PARAMETRO_BALANCA
+ WHERE ESTACAO = :ESTACAO AND CODIGO_EMPRESA = :CODIGO_EMPRESA)";
+
+constexpr auto kEmpresaComParametros = R"(SELECT 1 FROM TARVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA)";
+
+const QStringList kTiposAgente{QStringLiteral("GERENTE"),   QStringLiteral("SUPERVISOR"), QStringLiteral("VENDEDOR"),
+                               QStringLiteral("REPRESENTANTE"), QStringLiteral("REVENDA"), QStringLiteral("SUPLENTE"),
+                               QStringLiteral("PROMOTOR"),  QStringLiteral("DEMONSTRADOR")};
+
+const QStringList kAbas{QStringLiteral("TabSheet2"),   QStringLiteral("tabEstoqueCentralizado"),
+                        QStringLiteral("TabSheet7"),   QStringLiteral("TabSheet5"),
+                        QStringLiteral("TabSheet6"),   QStringLiteral("TabSheetExp"),
+                        QStringLiteral("TabSheet15"),  QStringLiteral("TabSheet8"),
+                        QStringLiteral("TabSheet9"),   QStringLiteral("TabSheet10"),
+                        QStringLiteral("TabSheet24"),  QStringLiteral("tabRoteirizacao")};
+const QStringList kCaptionsAbas{QStringLiteral("Parâmetros Gerais"),
+                                QStringLiteral("Estoque"),
+                                QStringLiteral("Pedido"),
+                                QStringLiteral("Faturamento"),
+                                QStringLiteral("Frete"),
+                                QStringLiteral("Expedição"),
+                                QStringLiteral("Recepção de Produtos"),
+                                QStringLiteral("ICMS"),
+                                QStringLiteral("Crédito e Cobrança"),
+                                QStringLiteral("Certificado Inspeção Sanitária"),
+                                QStringLiteral("Devolução Nota de Saída"),
+                                QStringLiteral("Integração")};
+
+bool editando(const Query& q) { return q.State() == DataSetState::Edit || q.State() == DataSetState::Insert; }
+
+QVBoxLayout* layoutDe(QWidget* w) {
+    if (auto* l = qobject_cast<QVBoxLayout*>(w->layout()))
+        return l;
+    return new QVBoxLayout(w);
+}
+
+void pintaFundo(QWidget* w, bool janela) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, janela ? p.color(QPalette::Window).lighter(1000) : p.color(QPalette::Button));
+    if (janela)
+        p.setColor(QPalette::Base, Qt::white);
+    w->setPalette(p);
+}
+
+}  // namespace
+
+// ---- The editor's own steps.
+
+AbaEditor abaQuadroEditor() {
+    AbaEditor a;
+    a.secao = 0;
+    a.formShow = {
+        {5, [](TF_ParametrosVendaDetalhe& ed) {
+             ed.PageControl1->setCurrentIndex(0);
+             const bool inserindo = ed.linha().State() == DataSetState::Insert;
+             ed.DBLookupComboBox1->setEnabled(inserindo);
+             if (inserindo) {
+                 ed.FirstTabField = ed.DBLookupComboBox1;
+                 ed.escreve(QStringLiteral("CODIGO_EMPRESA"), EmpresaAtual());
+             } else {
+                 ed.FirstTabField = ed.controle(QStringLiteral("DBEdit4"));
+             }
+         }},
+        {7, [](TF_ParametrosVendaDetalhe& ed) {
+             vMensagemLookupExibida = QStringLiteral("N");
+             ed.formShowBase();
+         }},
+        {8, [](TF_ParametrosVendaDetalhe& ed) {
+             ed.Q_Empresa.Close();
+             ed.Q_Empresa.Open();
+             ed.Q_Empresa.Locate(QStringLiteral("CODIGO_EMPRESA"), ed.empresa());
+             ed.reabreComEmpresa(ed.Q_Permissao_Agente, QStringLiteral("id_parametro"));
+             ed.reabreComEmpresa(ed.detalhe(QStringLiteral("Q_PermissoesControleVida")));
+             ed.reabreComEmpresa(ed.Q_Parametros);
+         }},
+        {11, [](TF_ParametrosVendaDetalhe& ed) {
+             ed.plano_contas_unificado = ValorConfiguracao(QStringLiteral("plano_contas_unificado")).toInt();
+         }},
+        {26, [](TF_ParametrosVendaDetalhe& ed) {
+             ed.nomeTerminal = NomeEstacao();
+             Query& q = ed.detalhe(QStringLiteral("Q_PermiteCamara"));
+             q.Close();
+             q.SQL().setText(QString::fromUtf8(kPermiteCamara));
+             q.setParam(QStringLiteral("ESTACAO"), ed.nomeTerminal);
+             ed.reabreComEmpresa(q);
+             ed.permite_enderecar_camara = q.IsEmpty() ? 0 : int(q.Fields(0).AsInteger());
+         }},
+        {33, [](TF_ParametrosVendaDetalhe& ed) { ed.vValidaObjetoCustoDaContaContabil = true; }},
+    };
+    a.grava = {
+        {9, [](TF_ParametrosVendaDetalhe& ed) { ed.gravaEFecha(); }},
+    };
+    a.gravacao = {
+        // A second row for a company: refused before anything is written.
+        {0,
+         [](EditorContext& ctx) {
+             if (!ctx.inserindo())
+                 return;
+             Query q(&ctx.sessao(), QString::fromUtf8(kEmpresaComParametros));
+             q.setParam(QStringLiteral("EMPRESA"), ctx.campo(QStringLiteral("CODIGO_EMPRESA")).Value());
+             q.Open();
+             if (!q.IsEmpty())
+                 recusa(ctx, {.mensagem = mensagens::EmpresaJaCadastrada, .controle = QStringLiteral("DBLookupComboBox1")});
+         }},
+        // The company name of the grid: the company the picker stands on.
+        {11.1,
+         [](EditorContext& ctx) {
+             Query* empresas = ctx.dataset(QStringLiteral("Q_Empresa"));
+             if (empresas && empresas->Active() && !empresas->IsEmpty())
+                 ctx.campo(QStringLiteral("RAZAO_SOCIAL")).setValue(empresas->FieldByName(QStringLiteral("NOME")).Value());
+         }},
+    };
+    return a;
+}
+
+// ---- The form.
+
+TF_ParametrosVendaDetalhe::TF_ParametrosVendaDetalhe(Query& MTable, QWidget* parent)
+    : TCF_DetailGridXE(parent),
+      Q_Empresa(&Global_Library->DBXConnection()),
+      Q_Parametros(&Global_Library->DBXConnection()),
+      Q_Permissao_Agente(&Global_Library->DBXConnection()) {
     setObjectName(QStringLiteral("F_ParametrosVendaDetalhe"));
-    setWindowTitle(QStringLiteral("Parâmetros Módulo de Vendas"));
-    usaTiposXE(Q_Empresa);
-    Q_Empresa.SQL().setText(sqlEmpresasPermitidasXE());
-    Q_Empresa.Open();
-    DBLookupComboBox1 = new platform::ui::DataLookupCombo(areaCliente());
+    setWindowTitle(QStringLiteral("Detalhes Parâmetros Módulo de Vendas"));
+    resize(825, 729 + 37);
+    MainTable = &MTable;
+
+    for (Query* q : {&Q_Empresa, &Q_Parametros, &Q_Permissao_Agente})
+        usaTiposXE(*q);
+    Q_Empresa.SQL().setText(QString::fromUtf8(kEmpresas));
+    Q_Parametros.SQL().setText(QString::fromUtf8(kParametros));
+    Q_Permissao_Agente.SQL().setText(QString::fromUtf8(kPermissaoAgente));
+    Q_Permissao_Agente.setUpdateTable(QStringLiteral("TARVO_VEN.PERMISSAO_TIPO_AGENTE"));
+    Q_Permissao_Agente.setKeyFields({QStringLiteral("ID_PERMISSAO_TIPO_AGENTE")});
+    Q_Permissao_Agente.setCachedUpdates(true);
+    Q_Permissao_Agente.AfterOpen = [](Query& q) {
+        QStringList exibicao;
+        for (const QString& t : kTiposAgente)
+            exibicao << QStringLiteral("DESCRICAO_") + t;
+        SetFlagField(q, exibicao, {});
+    };
+    Q_Permissao_Agente.AfterInsert = [this](Query&) { Q_Permissao_AgenteAfterInsert(); };
+    Q_Permissao_Agente.BeforePost = [this](Query&) { Q_Permissao_AgenteBeforePost(); };
+
+    Panel4 = new QWidget(areaCliente());
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    DBLookupComboBox1 = new platform::ui::DataLookupCombo(Panel4);
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
     DBLookupComboBox1->setListSource(&Q_Empresa, QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("RAZAO_SOCIAL"));
-    DBLookupComboBox1->setDataSource(&MTable, QStringLiteral("CODIGO_EMPRESA"));
-    auto* campos = new QFormLayout(areaCliente());
-    campos->addRow(new QLabel(QStringLiteral("Empresa"), areaCliente()), DBLookupComboBox1);
-    FirstTabField = DBLookupComboBox1;
+    DBLookupComboBox1->setDataSource(MainTable, QStringLiteral("CODIGO_EMPRESA"));
+    DBLookupComboBox1->OnCloseUp = [this] { DBLookupComboBox1CloseUp(); };
+    DBLookupComboBox1->dataLink().OnExit = [this](QWidget*) { DBLookupComboBox1CloseUp(); };
+    auto* linhaEmpresa = new QHBoxLayout(Panel4);
+    auto* rotuloEmpresa = new QLabel(QStringLiteral("Empresa"), Panel4);
+    rotuloEmpresa->setObjectName(QStringLiteral("Label1"));
+    linhaEmpresa->addWidget(rotuloEmpresa);
+    linhaEmpresa->addWidget(DBLookupComboBox1, 1);
+
+    PageControl1 = new QTabWidget(areaCliente());
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->tabBar()->setExpanding(false);
+    for (qsizetype i = 0; i < kAbas.size(); ++i) {
+        auto* pagina = new QWidget(PageControl1);
+        pagina->setObjectName(kAbas[i]);
+        PageControl1->addTab(pagina, kCaptionsAbas[i]);
+    }
+    auto* corpo = new QVBoxLayout(areaCliente());
+    corpo->addWidget(Panel4);
+    corpo->addWidget(PageControl1, 1);
+
+    montaAbas();
+    connect(PageControl1, &QTabWidget::currentChanged, this,
+            platform::ui::guarded(this, [this] { PageControl1Change(); }));
+
+    // FormCreate: the sub-forms the editor owns.
+    F_ParametrosVendaDetalheAgente = new TF_ParametrosVendaDetalheAgente(this);
+}
+
+TF_ParametrosVendaDetalhe::~TF_ParametrosVendaDetalhe() {
+    delete F_ParametrosVendaDetalheAgente;
+    F_ParametrosVendaDetalheAgente = nullptr;
+}
+
+void TF_ParametrosVendaDetalhe::semControle(const QString& nome) const {
+    throw platform::Error(QStringLiteral("O editor não tem o controle %1.").arg(nome));
+}
+
+platform::db::Session& TF_ParametrosVendaDetalhe::sessao() { return Global_Library->DBXConnection(); }
+
+Query& TF_ParametrosVendaDetalhe::detalhe(const QString& nome) {
+    auto& q = detalhes_[nome];
+    if (!q) {
+        q = std::make_unique<Query>(&Global_Library->DBXConnection());
+        usaTiposXE(*q);
+    }
+    return *q;
+}
+
+Query* TF_ParametrosVendaDetalhe::dataset(const QString& nome) {
+    if (nome == QLatin1String("Q_Empresa"))
+        return &Q_Empresa;
+    if (nome == QLatin1String("Q_Parametros"))
+        return &Q_Parametros;
+    if (nome == QLatin1String("Q_Permissao_Agente"))
+        return &Q_Permissao_Agente;
+    const auto it = detalhes_.find(nome);
+    return it == detalhes_.end() ? nullptr : it->second.get();
+}
+
+QVariant TF_ParametrosVendaDetalhe::empresa() { return MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value(); }
+
+void TF_ParametrosVendaDetalhe::reabreComEmpresa(Query& q, const QString& parametro) {
+    q.Close();
+    q.setParam(parametro, empresa());
+    q.Open();
+}
+
+void TF_ParametrosVendaDetalhe::escreve(const QString& coluna, const QVariant& valor) {
+    if (!editando(*MainTable))
+        MainTable->Edit();
+    MainTable->FieldByName(coluna).setValue(valor);
+}
+
+void TF_ParametrosVendaDetalhe::formShowBase() { TCF_DetailGridXE::FormShow(); }
+
+// ---- Building the declared tabs.
+
+void TF_ParametrosVendaDetalhe::montaAbas() {
+    QHash<QString, const DescritorLookup*> lookupsPorEdit;
+    for (const AbaEditor& aba : abasEditor())
+        for (const DescritorLookup& l : aba.lookups)
+            lookupsPorEdit.insert(l.edit, &l);
+    for (const AbaEditor& aba : abasEditor()) {
+        QSet<QString> abaixo;
+        for (const DescritorContainer& c : aba.containers)
+            if (c.abaixo)
+                abaixo.insert(c.nome);
+        const auto montaCampos = [&](bool dosDeBaixo) {
+            for (const DescritorCampo& c : aba.campos) {
+                if (abaixo.contains(c.local) != dosDeBaixo)
+                    continue;
+                montaCampo(c);
+                if (const DescritorLookup* l = lookupsPorEdit.value(c.nome))
+                    montaBotaoLookup(*l);
+            }
+        };
+        for (const DescritorContainer& c : aba.containers)
+            if (!c.abaixo)
+                montaContainer(c);
+        montaCampos(false);
+        for (const DescritorContainer& c : aba.containers)
+            if (c.abaixo)
+                montaContainer(c);
+        montaCampos(true);
+        for (const DescritorListaUsuarios& l : aba.listas)
+            montaLista(l);
+        for (const RegraHabilitacao& r : aba.regras)
+            regras_.insert(r.nome, r);
+        formShow_.append(aba.formShow);
+        grava_.append(aba.grava);
+        grava_.append(aba.gravaEmTodoCaminho);
+        gravaEmTodoCaminho_.append(aba.gravaEmTodoCaminho);
+        if (aba.aoMudarAba)
+            aoMudarAba_.append(aba.aoMudarAba);
+        if (aba.aoFechar)
+            aoFechar_.append(aba.aoFechar);
+    }
+    for (const AbaEditor& aba : abasEditor()) {
+        for (const DescritorLookup& l : aba.lookups)
+            ligaLookup(l);
+        for (const RegraHabilitacao& r : aba.regras)
+            ligaRegra(r);
+        if (aba.monta)
+            aba.monta(*this);
+    }
+    // By step number; equal numbers keep the tabs' order.
+    for (QList<PassoEditor>* passos : {&formShow_, &grava_, &gravaEmTodoCaminho_})
+        std::stable_sort(passos->begin(), passos->end(),
+                         [](const PassoEditor& x, const PassoEditor& y) { return x.passo < y.passo; });
+}
+
+// The button and the description label beside their edit.
+void TF_ParametrosVendaDetalhe::montaBotaoLookup(const DescritorLookup& l) {
+    QWidget* linhaCampo = controle(l.edit)->parentWidget();
+    auto* h = qobject_cast<QHBoxLayout*>(linhaCampo->layout());
+    auto* botao = new QToolButton(linhaCampo);
+    botao->setObjectName(l.botao);
+    botao->setText(QStringLiteral("..."));
+    botao->setFocusPolicy(Qt::NoFocus);
+    h->addWidget(botao);
+    if (!l.rotulo.isEmpty()) {
+        auto* rotulo = new platform::ui::DataLabel(linhaCampo);
+        rotulo->setObjectName(l.rotulo);
+        rotulo->setDataSource(MainTable, l.colunaDescricao);
+        h->addWidget(rotulo);
+    }
+    h->addStretch(1);
+}
+
+void TF_ParametrosVendaDetalhe::montaContainer(const DescritorContainer& c) {
+    QWidget* pai = controle(c.pai);
+    QWidget* w = nullptr;
+    switch (c.tipo) {
+    case DescritorContainer::Grupo:
+        w = new QGroupBox(c.caption, pai);
+        break;
+    case DescritorContainer::Paginas:
+        w = new QTabWidget(pai);
+        break;
+    case DescritorContainer::Pagina: {
+        auto* paginas = qobject_cast<QTabWidget*>(pai);
+        if (!paginas)
+            semControle(c.pai);
+        w = new QWidget(paginas);
+        w->setObjectName(c.nome);
+        paginas->addTab(w, c.caption);
+        return;
+    }
+    }
+    w->setObjectName(c.nome);
+    layoutDe(pai)->addWidget(w);
+}
+
+void TF_ParametrosVendaDetalhe::montaCampo(const DescritorCampo& c) {
+    QWidget* local = controle(c.local);
+    auto* linhaCampo = new QWidget(local);
+    auto* h = new QHBoxLayout(linhaCampo);
+    h->setContentsMargins(0, 0, 0, 0);
+    const bool comRotulo = c.tipo != TipoCampo::Marcador && c.tipo != TipoCampo::Opcoes && !c.caption.isEmpty();
+    if (comRotulo)
+        h->addWidget(new QLabel(c.caption, linhaCampo));
+    QWidget* w = nullptr;
+    platform::ui::DataControl* dc = nullptr;
+    switch (c.tipo) {
+    case TipoCampo::Texto:
+    case TipoCampo::Numero:
+    case TipoCampo::Hora: {
+        auto* edit = c.tipo == TipoCampo::Hora ? new platform::ui::DataHourEdit(linhaCampo) : new platform::ui::DataEdit(linhaCampo);
+        if (c.tamanho > 0)
+            edit->setMaxLength(c.tamanho);
+        edit->setUpperCase(c.maiusculas);
+        w = edit;
+        dc = edit;
+        break;
+    }
+    case TipoCampo::Data: {
+        auto* d = new platform::ui::DataDateEdit(linhaCampo);
+        w = d;
+        dc = d;
+        break;
+    }
+    case TipoCampo::Memo: {
+        auto* m = new platform::ui::DataMemo(linhaCampo);
+        w = m;
+        dc = m;
+        break;
+    }
+    case TipoCampo::Marcador: {
+        auto* m = new platform::ui::DataCheckBox(linhaCampo);
+        m->setText(c.caption);
+        if (c.valores.size() == 2)
+            m->setStoredValues(c.valores[0], c.valores[1]);
+        w = m;
+        dc = m;
+        break;
+    }
+    case TipoCampo::Opcoes: {
+        auto* g = new platform::ui::DataRadioGroup(linhaCampo);
+        g->setTitle(c.caption);
+        g->setItems(c.itens, c.valores);
+        w = g;
+        dc = g;
+        break;
+    }
+    case TipoCampo::Rotulo: {
+        auto* l = new platform::ui::DataLabel(linhaCampo);
+        l->setDisplayFormat(c.mascara);
+        w = l;
+        dc = l;
+        break;
+    }
+    }
+    w->setObjectName(c.nome);
+    w->setToolTip(c.dica);
+    w->setEnabled(c.habilitado);
+    dc->setDataSource(MainTable, c.coluna);
+    h->addWidget(w, c.tipo == TipoCampo::Opcoes || c.tipo == TipoCampo::Memo ? 1 : 0);
+    if (c.tipo != TipoCampo::Opcoes && c.tipo != TipoCampo::Memo && !c.caption.isEmpty() && c.tipo != TipoCampo::Marcador)
+        w->setMinimumWidth(80);
+    layoutDe(local)->addWidget(linhaCampo);
+}
+
+void TF_ParametrosVendaDetalhe::ligaLookup(const DescritorLookup& d) {
+    auto* edit = controle<platform::ui::DataEdit>(d.edit);
+    auto* botao = controle<QToolButton>(d.botao);
+    const DescritorLookup* pd = &d;
+    edit->OnKeyDown = [botao](QKeyEvent* k) {
+        if (k->key() != Qt::Key_F3)
+            return false;
+        botao->click();
+        return true;
+    };
+    connect(botao, &QToolButton::clicked, this, platform::ui::guarded(this, [this, pd] { pesquisaLookup(*pd); }));
+    edit->dataLink().OnExit = [this, pd](QWidget*) { saiLookup(*pd); };
+}
+
+void TF_ParametrosVendaDetalhe::pesquisaLookup(const DescritorLookup& d) {
+    if (d.soHabilitado && !controle(d.botao)->isEnabled())
+        return;
+    auto* edit = controle<platform::ui::DataEdit>(d.edit);
+    edit->setFocus(Qt::OtherFocusReason);
+    F_PesquisaGlobalXE->Query.setParam(QStringLiteral("EMPRESA"), empresa());
+    const QVariant valor =
+        F_PesquisaGlobalXE->Open(d.pesquisa, d.colunaResultado, d.colunaPadrao, d.operadorPadrao, pgWordSearch, {});
+    if (valor.isNull())
+        return;
+    escreve(d.coluna, valor);
+    saiLookup(d);
+}
+
+void TF_ParametrosVendaDetalhe::saiLookup(const DescritorLookup& d) {
+    if (d.tratador) {
+        d.tratador(*this, d);
+        return;
+    }
+    const auto codigo = MainTable->FieldByName(d.coluna);
+    const auto limpaDescricao = [&] {
+        if (!d.colunaDescricao.isEmpty())
+            escreve(d.colunaDescricao, {});
+    };
+    if ((d.saida & LimpaVazio) && controle<platform::ui::DataEdit>(d.edit)->text().trimmed().isEmpty()) {
+        limpaDescricao();
+        return;
+    }
+    if ((d.saida & IgnoraNulo) && codigo.IsNull())
+        return;
+    const auto busca = [&](const QString& campo) -> std::optional<QVariant> {
+        QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :VALOR").arg(campo, d.tabela, d.chave);
+        if (!d.condicao.isEmpty())
+            sql += QStringLiteral(" AND (%1)").arg(d.condicao);
+        Query q(&Global_Library->DBXConnection(), sql);
+        q.setParam(QStringLiteral("VALOR"), codigo.Value());
+        q.setParam(QStringLiteral("EMPRESA"), empresa());
+        q.Open();
+        if (q.IsEmpty())
+            return std::nullopt;
+        return q.Fields(0).Value();
+    };
+    const std::optional<QVariant> descricao = busca(d.campo);
+    if (!d.colunaDescricao.isEmpty())
+        escreve(d.colunaDescricao, descricao.value_or(QVariant()));
+    for (const auto& [campo, coluna] : d.extras)
+        escreve(coluna, busca(campo).value_or(QVariant()));
+    if (!descricao) {
+        if (d.saida & Estrita) {
+            dialogs().message(d.tipoMensagem, d.mensagem, {Button::Ok});
+            if (d.limpaCodigo)
+                escreve(d.coluna, {});
+            limpaDescricao();
+            throw platform::Abort();
+        }
+        return;
+    }
+    if (d.verificaEntidade) {
+        if (descricao->toString().isEmpty())
+            return;
+        bool numero = false;
+        const double id = busca(QStringLiteral("ID_ENTIDADE")).value_or(QVariant()).toString().toDouble(&numero);
+        if (EntidadeAtiva(numero ? id : 0) == 0) {
+            dialogs().message(d.tipoMensagem, d.mensagem, {Button::Ok});
+            throw platform::Abort();
+        }
+    }
+}
+
+void TF_ParametrosVendaDetalhe::ligaRegra(const RegraHabilitacao& r) {
+    if (r.motor.isEmpty())
+        return;
+    const QString nome = r.nome;
+    connect(controle<QAbstractButton>(r.motor), &QAbstractButton::clicked, this,
+            platform::ui::guarded(this, [this, nome] {
+                if (!carregando_)
+                    aplica(nome);
+            }));
+}
+
+void TF_ParametrosVendaDetalhe::aplica(const QString& regra) {
+    const auto it = regras_.constFind(regra);
+    if (it == regras_.constEnd())
+        semControle(regra);
+    aplica(regra, it->teste(*this));
+}
+
+void TF_ParametrosVendaDetalhe::aplica(const QString& regra, bool ligado) {
+    const auto it = regras_.constFind(regra);
+    if (it == regras_.constEnd())
+        semControle(regra);
+    for (const QString& alvo : it->alvos) {
+        QWidget* w = controle(alvo);
+        auto* dc = platform::ui::dataControlOf(w);
+        const bool edicao = qobject_cast<QLineEdit*>(w) != nullptr;
+        if (it->somenteLeitura && dc && edicao)
+            dc->setDataReadOnly(!ligado);
+        else
+            w->setEnabled(ligado);
+        if ((it->cores || it->somenteLeitura) && edicao)
+            pintaFundo(w, ligado);
+    }
+    if (!ligado && editando(*MainTable))
+        for (const QString& coluna : it->limpa)
+            MainTable->FieldByName(coluna).Clear();
+}
+
+// ---- User lists written at once.
+
+void TF_ParametrosVendaDetalhe::montaLista(const DescritorListaUsuarios& d) {
+    Query& q = detalhe(d.dataset);
+    q.SQL().setText(QStringLiteral("SELECT T.%1, T.CODIGO_EMPRESA, T.%2\n"
+                                   "  FROM %3 T\n"
+                                   " INNER JOIN TARVO_VEN.PARAMETROS P ON P.CODIGO_EMPRESA = T.CODIGO_EMPRESA\n"
+                                   " WHERE T.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
+                                   " ORDER BY T.%1")
+                        .arg(d.chave, d.colunaUsuario, d.tabela));
+    q.setUpdateTable(d.tabela);
+    q.setKeyFields({d.chave});
+    q.setCachedUpdates(true);
+    q.BeforeOpen = [this](Query& ds) { ds.setParam(QStringLiteral("CODIGO_EMPRESA"), empresa()); };
+    const QString chave = d.chave, sequencia = d.sequencia;
+    q.AfterInsert = [this, chave, sequencia](Query& ds) {
+        ds.FieldByName(chave).setValue(ProximoSequencial(sequencia));
+        ds.FieldByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa());
+    };
+    if (d.local.isEmpty())
+        return;
+    auto* grupo = new QGroupBox(d.caption, controle(d.local));
+    grupo->setObjectName(d.grupo);
+    layoutDe(controle(d.local))->addWidget(grupo);
+    auto* grade = new QTableView(grupo);
+    grade->setObjectName(d.grade);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    auto* modelo = new platform::ui::QueryGridModel(grade);
+    modelo->setQuery(&q);
+    grade->setModel(modelo);
+    platform::ui::followQueryCursor(*grade, *modelo);
+    const QString usuario = d.colunaUsuario;
+    q.AfterOpen = [modelo, usuario](Query&) {
+        modelo->reload();
+        for (const QString& campo : modelo->shownFields())
+            modelo->setHidden(campo, campo.compare(usuario, Qt::CaseInsensitive) != 0);
+        modelo->setCaption(usuario, QStringLiteral("Usuário"));
+    };
+    auto* inclui = new QToolButton(grupo);
+    inclui->setObjectName(d.botaoInclui);
+    inclui->setText(QStringLiteral("+"));
+    auto* exclui = new QToolButton(grupo);
+    exclui->setObjectName(d.botaoExclui);
+    exclui->setText(QStringLiteral("-"));
+    auto* botoes = new QVBoxLayout;
+    botoes->addWidget(inclui);
+    botoes->addWidget(exclui);
+    botoes->addStretch(1);
+    auto* h = new QHBoxLayout(grupo);
+    h->addWidget(grade, 1);
+    h->addLayout(botoes);
+    const DescritorListaUsuarios* pd = &d;
+    connect(inclui, &QToolButton::clicked, this, platform::ui::guarded(this, [this, pd] { incluiUsuario(*pd); }));
+    connect(exclui, &QToolButton::clicked, this, platform::ui::guarded(this, [this, pd] { excluiUsuario(*pd); }));
+}
+
+namespace {
+
+// Writes the list's cached change in a short transaction of its own, then reads the list again.
+void gravaLista(Query& q) {
+    platform::db::Session& s = *q.session();
+    try {
+        emTransacaoPropria(s, [&] { q.ApplyUpdates(); });
+    } catch (...) {
+        q.CancelUpdates();
+        q.Close();
+        q.Open();
+        throw;
+    }
+    q.CommitUpdates();
+    q.Close();
+    q.Open();
+}
+
+}  // namespace
+
+void TF_ParametrosVendaDetalhe::incluiUsuario(const DescritorListaUsuarios& d) {
+    F_PesquisaGlobalXE->Query.setParam(QStringLiteral("EMPRESA"), empresa());
+    const QVariant usuario = F_PesquisaGlobalXE->Open(d.pesquisa, 1, 1, 1, pgWordSearch, {});
+    if (usuario.isNull())
+        return;
+    Query& q = detalhe(d.dataset);
+    q.Append();
+    q.FieldByName(d.colunaUsuario).setValue(usuario);
+    q.Post();
+    gravaLista(q);
+}
+
+void TF_ParametrosVendaDetalhe::excluiUsuario(const DescritorListaUsuarios& d) {
+    Query& q = detalhe(d.dataset);
+    if (!q.Active() || q.IsEmpty() || q.FieldByName(d.chave).IsNull())
+        return;
+    if (dialogs().message(MessageKind::Warning, d.pergunta, {Button::Yes, Button::No}) != Button::Yes)
+        return;
+    q.Delete();
+    gravaLista(q);
+}
+
+// ---- Handlers.
+
+void TF_ParametrosVendaDetalhe::DBLookupComboBox1CloseUp() {
+    const int i = DBLookupComboBox1->currentIndex();
+    if (i < 0 || !Q_Empresa.Active() || i >= Q_Empresa.RecordCount())
+        return;
+    Q_Empresa.MoveTo(i);
+    escreve(QStringLiteral("CODIGO_EMPRESA"), Q_Empresa.FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value());
+}
+
+void TF_ParametrosVendaDetalhe::PageControl1Change() {
+    for (const auto& f : aoMudarAba_)
+        f(*this);
+}
+
+void TF_ParametrosVendaDetalhe::b_almoxarifadoClick() {
+    for (const AbaEditor& aba : abasEditor())
+        for (const DescritorLookup& l : aba.lookups)
+            if (l.coluna == QLatin1String("ALMOXARIFADO_PADRAO")) {
+                pesquisaLookup(l);
+                return;
+            }
+}
+
+void TF_ParametrosVendaDetalhe::atualizaVisualizarTipoAgente() {
+    escreve(QStringLiteral("VISUALIZAR_TIPO_AGENTE"), Q_Permissao_Agente.IsEmpty() ? 0 : 1);
+}
+
+void TF_ParametrosVendaDetalhe::b_add_permissaoClick() {
+    if (MainTable->State() == DataSetState::Insert) {
+        Grava();
+        Altera();
+    }
+    F_ParametrosVendaDetalheAgente->NovoRegistro(Q_Permissao_Agente);
+    atualizaVisualizarTipoAgente();
+}
+
+void TF_ParametrosVendaDetalhe::b_modifica_permissaoClick() {
+    F_ParametrosVendaDetalheAgente->AlteraRegistro(Q_Permissao_Agente);
+}
+
+void TF_ParametrosVendaDetalhe::b_exclui_permissaoClick() {
+    F_ParametrosVendaDetalheAgente->ExcluiRegistro(Q_Permissao_Agente, true);
+    atualizaVisualizarTipoAgente();
+}
+
+void TF_ParametrosVendaDetalhe::Q_Permissao_AgenteAfterInsert() {
+    Q_Permissao_Agente.FieldByName(QStringLiteral("ID_PERMISSAO_TIPO_AGENTE"))
+        .setValue(ProximoSequencial(QStringLiteral("TARVO_VEN.SQ_PERMISSAO_TIPO_AGENTE")));
+    Q_Permissao_Agente.FieldByName(QStringLiteral("ID_PARAMETRO")).setValue(empresa());
+    for (const QString& t : kTiposAgente)
+        Q_Permissao_Agente.FieldByName(t).setValue(0);
+}
+
+void TF_ParametrosVendaDetalhe::Q_Permissao_AgenteBeforePost() {
+    for (const QString& t : kTiposAgente)
+        Q_Permissao_Agente.FieldByName(QStringLiteral("DESCRICAO_") + t)
+            .setValue(Q_Permissao_Agente.FieldByName(t).AsFloat() != 0 ? QStringLiteral("Sim") : QStringLiteral("Não"));
+}
+
+TF_ParametrosVendaDetalhe::ContaContabil TF_ParametrosVendaDetalhe::consultaContaContabil(const QVariant& conta) {
+    Query q(&Global_Library->DBXConnection(), QString::fromUtf8(kContaContabil));
+    q.setParam(QStringLiteral("EMPRESA_ATUAL"), EmpresaAtual());
+    q.setParam(QStringLiteral("CONTA"), conta);
+    q.Open();
+    if (q.IsEmpty())
+        return {};
+    return {q.FieldByName(QStringLiteral("POSSUI_CENTRO_CUSTO")).AsInteger() == 1,
+            q.FieldByName(QStringLiteral("CODIGO_CONTA_CONTABIL")).Value()};
+}
+
+// ---- FormShow, saving, closing.
+
+void TF_ParametrosVendaDetalhe::executaPassos(const QList<PassoEditor>& passos) {
+    for (const PassoEditor& p : passos)
+        p.executa(*this);
+}
+
+void TF_ParametrosVendaDetalhe::FormShow() {
+    carregando_ = true;
+    const auto fim = qScopeGuard([this] { carregando_ = false; });
+    executaPassos(formShow_);
+}
+
+void TF_ParametrosVendaDetalhe::gravaEFecha() {
+    verificado_ = true;
+    const auto fim = qScopeGuard([this] { verificado_ = false; });
+    TCF_DetailGridXE::B_GravaClick();
+}
+
+void TF_ParametrosVendaDetalhe::B_GravaClick() { executaPassos(grava_); }
+
+void TF_ParametrosVendaDetalhe::B_NovoClick() { TCF_DetailGridXE::B_NovoClick(); }
+
+void TF_ParametrosVendaDetalhe::Grava() {
+    if (!verificado_)
+        executaPassos(gravaEmTodoCaminho_);
+    TCF_DetailGridXE::Grava();
+}
+
+bool TF_ParametrosVendaDetalhe::FormClose() {
+    if (!TCF_DetailGridXE::FormClose())
+        return false;
+    const bool respondeuNao = respostaFechamento == Button::No;
+    for (const auto& f : aoFechar_)
+        f(*this, respondeuNao);
+    return true;
+}
+
+// ---- EditorContext.
+
+QString TF_ParametrosVendaDetalhe::texto(const QString& nome) const {
+    QWidget* w = findChild<QWidget*>(nome);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+        return m->toPlainText();
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text();
+    return {};
+}
+
+bool TF_ParametrosVendaDetalhe::marcado(const QString& nome) const {
+    auto* b = findChild<QAbstractButton*>(nome);
+    return b && b->isChecked();
+}
+
+QString TF_ParametrosVendaDetalhe::controleFocado() const {
+    QWidget* w = focusWidget();
+    while (w && w != this && w->objectName().isEmpty())
+        w = w->parentWidget();
+    return w ? w->objectName() : QString();
+}
+
+void TF_ParametrosVendaDetalhe::selecionaAba(const QString& aba) {
+    QWidget* pagina = controle(aba);
+    // The page and every page above it.
+    for (QWidget* w = pagina; w && w != this; w = w->parentWidget()) {
+        QWidget* pilha = w->parentWidget();
+        auto* abas = pilha ? qobject_cast<QTabWidget*>(pilha->parentWidget()) : nullptr;
+        if (abas && abas->indexOf(w) >= 0)
+            abas->setCurrentWidget(w);
+    }
+}
+
+void TF_ParametrosVendaDetalhe::foca(const QString& nome, const QString& linhaGrade) {
+    QWidget* w = findChild<QWidget*>(nome);
+    if (!w || !w->isEnabled() || !w->isVisible())
+        return;
+    if (!linhaGrade.isEmpty())
+        w->setProperty("focusedRow", linhaGrade);
+    w->setFocus(Qt::OtherFocusReason);
 }

@@ -30,6 +30,7 @@ constexpr Arity kVerbs[] = {
     {"filter", 1, -1, "filter GRADE [CAMPO [VALOR...]]"},
     {"dump", 2, 2, "dump GRADE ARQUIVO"},
     {"describe", 1, 1, "describe ARQUIVO"},
+    {"focused", 1, 1, "focused ARQUIVO"},
     {"export-pdf", 1, 1, "export-pdf ARQUIVO"},
     {"on-show", 1, 1, "on-show \"TÍTULO\""},
     {"end", 0, 0, "end"},

@@ -253,6 +253,8 @@ private:
             dump(a[0], a[1]);
         else if (verb == QLatin1String("describe"))
             describe(a[0]);
+        else if (verb == QLatin1String("focused"))
+            focused(a[0]);
         else if (verb == QLatin1String("export-pdf"))
             exportPdf(a[0]);
         else
@@ -627,6 +629,21 @@ private:
                          .join(QLatin1Char('\t'));
         }
         write(path, lines);
+    }
+
+    // The control that has the focus; a grid whose rows are named (its "focusedRow" property) adds
+    // the focused row's name after a tab.
+    void focused(const QString& path) {
+        QWidget* w = window_->focusWidget();
+        while (w && w != window_ && w->objectName().isEmpty())
+            w = w->parentWidget();
+        QString line = w ? w->objectName() : QString();
+        for (QWidget* g = w; g && g != window_; g = g->parentWidget())
+            if (const QVariant row = g->property("focusedRow"); row.isValid()) {
+                line = g->objectName() + QLatin1Char('\t') + row.toString();
+                break;
+            }
+        write(path, {line});
     }
 
     void exportPdf(const QString& path) {
