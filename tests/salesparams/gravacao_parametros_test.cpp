@@ -1,0 +1,159 @@
+// The save of a parameter row without a screen: the rules of the tabs in step order, refusals and
+// the values written before them.
+#include "quarnet_fixture.h"
+
+#include "U_Global_Library.h"
+#include "gravacao_parametros.h"
+#include "mensagens_editor.h"
+
+#include "core/error.h"
+#include "db/session.h"
+
+using namespace Qt::StringLiterals;
+using platform::db::Query;
+
+namespace {
+
+constexpr auto kLinha = R"(SELECT P.*, E.RAZAO_SOCIAL
+  FROM TARVO_VEN.PARAMETROS P
+ INNER JOIN TARVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA
+ WHERE P.CODIGO_EMPRESA = :EMPRESA)";
+
+struct GravacaoParametros : testsupport::QuarnetFixture {
+    std::unique_ptr<Query> linha;
+    std::unique_ptr<ContextoSemEditor> ctx;
+
+    void SetUp() override {
+        conectaAna();
+        // An inactive transfer category, an active one of another operation, a carrier without entity.
+        host->execute(u"UPDATE TARVO_VEN.CATEGORIA_PEDIDO SET OPERACAO = 'V'"_s);
+        host->execute(u"INSERT INTO TARVO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA, OPERACAO) "
+                      "VALUES (90, 'TRANSFERÊNCIA ANTIGA', 0, 'R')"_s);
+        host->execute(u"INSERT INTO TARVO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA, OPERACAO) "
+                      "VALUES (91, 'TRANSFERÊNCIA', 1, 'R')"_s);
+        host->execute(u"INSERT INTO TARVO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, RAZAO_SOCIAL) "
+                      "VALUES (9, 999, 'SEM ENTIDADE')"_s);
+    }
+
+    Query& abre(int empresa) {
+        linha = std::make_unique<Query>(&Global_Library->DBXConnection(), QString::fromUtf8(kLinha));
+        linha->setParam(u"EMPRESA"_s, empresa);
+        linha->Open();
+        linha->Edit();
+        ctx = std::make_unique<ContextoSemEditor>(Global_Library->DBXConnection(), *linha);
+        return *linha;
+    }
+
+    // The message shown by a refused save, "" when the save passes.
+    QString grava() {
+        dialogos.clearShown();
+        try {
+            MainTableBeforePost(*ctx);
+        } catch (const platform::Abort&) {
+            return dialogos.logLines().join(u'\n');
+        }
+        EXPECT_TRUE(dialogos.logLines().isEmpty()) << dialogos.logLines().join(u'\n').toStdString();
+        return {};
+    }
+};
+
+TEST_F(GravacaoParametros, RefusesWithTheTabsMessages) {
+    const struct {
+        const char* caso;
+        QList<std::pair<QString, QVariant>> valores;
+        QString sql;
+        QString mensagem;
+    } casos[] = {
+        {"days limit without days", {{u"LIMITA_DATA_ROMANEIO"_s, 1}, {u"DIAS_DATA_ROMANEIO"_s, 0}}, {},
+         u"ERROR\t"_s + mensagens::DiasLimiteRomaneio},
+        {"days limit with null days", {{u"LIMITA_DATA_ROMANEIO"_s, 1}, {u"DIAS_DATA_ROMANEIO"_s, {}}}, {},
+         u"ERROR\t"_s + mensagens::DiasLimiteRomaneio},
+        {"days limit with days", {{u"LIMITA_DATA_ROMANEIO"_s, 1}, {u"DIAS_DATA_ROMANEIO"_s, 3}}, {}, {}},
+        {"transfer category switched off", {{u"CATEGORIA_TRANSFERENCIA"_s, 90}}, {},
+         u"ERROR\tAtenção! Esta categoria está desativada!"_s},
+        {"transfer category unknown", {{u"CATEGORIA_TRANSFERENCIA"_s, 77}}, {}, u"WARNING\tCategoria não cadastrada!"_s},
+        {"transfer category of another operation", {{u"CATEGORIA_TRANSFERENCIA"_s, 1}}, {},
+         u"ERROR\t"_s + mensagens::CategoriaSaidaInvalida},
+        {"transfer category", {{u"CATEGORIA_TRANSFERENCIA"_s, 91}}, {}, {}},
+        {"discount by client listed twice", {{u"CONDICAO_DESCONTO"_s, u"C"_s}},
+         u"INSERT INTO TARVO_VEN.CONDICAO_DESCONTO (ID_CONDICAO_DESCONTO, CODIGO_EMPRESA, CODIGO_CLIENTE) "
+         "VALUES (1, 1, 101), (2, 1, 101)"_s,
+         u"ERROR\t"_s + mensagens::CondicaoDescontoDuplicada},
+        {"discount by client of another company listed twice", {{u"CONDICAO_DESCONTO"_s, u"C"_s}},
+         u"INSERT INTO TARVO_VEN.CONDICAO_DESCONTO (ID_CONDICAO_DESCONTO, CODIGO_EMPRESA, CODIGO_CLIENTE) "
+         "VALUES (1, 2, 101), (2, 2, 101), (3, 1, 101)"_s,
+         {}},
+        {"detailed discount", {{u"CONDICAO_DESCONTO"_s, u"D"_s}},
+         u"INSERT INTO TARVO_VEN.CONDICAO_DESCONTO (ID_CONDICAO_DESCONTO, CODIGO_EMPRESA, CODIGO_CLIENTE) "
+         "VALUES (1, 1, 101), (2, 1, 101)"_s,
+         {}},
+        {"carrier of an inactive entity", {{u"SEQUENCIAL_TRANSPORTADORA"_s, 1}},
+         u"UPDATE TARVO_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 31"_s, u"ERROR\t"_s + mensagens::TransportadoraInativa},
+        {"carrier without entity", {{u"SEQUENCIAL_TRANSPORTADORA"_s, 9}}, {}, u"ERROR\t"_s + mensagens::TransportadoraInativa},
+        {"transfer carrier of an inactive entity", {{u"TRANSPORTADORA_TRANSFERENCIA"_s, 1}},
+         u"UPDATE TARVO_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 31"_s,
+         u"ERROR\t"_s + mensagens::TransportadoraTransferenciaInativa},
+        {"carrier 0", {{u"SEQUENCIAL_TRANSPORTADORA"_s, 0}, {u"TRANSPORTADORA_TRANSFERENCIA"_s, 0}}, {}, {}},
+    };
+    for (const auto& c : casos) {
+        host->execute(u"DELETE FROM TARVO_VEN.CONDICAO_DESCONTO"_s);
+        host->execute(u"UPDATE TARVO_VEN.ENTIDADE SET ATIVA = 1"_s);
+        if (!c.sql.isEmpty())
+            host->execute(c.sql);
+        Query& q = abre(1);
+        for (const auto& [coluna, valor] : c.valores)
+            q.FieldByName(coluna).setValue(valor);
+        EXPECT_EQ(grava(), c.mensagem) << c.caso;
+    }
+}
+
+TEST_F(GravacaoParametros, AStoredTransferCategoryIsNotCheckedAgainButIsFocusedWhenChanged) {
+    host->execute(u"UPDATE TARVO_VEN.PARAMETROS SET CATEGORIA_TRANSFERENCIA = 90 WHERE CODIGO_EMPRESA = 1"_s);
+    abre(1);
+    EXPECT_EQ(grava(), QString());
+
+    host->execute(u"UPDATE TARVO_VEN.PARAMETROS SET CATEGORIA_TRANSFERENCIA = 91 WHERE CODIGO_EMPRESA = 1"_s);
+    abre(1).FieldByName(u"CATEGORIA_TRANSFERENCIA"_s).setValue(90);
+    EXPECT_EQ(grava(), u"ERROR\tAtenção! Esta categoria está desativada!"_s);
+    EXPECT_EQ(ctx->focado, u"DBEdit57"_s);
+}
+
+TEST_F(GravacaoParametros, WritesTheCompanyNameAndTheAgentFlagAndKeepsThemWhenALaterStepRefuses) {
+    Query empresas(&Global_Library->DBXConnection(),
+                   u"SELECT CODIGO_EMPRESA, RAZAO_SOCIAL NOME FROM TARVO_FIS.EMPRESA ORDER BY CODIGO_EMPRESA"_s);
+    empresas.Open();
+    empresas.Locate(u"CODIGO_EMPRESA"_s, 1);
+    abre(1);
+    ctx->datasets.insert(u"Q_Empresa"_s, &empresas);
+    EXPECT_EQ(grava(), QString());
+    EXPECT_EQ(linha->FieldByName(u"VISUALIZAR_TIPO_AGENTE"_s).AsInteger(), 0);
+    EXPECT_EQ(linha->FieldByName(u"RAZAO_SOCIAL"_s).AsString(), u"FRIGORÍFICO BOA VISTA LTDA"_s);
+
+    host->execute(u"INSERT INTO TARVO_VEN.PERMISSAO_TIPO_AGENTE (ID_PERMISSAO_TIPO_AGENTE, ID_PARAMETRO, USUARIO) "
+                  "VALUES (1, 1, 'JOAO'), (2, 2, 'ANA')"_s);
+    host->execute(u"INSERT INTO TARVO_VEN.CONDICAO_DESCONTO (ID_CONDICAO_DESCONTO, CODIGO_EMPRESA, CODIGO_CLIENTE) "
+                  "VALUES (1, 1, 101), (2, 1, 101)"_s);
+    abre(1).FieldByName(u"CONDICAO_DESCONTO"_s).setValue(u"C"_s);
+    EXPECT_EQ(grava(), u"ERROR\t"_s + mensagens::CondicaoDescontoDuplicada);
+    EXPECT_EQ(linha->FieldByName(u"VISUALIZAR_TIPO_AGENTE"_s).AsInteger(), 1);
+
+    // A refusal before the step writes nothing.
+    Query& q = abre(1);
+    q.FieldByName(u"LIMITA_DATA_ROMANEIO"_s).setValue(1);
+    EXPECT_EQ(grava(), u"ERROR\t"_s + mensagens::DiasLimiteRomaneio);
+    EXPECT_FALSE(q.FieldByName(u"VISUALIZAR_TIPO_AGENTE"_s).Modified());
+}
+
+TEST_F(GravacaoParametros, ASecondRowForACompanyIsRefusedFirst) {
+    Query& q = abre(1);
+    q.Cancel();
+    q.Insert();
+    q.FieldByName(u"CODIGO_EMPRESA"_s).setValue(1);
+    q.FieldByName(u"LIMITA_DATA_ROMANEIO"_s).setValue(1);
+    EXPECT_EQ(grava(), u"ERROR\t"_s + mensagens::EmpresaJaCadastrada);
+    EXPECT_EQ(ctx->focado, u"DBLookupComboBox1"_s);
+    q.FieldByName(u"CODIGO_EMPRESA"_s).setValue(6);
+    EXPECT_EQ(grava(), u"ERROR\t"_s + mensagens::DiasLimiteRomaneio);
+}
+
+}  // namespace
