@@ -313,6 +313,20 @@ TEST_F(UiScriptDriverTest, DescribesTheNamedWidgetsActionsAndTabPages) {
                                          "actImprimir\tImprimir\t1\t1\n"));
 }
 
+TEST_F(UiScriptDriverTest, FocusedWritesTheControlOrTheGridWithItsNamedRow) {
+    mostra();
+    const QString file = path("foco.txt");
+    tela->edtCep->setFocus();
+    ASSERT_EQ(run("focused " + file), QString());
+    EXPECT_EQ(read(file), QStringLiteral("edtCep\n"));
+
+    ASSERT_EQ(run("tab tabPedidos"), QString());
+    tela->grdPedidos->setProperty("focusedRow", QStringLiteral("grdPedidosVALOR"));
+    tela->grdPedidos->setFocus();
+    ASSERT_EQ(run("focused " + file), QString());
+    EXPECT_EQ(read(file), QStringLiteral("grdPedidos\tgrdPedidosVALOR\n"));
+}
+
 TEST_F(UiScriptDriverTest, MarksFocusesFiltersAndDumpsTheGridAsShown) {
     mostra();
     const QString marcas = path("marcas.txt"), filtro = path("filtro.txt"), relido = path("relido.txt"),
