@@ -25,6 +25,9 @@ struct GravacaoParametros : testsupport::QuarnetFixture {
 
     void SetUp() override {
         conectaAna();
+        host->execute(u"DELETE FROM TARVO_VEN.PERMISSAO_TIPO_AGENTE"_s);
+        host->execute(u"DELETE FROM TARVO_VEN.CONDICAO_DESCONTO"_s);
+        host->execute(u"UPDATE TARVO_VEN.PARAMETROS SET VISUALIZAR_TIPO_AGENTE = 0"_s);
         // An inactive transfer category, an active one of another operation, a carrier without entity.
         host->execute(u"UPDATE TARVO_VEN.CATEGORIA_PEDIDO SET OPERACAO = 'V'"_s);
         host->execute(u"INSERT INTO TARVO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA, OPERACAO) "
