@@ -339,6 +339,10 @@ void TF_ParametrosVendaDetalhe::montaAbas() {
             aoMudarAba_.append(aba.aoMudarAba);
         if (aba.aoFechar)
             aoFechar_.append(aba.aoFechar);
+        if (aba.podeFechar)
+            podeFechar_.append(aba.podeFechar);
+        if (aba.aposNovo)
+            aposNovo_.append(aba.aposNovo);
     }
     for (const AbaEditor& aba : abasEditor()) {
         for (const DescritorLookup& l : aba.lookups)
@@ -777,7 +781,11 @@ void TF_ParametrosVendaDetalhe::gravaEFecha() {
 
 void TF_ParametrosVendaDetalhe::B_GravaClick() { executaPassos(grava_); }
 
-void TF_ParametrosVendaDetalhe::B_NovoClick() { TCF_DetailGridXE::B_NovoClick(); }
+void TF_ParametrosVendaDetalhe::B_NovoClick() {
+    TCF_DetailGridXE::B_NovoClick();
+    for (const auto& f : aposNovo_)
+        f(*this);
+}
 
 void TF_ParametrosVendaDetalhe::Grava() {
     if (!verificado_)
@@ -786,6 +794,9 @@ void TF_ParametrosVendaDetalhe::Grava() {
 }
 
 bool TF_ParametrosVendaDetalhe::FormClose() {
+    for (const auto& f : podeFechar_)
+        if (!f(*this))
+            return false;
     if (!TCF_DetailGridXE::FormClose())
         return false;
     const bool respondeuNao = respostaFechamento == Button::No;
