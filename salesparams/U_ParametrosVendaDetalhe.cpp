@@ -109,11 +109,10 @@ QVBoxLayout* layoutDe(QWidget* w) {
     return new QVBoxLayout(w);
 }
 
+// Window colour (white) or button-face colour behind an edit.
 void pintaFundo(QWidget* w, bool janela) {
     QPalette p = w->palette();
-    p.setColor(QPalette::Base, janela ? p.color(QPalette::Window).lighter(1000) : p.color(QPalette::Button));
-    if (janela)
-        p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Base, janela ? QColor(Qt::white) : p.color(QPalette::Button));
     w->setPalette(p);
 }
 
@@ -513,17 +512,8 @@ void TF_ParametrosVendaDetalhe::saiLookup(const DescritorLookup& d) {
     }
     if ((d.saida & IgnoraNulo) && codigo.IsNull())
         return;
-    const auto busca = [&](const QString& campo) -> std::optional<QVariant> {
-        QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :VALOR").arg(campo, d.tabela, d.chave);
-        if (!d.condicao.isEmpty())
-            sql += QStringLiteral(" AND (%1)").arg(d.condicao);
-        Query q(&Global_Library->DBXConnection(), sql);
-        q.setParam(QStringLiteral("VALOR"), codigo.Value());
-        q.setParam(QStringLiteral("EMPRESA"), empresa());
-        q.Open();
-        if (q.IsEmpty())
-            return std::nullopt;
-        return q.Fields(0).Value();
+    const auto busca = [&](const QString& campo) {
+        return primeiraLinha(sessao(), consultaPorChave(d.tabela, campo, d.chave, d.condicao), codigo.Value(), empresa());
     };
     const std::optional<QVariant> descricao = busca(d.campo);
     if (!d.colunaDescricao.isEmpty())
