@@ -46,7 +46,7 @@ constexpr auto kEmpresas = R"(select codigo_empresa,
        razao_social nome
   from tarvo_fis.empresa
  where TARVO.permissao_empresa(codigo_empresa) = 1
- order by razao_social)";
+ order by nome)";
 
 constexpr auto kParametros = R"(SELECT * FROM TARVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA)";
 
