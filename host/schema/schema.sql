@@ -626,46 +626,8 @@ CREATE TABLE TARVO_VEN.ITEM_PEDIDO_LOTE (
 
 CREATE INDEX TARVO_VEN.IX_ITEM_PEDIDO_LOTE_ITEM ON TARVO_VEN.ITEM_PEDIDO_LOTE (SEQUENCIAL_ITEM_PEDIDO);
 
--- Per-company parameters of the sales module.
--- LAYOUT_EXPORTACAO_DADOS: the route planner (1 generic files, 2 Visilog, 3 PathFind, 4 Ravex 2.0,
--- 5 Roadnet). ROTEIRIZAR_PEDIDOS: the order situation the planner receives. ROTEIRIZAR_PEDIDOS_FILTRO:
--- the order date its period applies to (F billing, E issue, T delivery). LAYOUT_INTEGRACAO: the
--- trip-monitoring platform (P PathFind, T Trafegus, X Ravex 2.0, R Ravex 1.0); ID_API_*: its API
--- in TARVO_MAT.INTEGRACAO_API.
-CREATE TABLE TARVO_VEN.PARAMETROS (
-    CODIGO_EMPRESA                  NUMBER(4) PRIMARY KEY,
-    EXIBE_PROD_PAI_COMPOSICAO       NUMBER(1),
-    LAYOUT_EXPORTACAO_DADOS         NUMBER(2),
-    ROTEIRIZAR_PEDIDOS              CHAR(1),
-    ROTEIRIZAR_PEDIDOS_FILTRO       CHAR(1),
-    CAMINHO_GRAVACAO_ARQUIVO_EXP    VARCHAR2(255),
-    ID_TIPO_DESPESA_PEDAGIO         NUMBER(6),
-    UTILIZA_MONITORAMENTO_VIAGEM    NUMBER(1),
-    LAYOUT_INTEGRACAO               VARCHAR2(1),
-    USUARIO_WS_VISILOG              VARCHAR2(60),
-    SENHA_WS_VISILOG                VARCHAR2(60),
-    FRETE_PADRAO                    NUMBER(15,2),
-    ROTEIRIZACAO_CROSSDOCKING       NUMBER(1),
-    ID_API_CARGA_PATHFIND           NUMBER(10),
-    ID_API_CARGA_TRAFEGUS           NUMBER(10),
-    CODIGO_PGR_PADRAO               NUMBER(10),
-    ID_API_RAVEX                    NUMBER(10),
-    ID_EMPRESA_RAVEX                NUMBER(10),
-    ID_EMBARCADOR_RAVEX             NUMBER(10),
-    ATUALIZAR_COORDENADAS_CLIENTE   NUMBER(1),
-    ID_CATEGORIA_VIAGEM             NUMBER(6),
-    PERCENTUAL_LIMITE_TROCA         NUMBER(5,2),
-    SEQUENCIAL_TRANSPORTADORA       NUMBER(8),
-    TRANSPORTADORA_TRANSFERENCIA    NUMBER(8),
-    CATEGORIA_TRANSFERENCIA         NUMBER(6),
-    CATEGORIA_ENTRADA               NUMBER(6),
-    ALMOXARIFADO_PADRAO             NUMBER(6),
-    TABELA_PRECO_ESTOQUE            NUMBER(10),
-    LIMITA_DATA_ROMANEIO            NUMBER(1),
-    DIAS_DATA_ROMANEIO              NUMBER(4),
-    CONDICAO_DESCONTO               VARCHAR2(1),
-    VISUALIZAR_TIPO_AGENTE          NUMBER(1) DEFAULT 0
-);
+-- TARVO_VEN.PARAMETROS, the per-company parameters of the sales module, is made from the
+-- column catalogue of salesparams/catalogo.
 
 -- Per-company user lists of the sales parameters: who may cancel a loading list, remove an order
 -- from one, or receive products past a third of their life.
