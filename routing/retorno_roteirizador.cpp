@@ -199,6 +199,8 @@ void ImportadorRotas::registraInconsistencia(qint64 romaneio, qint64 pedido, int
     i.DATA_IMPORTACAO = DataServidor();
     i.PLACA = placa;
     if (registro_ == RegistroInconsistencia::Tabela) {
+        // A row stored at once keeps the day only.
+        i.DATA_IMPORTACAO = QDateTime(i.DATA_IMPORTACAO.date(), QTime(0, 0));
         Params p{{QStringLiteral("ID_INCONSISTENCIA"), i.ID_INCONSISTENCIA},
                  {QStringLiteral("SEQUENCIAL_ROMANEIO"), romaneio},
                  {QStringLiteral("SEQUENCIAL_PEDIDO"), pedido},
