@@ -4,7 +4,6 @@
 #include "U_RotinasBanco.h"
 
 #include "core/error.h"
-#include "ui/handler_guard.h"
 
 #include <nlohmann/json.hpp>
 
@@ -56,35 +55,29 @@ qint64 numero(const Json& objeto, const char* nome, const QString& onde) {
 ImportadorVisilog::ImportadorVisilog() : ImportadorRotas(FormaPlaca::SemHifenNemBranco, RegistroInconsistencia::Tabela) {}
 
 double ImportadorVisilog::processaRetorno(const QString& arquivoJSon, int codigo_empresa) {
-    platform::db::Session& db = DataBase();
-    const bool proprio = !db.inTransaction();
-    int inconsistencias = 0;
-    qint64 idRetorno = 0;
-    try {
-        iniciaImportacao();
-        const Json rotas = Json::parse(arquivoJSon.toStdString(), nullptr, false);
+    Json rotas;
+    const auto lista = [&] {
+        rotas = Json::parse(arquivoJSon.toStdString(), nullptr, false);
         if (!rotas.is_array())
             throw platform::Error(QStringLiteral("A resposta do serviço Visilog não é uma lista de rotas."));
-        if (proprio)
-            db.begin();
-        idRetorno = gravaRetorno(codigo_empresa, QStringLiteral("WSVisilog.txt"));
+    };
+    const auto leRotas = [&](qint64 idRetorno) {
+        int recusados = 0;
         for (std::size_t r = 0; r < rotas.size(); ++r)
-            inconsistencias += importaRota(rotas[r], static_cast<int>(r) + 1, idRetorno, codigo_empresa);
-        // What was linked stays, refused orders and all.
-        if (proprio)
-            db.commit();
-    } catch (const std::exception& e) {
-        if (proprio && db.inTransaction())
-            db.rollback();
-        mostraErro(platform::ui::messageOf(e));
+            recusados += importaRota(rotas[r], static_cast<int>(r) + 1, idRetorno, codigo_empresa);
+        return recusados;
+    };
+    // What was linked stays, refused orders and all.
+    const auto importacao = importaEmTransacao(codigo_empresa, QStringLiteral("WSVisilog.txt"), lista, leRotas,
+                                               [](const Importacao&) { return true; });
+    if (!importacao)
         return kRetornoErro;
-    }
-    if (inconsistencias > 0) {
+    if (importacao->recusados > 0) {
         mostraInconsistente();
         return kRetornoInconsistente;
     }
     mostraSucesso();
-    return static_cast<double>(idRetorno);
+    return static_cast<double>(importacao->idRetorno);
 }
 
 int ImportadorVisilog::importaRota(const Json& rota, int numeroRota, qint64 idRetorno, int empresa) {

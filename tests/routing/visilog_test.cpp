@@ -341,12 +341,9 @@ struct TelaVisilog : Visilog {
             if (auto* e = qobject_cast<TF_Erro*>(&janela))
                 erro = e->sMensagemTecnica;
         });
-        tela = std::make_unique<TF_IntegracaoPedidosRoteirizacao>();
+        tela = testrouting::abreTela(dialogs, false);
         // As the screen export shows it: errors go to the library's exception dialog.
         platform::ui::attachExceptionSink(tela.get(), &Application->exceptions());
-        tela->show();
-        QApplication::processEvents();
-        dialogs.clearShown();
     }
     void TearDown() override {
         tela.reset();
@@ -383,15 +380,8 @@ TEST_F(TelaVisilog, RefusalsShowTheWindowWithTheStoredRows) {
     FakePeer peer(script("rotas.json"));
     ASSERT_TRUE(peer.error().isEmpty()) << peer.error().toStdString();
     QStringList grade;
-    dialogs.setOnShown([&grade](QWidget& janela) {
-        auto* g = janela.findChild<QTableView*>(QStringLiteral("cxGridPendentes"));
-        for (int r = 0; g && r < g->model()->rowCount(); ++r) {
-            QStringList celulas;
-            for (int c = 0; c < g->model()->columnCount(); ++c)
-                celulas << g->model()->index(r, c).data().toString();
-            grade << celulas.join(u'|');
-        }
-    });
+    dialogs.setOnShown(
+        [&grade](QWidget& janela) { grade = testrouting::linhasGrade(janela, QStringLiteral("cxGridPendentes")); });
     EXPECT_EQ(processa(peer), (QStringList{QStringLiteral("CONFIRMATION\tDeseja Confirmar o Processo de Retorno?"),
                                            QStringLiteral("ERROR\t") + kInconsistente,
                                            QStringLiteral("SHOWN\tImportação de Rotas Visilog")}));
