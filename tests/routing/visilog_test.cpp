@@ -389,6 +389,25 @@ TEST_F(TelaVisilog, RefusalsShowTheWindowWithTheStoredRows) {
     EXPECT_EQ(tela->qryRetorno.RecordCount(), 1);
 }
 
+TEST_F(TelaVisilog, ABadAnswerShowsTheImportErrorAndNoWindow) {
+    const struct {
+        const char* script;
+        const char* erro;
+    } casos[] = {
+        {"objeto.json", "A resposta do serviço Visilog não é uma lista de rotas."},
+        {"sem-membro.json", "Falta o membro PED_DOC no pedido 2 da rota 1 da resposta."},
+    };
+    for (const auto& c : casos) {
+        FakePeer peer(script(c.script));
+        ASSERT_TRUE(peer.error().isEmpty()) << peer.error().toStdString();
+        EXPECT_EQ(processa(peer), (QStringList{QStringLiteral("CONFIRMATION\tDeseja Confirmar o Processo de Retorno?"),
+                                               QStringLiteral("ERROR\t") + kErro + QString::fromUtf8(c.erro)}))
+            << c.script;
+        nadaGravado();
+        EXPECT_TRUE(tela->qryRetorno.IsEmpty());
+    }
+}
+
 TEST_F(TelaVisilog, AFaultReachesTheExceptionDialog) {
     FakePeer peer(script("falha.json"));
     ASSERT_TRUE(peer.error().isEmpty()) << peer.error().toStdString();
