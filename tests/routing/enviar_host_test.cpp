@@ -77,3 +77,45 @@ TEST(EnviarNoHost, SendsTheFocusedOrderAndShowsTheLog) {
 }
 
 }  // namespace
+
+namespace {
+
+// "&Processar Retorno" of the demo's Ravex 2.0 company: the routes of tests/peers/ravex/routes.json
+// over its pending orders are imported, the log is shown once and the route list re-read.
+TEST(ProcessarRetornoNoHost, ImportsTheDemoRoutesAndRereadsTheLists) {
+    HostFolder dir;
+    ASSERT_EQ(dir.initDemo().code, 0);
+    QFile roteiro(QStringLiteral(TEST_FIXTURES_DIR "/../peers/ravex/routes.json"));
+    ASSERT_TRUE(roteiro.open(QIODevice::ReadOnly));
+    testsupport::FakePeer peer(roteiro.readAll());
+    ASSERT_TRUE(peer.error().isEmpty()) << peer.error().toStdString();
+    testsupport::ScopedSetting usuario{"RAVEX_USERNAME", QStringLiteral("demo@example.com")};
+    testsupport::ScopedSetting senha{"RAVEX_PASSWORD", QStringLiteral("segredo")};
+    ASSERT_EQ(dir.run({QStringLiteral("--sql"), QStringLiteral("UPDATE TARVO_MAT.INTEGRACAO_API SET URL = '%1' "
+                                                               "WHERE ID_INTEGRACAO_API = 1")
+                                                    .arg(peer.url(QStringLiteral("/ravex/api")).toString())}).code, 0);
+    ASSERT_TRUE(dir.write("s.txt", QStringLiteral("click B_ProcessarRetorno\ndump cxGridRota \"%1\"\n").arg(dir.path("rotas.txt"))));
+    ASSERT_TRUE(dir.write("a.txt", QStringLiteral("Yes\n")));
+    const auto r = dir.run({QStringLiteral("--fixed-clock"), QStringLiteral("05/03/2024 10:00:00"), QStringLiteral("--company"),
+                            QStringLiteral("4"), QStringLiteral("--plugin"), QStringLiteral(QUARNET3_LIBRARY),
+                            QStringLiteral("--call"), QStringLiteral("Ex_F_IntegracaoPedidosRoteirizacao"),
+                            QStringLiteral("--modal"), QStringLiteral("--ui-script"), dir.path("s.txt"),
+                            QStringLiteral("--answers"), dir.path("a.txt"), QStringLiteral("--messages"), dir.path("m.txt")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+
+    const QStringList mensagens = dir.read("m.txt").value_or(QString()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(mensagens.count(QStringLiteral("SHOWN\tIntegração Monitoramento de Viagens")), 2);
+    EXPECT_TRUE(mensagens.contains(QStringLiteral("LOG\tgreen\tRoteirização id: RVX-1 concluída...")));
+    EXPECT_TRUE(mensagens.contains(QStringLiteral("LOG\tgreen\tRoteirização id: RVX-2 concluída...")));
+    const auto q = dir.run({QStringLiteral("--sql"), QStringLiteral(
+        "SELECT P.SEQUENCIAL_PEDIDO, R.ID_INTEGRACAO_RAVEX, R.CODIGO_VEICULO, R.KM_FINAL FROM TARVO_VEN.PEDIDO P "
+        "JOIN TARVO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO "
+        "WHERE R.ID_INTEGRACAO_RAVEX IS NOT NULL ORDER BY P.SEQUENCIAL_PEDIDO")});
+    EXPECT_EQ(q.out.toStdString(), std::string("SEQUENCIAL_PEDIDO\tID_INTEGRACAO_RAVEX\tCODIGO_VEICULO\tKM_FINAL\n"
+                                    "7011\tRVX-1\t1\t48.25\n7012\tRVX-1\t1\t48.25\n7013\tRVX-2\t2\t12.5005\n"));
+    // The route list read after the import shows both returns.
+    EXPECT_EQ(dir.read("rotas.txt").value_or(QString()).count(QStringLiteral("\t05/03/2024 10:00:00\t")), 2)
+        << dir.read("rotas.txt").value_or(QString()).toStdString();
+}
+
+}  // namespace
