@@ -52,7 +52,9 @@ qint64 numero(const Json& objeto, const char* nome, const QString& onde) {
 
 }  // namespace
 
-ImportadorVisilog::ImportadorVisilog() : ImportadorRotas(FormaPlaca::SemHifenNemBranco, RegistroInconsistencia::Tabela) {}
+ImportadorVisilog::ImportadorVisilog() : ImportadorRotas(FormaPlaca::SemHifenNemBranco, RegistroInconsistencia::Tabela) {
+    inconsistenciaSoDia_ = true;
+}
 
 double ImportadorVisilog::processaRetorno(const QString& arquivoJSon, int codigo_empresa) {
     Json rotas;
