@@ -311,28 +311,37 @@ bool MonitoramentoViagens::falhaChamada(const Operacao& operacao, const QString&
     vJsonEnvio = semCredenciais(envio);
     vIdentificador = operacao.textoPendente;
     exibirLog(operacao.prefixoFalha + semCredenciais(resposta) + operacao.sufixoFalha, Cor::Vermelho);
+    if (operacao.erroNaFalha)
+        vErro = true;
     if (operacao.abortaNaFalha)
         throw platform::Abort();
     return false;
 }
 
 bool MonitoramentoViagens::executar(const Operacao& operacao, double AIdAPI) {
-    exibirLog(operacao.mensagemInicio, Cor::Preto);
+    if (!operacao.mensagemInicio.isEmpty())
+        exibirLog(operacao.mensagemInicio, Cor::Preto);
     const auto& linha = Q_ParametrosIntegracao(operacao.recurso, AIdAPI);
+    bool pendencia = false;
     const auto pendente = [&](const QString& identificador, const QString& mensagem) {
         vStatusCode = 999;
         vRecurso = nomeRegistro(operacao);
         vJsonEnvio.clear();
         vIdentificador = identificador;
         exibirLog(mensagem, Cor::Vermelho);
-        throw platform::Abort();
+        if (!operacao.pendenciaSemAbortar)
+            throw platform::Abort();
+        vErro = true;
+        pendencia = true;
     };
     if (!linha || linha->usuario.isEmpty() || linha->senha.isEmpty())
         pendente(QStringLiteral("Autenticação Pendente"), kMensagemLogin);
-    if (linha->nome_recurso != operacao.recurso.toUpper())
+    if (!linha || linha->nome_recurso != operacao.recurso.toUpper())
         pendente(QStringLiteral("Recurso Pendente"),
                  QStringLiteral("Atenção, recurso ") + operacao.recurso + QStringLiteral(" não parametrizado na API ") +
                      textoNumero(AIdAPI) + QStringLiteral(", verifique no console de Integração."));
+    if (pendencia)
+        return false;
 
     const QString endereco = montarEndereco(linha->recurso, operacao.endereco);
     const QString corpo = operacao.corpo ? textoJson(*operacao.corpo) : QStringLiteral("{}");
@@ -375,6 +384,11 @@ bool MonitoramentoViagens::executar(const Operacao& operacao, double AIdAPI) {
                 if (!g.parametroResposta.isEmpty())
                     grava.setParam(g.parametroResposta, id);
                 grava.ExecSQL();
+                for (const QString& sql : g.maisSql) {
+                    Query mais(&DataBase(), sql);
+                    mais.params() = g.params;
+                    mais.ExecSQL();
+                }
                 if (operacao.chaveRetornada)
                     chave = id;
             };
@@ -388,6 +402,17 @@ bool MonitoramentoViagens::executar(const Operacao& operacao, double AIdAPI) {
             });
             if (!operacao.mensagemSucesso.isEmpty())
                 exibirLog(operacao.mensagemSucesso, operacao.corSucesso);
+            return true;
+        }
+        if (operacao.recusa != Recusa::Falha && objetoOuTexto(resposta)) {
+            vStatusCode = status;
+            if (operacao.erroNaRecusa)
+                vErro = true;
+            if (operacao.recusa == Recusa::Aviso)
+                exibirLog(operacao.mensagemRecusa, Cor::Destaque);
+            else if (operacao.recusa == Recusa::Resposta ||
+                     getCamposJsonString(resposta, QStringLiteral("success")) == QLatin1String("false"))
+                exibirLog(semCredenciais(resposta), Cor::Vermelho);
             return true;
         }
         // Another top-level "status" is not a failure where the operation says so.

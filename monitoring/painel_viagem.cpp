@@ -59,17 +59,18 @@ bool pathfind(const QString& layout) {
     return layout == QLatin1String("P");
 }
 
+bool ravex(const QString& layout) {
+    return layout == QLatin1String("X");
+}
+
 }  // namespace
 
 void recusaPlataformaIndisponivel(const QString& layout) {
-    if (layout != QLatin1String("T") && layout != QLatin1String("X"))
-        return;
-    throw platform::Error(layout == QLatin1String("T")
-                              ? QStringLiteral("A viagem no Trafegus ainda não está disponível nesta versão.")
-                              : QStringLiteral("A viagem faturada no Ravex 2.0 ainda não está disponível nesta versão."));
+    if (layout == QLatin1String("T"))
+        throw platform::Error(QStringLiteral("A viagem no Trafegus ainda não está disponível nesta versão."));
 }
 
-PainelViagem::PainelViagem(MonitoramentoViagens& m) : m_(m) {
+PainelViagem::PainelViagem(MonitoramentoViagens& m) : viagemFaturada(m), m_(m) {
     Q_Romaneio.setSession(&DataBase());
     Q_BuscaAjudanteRomaneio.setSession(&DataBase());
 }
@@ -109,6 +110,8 @@ QString PainelViagem::OperacaoEnvia(const QString& /*AIntegracao*/, double AIdAP
         if (ConfirmarCarregamento(QStringLiteral("confirmarCarregamento"), AIdAPI))
             LiberarViagem(QStringLiteral("consultarliberacaoViagem"), AIdAPI);
     }
+    if (ravex(layout))
+        viagemFaturada.enviar(AIdAPI);
     return {};
 }
 
@@ -135,6 +138,8 @@ QString PainelViagem::OperacaoCancela(const QString& /*AIntegracao*/, double AId
         return {};
     if (pathfind(layout))
         ReverterLiberacaoViagem(QStringLiteral("reverterliberacaoViagem"), AIdAPI);
+    if (ravex(layout))
+        viagemFaturada.cancelarViagemFaturada(QStringLiteral("cancelarViagemFaturada"), AIdAPI);
     return {};
 }
 

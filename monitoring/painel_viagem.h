@@ -1,8 +1,10 @@
 #pragma once
 // The trip panel without a screen: the trip header, the three dispatchers of "Envia", "Resolve"
-// and "Cancela", and the PathFind trip release. The Trafegus and Ravex 2.0 trips are refused.
+// and "Cancela", the PathFind trip release and the Ravex 2.0 invoiced trip. The Trafegus trips
+// are refused.
 
 #include "monitoramento_viagens.h"
+#include "viagem_faturada_ravex.h"
 
 #include "db/query.h"
 
@@ -31,6 +33,7 @@ public:
 
     platform::db::Query Q_Romaneio;
     platform::db::Query Q_BuscaAjudanteRomaneio;
+    ViagemFaturadaRavex viagemFaturada;
 
 private:
     // Gate and authentication; false stops the dispatcher.
@@ -44,7 +47,7 @@ private:
     MonitoramentoViagens& m_;
 };
 
-// Refuses a platform whose trip panel this version does not have yet (Trafegus, Ravex 2.0).
+// Refuses a platform whose trip panel this version does not have yet (Trafegus).
 void recusaPlataformaIndisponivel(const QString& layout);
 
 }  // namespace monitoring

@@ -56,6 +56,7 @@ struct GravacaoRetorno {
     QString campoResposta;
     QString parametroResposta;
     bool avulsa = false;
+    QStringList maisSql;  // run after `sql`, in order, with the same values
 };
 
 // An answer whose top-level "status" is a text that `TesteSucesso::valores` lacks.
@@ -63,6 +64,14 @@ enum class OutroStatus {
     Falha,      // the failure path
     Pendente,   // `mensagemPendente` in the highlight colour; true, no row
     Recusada,   // red "statuscode: " + status + " error: " + answer; true, no row
+};
+
+// An answer that fails the success test otherwise (a search that finds nothing, a refused send).
+enum class Recusa {
+    Falha,            // the failure path
+    Aviso,            // `mensagemRecusa` in the highlight colour; true, no row
+    Resposta,         // the answer text in red; true, no row
+    RespostaFalse,    // the same only when its "success" is "false", else nothing; true, no row
 };
 
 struct Operacao {
@@ -87,6 +96,13 @@ struct Operacao {
     QString prefixoFalha;
     QString sufixoFalha = QStringLiteral(", verifique no console de integração");
     bool abortaNaFalha = true;       // else returns false
+    Recusa recusa = Recusa::Falha;
+    QString mensagemRecusa;
+    bool erroNaRecusa = false;       // a refusal sets vErro
+    bool erroNaFalha = false;        // the failure path sets vErro
+    // A missing login or resource shows its messages, sets vErro and returns false instead of
+    // ending the run; nothing is sent either way.
+    bool pendenciaSemAbortar = false;
 };
 
 }  // namespace monitoring
