@@ -379,6 +379,7 @@ TEST_F(ViagemFaturada, MissingResourcesAreReported) {
 TEST_F(ViagemFaturada, DatasetsOfTheTrip) {
     ViagemFaturadaRavex v(*(m = std::make_unique<MonitoramentoViagens>()));
     m->vSequencialRomaneio = 700;
+    m->vCodigoEmpresa = 1;
     m->abrirParametros();
     const auto viagem = [&](double empresa) {
         m->vCodigoEmpresa = empresa;
@@ -389,8 +390,6 @@ TEST_F(ViagemFaturada, DatasetsOfTheTrip) {
     EXPECT_EQ(viagem(0), s("700"));
     EXPECT_EQ(viagem(2), s("-"));
     EXPECT_EQ(v.Q_Entregas.RecordCount(), 0);
-    m->vCodigoEmpresa = 1;
-    m->abrirParametros();
     EXPECT_EQ(viagem(1), s("700"));
     EXPECT_EQ(v.Q_ViagemFaturada.FieldByName(s("ID_MONITORAMENTO")).AsString(), s("0"));
     EXPECT_EQ(v.Q_NotasFiscais.RecordCount(), 2);
