@@ -189,8 +189,6 @@ void TF_IntegracaoMonitoramentoViagens::mostraCabecalho() {
 
 void TF_IntegracaoMonitoramentoViagens::executaPainel(const QString& acao,
                                                       QString (monitoring::PainelViagem::*operacao)(const QString&, double)) {
-    // A platform whose trip panel is not here yet is refused before the run.
-    monitoring::recusaPlataformaIndisponivel(nucleo_.Q_Parametros().layout_integracao);
     executando_ = true;
     const auto fim = qScopeGuard([this] { executando_ = false; });
     nucleo_.executarEntrada(acao, [this, operacao] {

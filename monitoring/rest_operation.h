@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -74,13 +75,24 @@ enum class Recusa {
     RespostaFalse,    // the same only when its "success" is "false", else nothing; true, no row
 };
 
+// An answer as an operation's own reading sees it: status, answer text, the request's address and
+// body text.
+struct RespostaChamada {
+    int status = 0;
+    QString texto;
+    QString endereco;
+    QString corpo;
+};
+
 struct Operacao {
     QString recurso;                 // catalogue resource name
     QString recursoRegistro;         // vRecurso of the call record; empty: `recurso`
+    QString recursoFalha;            // vRecurso of a failure after the request; empty: as above
     QString mensagemInicio;          // black, first line of the call
     QByteArray metodo = QByteArrayLiteral("POST");
     RegraEndereco endereco;
     std::optional<Json> corpo;       // none: "{}" in the log, and no body on the wire for a GET
+    std::optional<QString> corpoTexto;  // the body as a fixed text, instead of `corpo`
     bool envioEndereco = false;      // log rows record the address as the request ("Apenas url: " + it on a failure)
     bool trafegus = false;           // carries X-App-Trafegus
     TesteSucesso sucesso;
@@ -103,6 +115,11 @@ struct Operacao {
     // A missing login or resource shows its messages, sets vErro and returns false instead of
     // ending the run; nothing is sent either way.
     bool pendenciaSemAbortar = false;
+    bool envioVazioNaFalha = false;  // vJsonEnvio of a failure stays empty
+    bool recursoPendenteLevanta = false;  // a resource missing from the catalogue raises its text, not shown in red
+    // Reads an answer (JSON object or no JSON) before the success test: a value ends the call with
+    // it; nullopt leaves the answer to the test. A database error in it takes the failure path.
+    std::function<std::optional<bool>(const RespostaChamada&)> leitura;
 };
 
 }  // namespace monitoring
