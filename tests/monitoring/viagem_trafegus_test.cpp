@@ -117,7 +117,7 @@ TEST_F(CorpoViagemTrafegus, StatesPointsAbroadAndTripsWithoutInvoices) {
     EXPECT_FALSE(v["destino"].contains("conhecimentos"));
 
     // A trip without invoices: "viagem" holds one empty object.
-    sql("DELETE FROM TARVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 906");
+    sql("UPDATE TARVO_MAT.NOTA_SAIDA SET SEQUENCIAL_ROMANEIO = NULL WHERE SEQUENCIAL_ROMANEIO = 906");
     EXPECT_EQ(corpo().dump(), R"({"viagem":[{}]})");
 }
 
