@@ -4,7 +4,10 @@
 #include "library_frame.h"
 
 #include "core/clock.h"
+#include "core/error.h"
+#include "support/fake_peer.h"
 #include "support/host_fixture.h"
+#include "support/scoped_setting.h"
 
 #include <gtest/gtest.h>
 
@@ -117,8 +120,70 @@ TEST_F(CorpoViagemTrafegus, StatesPointsAbroadAndTripsWithoutInvoices) {
     EXPECT_FALSE(v["destino"].contains("conhecimentos"));
 
     // A trip without invoices: "viagem" holds one empty object.
-    sql("DELETE FROM TARVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 906");
+    sql("UPDATE TARVO_MAT.NOTA_SAIDA SET SEQUENCIAL_ROMANEIO = NULL WHERE SEQUENCIAL_ROMANEIO = 906");
     EXPECT_EQ(corpo().dump(), R"({"viagem":[{}]})");
+}
+
+struct OperacoesTrafegus : CorpoViagemTrafegus {
+    testsupport::ScopedSetting app{"TRAFEGUS_APP_CODE", QStringLiteral("042")};
+
+    QStringList log() const {
+        QStringList out;
+        for (const auto& l : const_cast<MonitoramentoViagens&>(m).log().linhas())
+            out << QString::number(int(l.cor)) + QLatin1Char(' ') + l.texto;
+        return out;
+    }
+    QString registros() {
+        QString out;
+        for (const auto& r : db->run(QStringLiteral("SELECT IDENTIFICADOR || '|' || SITUACAO || '|' || CHAVE FROM TARVO_MAT.INTEGRACAO_LOG "
+                                                    "ORDER BY ID_INTEGRACAO_LOG")).rows)
+            out += r[0].toString() + QLatin1Char('\n');
+        return out;
+    }
+};
+
+// The updates have no caller in the libraries: only an answer of status 200 counts, and the
+// driver's and assistant's ids must be top-level members.
+TEST_F(OperacoesTrafegus, UpdatesAndAFailedSearch) {
+    sql("UPDATE TARVO_RH.FUNCIONARIO SET ID_MOTORISTA_TRAFEGUS = 'M7' WHERE ID_ENTIDADE = 44");
+    testsupport::FakePeer peer(R"({"routes": [
+        {"method": "PUT", "path": "/trafegus/ws/veiculo/PQA-3048", "answers": [{"status": 200, "body": "{\"x\": {\"codigo\": \"V2\"}}"}]},
+        {"method": "PUT", "path": "/trafegus/ws/motorista/M7", "answers": [{"status": 200, "body": "{\"data\": {\"codigo\": \"M8\"}}"}]},
+        {"method": "PUT", "path": "/trafegus/ws/ajudante/", "answers": [{"status": 404, "body": "{}"}]},
+        {"method": "GET", "path": "/trafegus/ws/veiculo/PQA-3048", "answers": [{"status": 200, "body": "[1]"}]}]})");
+    ASSERT_TRUE(peer.error().isEmpty()) << peer.error().toStdString();
+    db->execute(QStringLiteral("UPDATE TARVO_MAT.INTEGRACAO_API SET URL = :URL WHERE ID_INTEGRACAO_API = 2"),
+                {{QStringLiteral("URL"), peer.url(QStringLiteral("/trafegus/ws")).toString()}});
+    m.abrirParametros();
+    ASSERT_EQ(m.vIdApi, 2);
+    ASSERT_TRUE(m.Autenticacao(QStringLiteral("Authenticate"), m.vIdApi));
+    PainelViagem p(m);
+    p.abrirCabecalho(QStringLiteral("T"));
+
+    EXPECT_TRUE(p.trafegus.AtualizarVeiculo(QStringLiteral("AtualizarVeiculo"), m.vIdApi));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ID_INTEGRACAO_TRAFEGUS FROM TARVO_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = 5")),
+              QVariant(QStringLiteral("V2")));
+    EXPECT_EQ(peer.records().at(0).value(u"body").toString(), QStringLiteral(R"({"placa":"PQA-3048","tipo_veiculo":"3"})"));
+
+    EXPECT_THROW(p.trafegus.AtualizarMotorista(QStringLiteral("AtualizarMotorista"), m.vIdApi), platform::Abort);
+    EXPECT_EQ(m.vRecurso, QStringLiteral("AtualizarMotorista"));
+    EXPECT_EQ(m.vIdentificador, QStringLiteral("906"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ID_MOTORISTA_TRAFEGUS FROM TARVO_RH.FUNCIONARIO WHERE CODIGO_FUNCIONARIO = 4")),
+              QVariant(QStringLiteral("M7")));
+
+    EXPECT_TRUE(p.trafegus.AtualizarAjudante(QStringLiteral("AtualizarAjudante"), m.vIdApi));
+
+    EXPECT_THROW(p.trafegus.BuscarVeiculoTrafegus(QStringLiteral("BuscarVeiculo"), m.vIdApi), platform::Abort);
+    EXPECT_TRUE(m.vJsonEnvio.isEmpty());
+    EXPECT_EQ(m.vIdentificador, QStringLiteral("BuscarVeiculo Placa: PQA-3048"));
+
+    EXPECT_EQ(log(), (QStringList{
+                         QStringLiteral("0 Atualizando veículo"), QStringLiteral("0 Atualizando veículo"),
+                         QStringLiteral("0 Atualizando motorista"),
+                         QStringLiteral(R"(1 Atenção! Falha na Atualização do Motorista - {"data": {"codigo": "M8"}})"),
+                         QStringLiteral("0 Atualizando judante"),
+                         QStringLiteral("0 Buscando veículo"), QStringLiteral("1 Atenção! Falha na Busca de Veículo - [1]")}));
+    EXPECT_EQ(registros(), QStringLiteral("PQA-3048 ALTERAÇÃO|Integração Concluida|906\n"));
 }
 
 }  // namespace
