@@ -138,11 +138,33 @@ QString deNotasFiscais(const char* juncoes = "") {
 QString campo(const Query& q, const char16_t* nome) {
     return q.FieldByName(QString::fromUtf16(nome)).AsString();
 }
-Json texto(const Query& q, const char16_t* nome) {
-    return jsonTexto(campo(q, nome));
+// One member of a body: a field of the dataset's current row as text, the same with a decimal
+// point, or a value of its own.
+struct Membro {
+    enum class Tipo { Texto, Ponto, Valor };
+    const char* nome;
+    Tipo tipo;
+    const char16_t* campo;
+    Json valor;
+};
+Membro texto(const char* nome, const char16_t* campo) {
+    return {nome, Membro::Tipo::Texto, campo, nullptr};
 }
-Json ponto(const Query& q, const char16_t* nome) {
-    return jsonTexto(textoPonto(campo(q, nome)));
+Membro ponto(const char* nome, const char16_t* campo) {
+    return {nome, Membro::Tipo::Ponto, campo, nullptr};
+}
+Membro valor(const char* nome, Json v) {
+    return {nome, Membro::Tipo::Valor, nullptr, std::move(v)};
+}
+
+// Appends the members, in their order, read from the current row of `q`.
+void acrescenta(Json& corpo, const Query& q, std::initializer_list<Membro> membros) {
+    for (const Membro& m : membros) {
+        if (m.tipo == Membro::Tipo::Valor)
+            corpo[m.nome] = m.valor;
+        else
+            corpo[m.nome] = jsonTexto(m.tipo == Membro::Tipo::Ponto ? textoPonto(campo(q, m.campo)) : campo(q, m.campo));
+    }
 }
 
 // Stored as text, outside any transaction, with the answer's "data".
@@ -178,6 +200,28 @@ Operacao operacao(const Textos& t, const QString& ARecurso, const QString& chave
     op.sufixoFalha = QStringLiteral(", verique no console de integração");
     op.abortaNaFalha = false;
     return op;
+}
+
+// The searches of the trip and of a delivery: a GET whose "not found" is a notice.
+void comoBusca(Operacao& op, const char* naoEncontrada) {
+    op.metodo = QByteArrayLiteral("GET");
+    op.sufixoFalha = QStringLiteral(", verifique no console de integração");
+    op.recusa = Recusa::Aviso;
+    op.mensagemRecusa = QString::fromUtf8(naoEncontrada);
+}
+
+// The trip, its deliveries and their searches report a missing login or resource without ending
+// the run; a failure sets vErro.
+void semAbortar(Operacao& op) {
+    op.erroNaFalha = true;
+    op.pendenciaSemAbortar = true;
+}
+
+// The sends of the trip and of a delivery: a refusal shows the answer and sets vErro.
+void comoEnvio(Operacao& op) {
+    op.recusa = Recusa::Resposta;
+    op.erroNaRecusa = true;
+    semAbortar(op);
 }
 
 }  // namespace
@@ -298,58 +342,36 @@ bool ViagemFaturadaRavex::localizarViagemFaturadaIdentificador(const QString& AR
     Operacao op = operacao({"Localizando Viagem Faturada", "Viagem Faturada encontrada",
                             "Localiza Viagem Faturada", "Atenção! Falha no Localiza Viagem Faturada - "},
                            ARecurso, identificador);
-    op.metodo = QByteArrayLiteral("GET");
     op.endereco = RegraEndereco::anexar(identificador);
-    op.sufixoFalha = QStringLiteral(", verifique no console de integração");
-    op.recusa = Recusa::Aviso;
-    op.mensagemRecusa = QStringLiteral("Viagem Faturada não encontrada");
-    op.erroNaFalha = true;
-    op.pendenciaSemAbortar = true;
+    comoBusca(op, "Viagem Faturada não encontrada");
+    semAbortar(op);
     return m_.executar(op, AIdAPI);
 }
 
 bool ViagemFaturadaRavex::enviarViagemFaturada(const QString& ARecurso, double AIdAPI) {
-    const Query& q = Q_ViagemFaturada;
     const QDateTime agora = DataServidor();
     Json corpo;
-    corpo["identificador"] = texto(q, u"IDENTIFICADOR");
-    corpo["estimativaInicio"] = jsonTexto(textoIsoZ(agora));
-    corpo["estimativaFim"] = jsonTexto(textoIsoZ(agora.addDays(1)));
-    corpo["temperaturaMinima"] = texto(q, u"TEMPERATURAMINIMA");
-    corpo["temperaturaMaxima"] = texto(q, u"TEMPERATURAMAXIMA");
-    corpo["produto"] = "";
-    corpo["observacoes"] = "";
-    corpo["tipo"] = texto(q, u"TIPO");
-    corpo["pesoBrutoTotal"] = ponto(q, u"PESOBRUTOTOTAL");
-    corpo["pesoLiquidoTotal"] = ponto(q, u"PESOLIQUIDOTOTAL");
-    corpo["valor"] = ponto(q, u"VALOR");
-    corpo["numeroOrdemCarregamento"] = "";
-    corpo["kmEstimado"] = texto(q, u"KMESTIMADO");
-    corpo["quantidadeCaixas"] = texto(q, u"QUANTIDADECAIXAS");
-    corpo["possuiOrdemEspecial"] = false;
-    corpo["divisaoEmpresarial"] = texto(q, u"DIVISAOEMPRESARIAL");
-    corpo["computarIndicador"] = true;
-    corpo["origemId"] = texto(q, u"ORIGEMID");
-    corpo["destinoId"] = texto(q, u"DESTINOID");
-    corpo["tabelaFreteId"] = texto(q, u"TABELAFRETEID");
-    corpo["motoristaId"] = texto(q, u"MOTORISTAID");
-    corpo["embarcadorId"] = texto(q, u"ID_EMBARCADOR_RAVEX");
-    corpo["unidadeId"] = texto(q, u"UNIDADEID");
-    corpo["cooperativaId"] = texto(q, u"COOPERATIVAID");
-    corpo["transportadoraId"] = texto(q, u"TRANSPORTADORAID");
-    corpo["veiculoId"] = texto(q, u"VEICULOID");
-    corpo["viagemPlanejadaId"] = texto(q, u"VIAGEMPLANEJADAID");
-    corpo["projetoId"] = texto(q, u"PROJETOID");
+    acrescenta(corpo, Q_ViagemFaturada,
+               {texto("identificador", u"IDENTIFICADOR"), valor("estimativaInicio", jsonTexto(textoIsoZ(agora))),
+                valor("estimativaFim", jsonTexto(textoIsoZ(agora.addDays(1)))),
+                texto("temperaturaMinima", u"TEMPERATURAMINIMA"), texto("temperaturaMaxima", u"TEMPERATURAMAXIMA"),
+                valor("produto", ""), valor("observacoes", ""), texto("tipo", u"TIPO"),
+                ponto("pesoBrutoTotal", u"PESOBRUTOTOTAL"), ponto("pesoLiquidoTotal", u"PESOLIQUIDOTOTAL"),
+                ponto("valor", u"VALOR"), valor("numeroOrdemCarregamento", ""), texto("kmEstimado", u"KMESTIMADO"),
+                texto("quantidadeCaixas", u"QUANTIDADECAIXAS"), valor("possuiOrdemEspecial", false),
+                texto("divisaoEmpresarial", u"DIVISAOEMPRESARIAL"), valor("computarIndicador", true),
+                texto("origemId", u"ORIGEMID"), texto("destinoId", u"DESTINOID"), texto("tabelaFreteId", u"TABELAFRETEID"),
+                texto("motoristaId", u"MOTORISTAID"), texto("embarcadorId", u"ID_EMBARCADOR_RAVEX"),
+                texto("unidadeId", u"UNIDADEID"), texto("cooperativaId", u"COOPERATIVAID"),
+                texto("transportadoraId", u"TRANSPORTADORAID"), texto("veiculoId", u"VEICULOID"),
+                texto("viagemPlanejadaId", u"VIAGEMPLANEJADAID"), texto("projetoId", u"PROJETOID")});
 
     Operacao op = operacao({"Enviando Viagem Faturada", "Viagem Faturada enviada com sucesso",
                             "Confirmação de Envio de Viagem Faturada Concluído", "Atenção! Falha no Envio de Viagem Faturada - "},
                            ARecurso, {});
     op.corpo = std::move(corpo);
     op.gravacao = gravaId("TARVO_VEN.ROMANEIO", "ID_VIAGEM_MONITORAMENTO", "SEQUENCIAL_ROMANEIO", m_.vSequencialRomaneio);
-    op.recusa = Recusa::Resposta;
-    op.erroNaRecusa = true;
-    op.erroNaFalha = true;
-    op.pendenciaSemAbortar = true;
+    comoEnvio(op);
     return m_.executar(op, AIdAPI);
 }
 
@@ -357,34 +379,21 @@ bool ViagemFaturadaRavex::localizarEntrega(const QString& ARecurso, double AIdAP
     Operacao op = operacao({"", "Entrega encontrada", "Localiza Entrega",
                             "Atenção! Falha no Localiza Entrega - "},
                            ARecurso, campo(Q_ViagemFaturada, u"IDENTIFICADOR"));
-    op.metodo = QByteArrayLiteral("GET");
     op.endereco = RegraEndereco::substituir({{QStringLiteral(":id_viagem_monitoramento"), idMonitoramento()},
                                              {QStringLiteral(":id_integracao_ravex_pedido"), campo(Q_Entregas, u"PONTOREFERENCIAID")}});
-    op.sufixoFalha = QStringLiteral(", verifique no console de integração");
-    op.recusa = Recusa::Aviso;
-    op.mensagemRecusa = QStringLiteral("Entrega não encontrada");
-    op.erroNaFalha = true;
-    op.pendenciaSemAbortar = true;
+    comoBusca(op, "Entrega não encontrada");
+    semAbortar(op);
     return m_.executar(op, AIdAPI);
 }
 
 bool ViagemFaturadaRavex::enviarEntrega(const QString& ARecurso, double AIdAPI) {
-    const Query& q = Q_Entregas;
     Json corpo;
-    corpo["sequencia"] = texto(q, u"SEQUENCIA");
-    corpo["quantidadeEstimadaNotasFiscais"] = texto(q, u"QUANTIDADEESTIMADANOTASFISCAIS");
-    corpo["latitude"] = texto(q, u"LATITUDE");
-    corpo["longitude"] = texto(q, u"LONGITUDE");
-    corpo["dataEstimadaInicioEntrega"] = nullptr;
-    corpo["dataEstimadaFimEntrega"] = nullptr;
-    corpo["pesoBruto"] = ponto(q, u"PESO_BRUTO");
-    corpo["pesoLiquido"] = ponto(q, u"PESO_LIQUIDO");
-    corpo["cubagem"] = 0;
-    corpo["tipoCliente"] = texto(q, u"TIPOCLIENTE");
-    corpo["cidade"] = texto(q, u"CIDADE");
-    corpo["bairro"] = texto(q, u"BAIRRO");
-    corpo["pontoReferenciaId"] = texto(q, u"PONTOREFERENCIAID");
-    corpo["agendamentoDataHora"] = nullptr;
+    acrescenta(corpo, Q_Entregas,
+               {texto("sequencia", u"SEQUENCIA"), texto("quantidadeEstimadaNotasFiscais", u"QUANTIDADEESTIMADANOTASFISCAIS"),
+                texto("latitude", u"LATITUDE"), texto("longitude", u"LONGITUDE"), valor("dataEstimadaInicioEntrega", nullptr),
+                valor("dataEstimadaFimEntrega", nullptr), ponto("pesoBruto", u"PESO_BRUTO"), ponto("pesoLiquido", u"PESO_LIQUIDO"),
+                valor("cubagem", 0), texto("tipoCliente", u"TIPOCLIENTE"), texto("cidade", u"CIDADE"), texto("bairro", u"BAIRRO"),
+                texto("pontoReferenciaId", u"PONTOREFERENCIAID"), valor("agendamentoDataHora", nullptr)});
 
     Operacao op = operacao({"", "Entrega enviada com sucesso", "Confirmação de Envio de Entrega Concluído",
                             "Atenção! Falha no Envio de Entrega - "},
@@ -392,41 +401,27 @@ bool ViagemFaturadaRavex::enviarEntrega(const QString& ARecurso, double AIdAPI) 
     op.endereco = RegraEndereco::substituir({{QStringLiteral(":id_viagem_monitoramento"), idMonitoramento()}});
     op.corpo = std::move(corpo);
     op.gravacao = gravaId("TARVO_VEN.PEDIDO", "ID_ENTREGA_MONITORAMENTO", "SEQUENCIAL_PEDIDO", m_.vSequencialPedido);
-    op.recusa = Recusa::Resposta;
-    op.erroNaRecusa = true;
-    op.erroNaFalha = true;
-    op.pendenciaSemAbortar = true;
+    comoEnvio(op);
     return m_.executar(op, AIdAPI);
 }
 
 bool ViagemFaturadaRavex::enviarNotasFiscais(const QString& ARecurso, double AIdAPI) {
     const Query& q = Q_NotasFiscais;
     Json corpo;
-    corpo["sequencia"] = texto(q, u"SEQUENCIA");
-    corpo["numero"] = texto(q, u"NUMERO");
-    corpo["serie"] = texto(q, u"SERIE");
-    corpo["tipoOperacao"] = texto(q, u"TIPOOCORRENCIA");
-    corpo["estimativaInicio"] = nullptr;
-    corpo["estimativaFim"] = nullptr;
-    corpo["pesoBruto"] = ponto(q, u"PESO_BRUTO");
-    corpo["pesoLiquido"] = ponto(q, u"PESO_LIQUIDO");
-    corpo["cubagem"] = 0;
-    corpo["valor"] = ponto(q, u"VALOR");
-    corpo["quantidadeCaixas"] = ponto(q, u"QUANTIDADECAIXAS");
-    corpo["observacoes"] = nullptr;
-    corpo["numeroOrdem"] = nullptr;
-    corpo["ordemEspecial"] = false;
-    if (!q.FieldByName(QStringLiteral("NUMEROCTE")).IsNull()) {
-        corpo["numeroCte"] = texto(q, u"NUMEROCTE");
-        corpo["dataEmissaoCte"] = jsonTexto(textoIsoZ(q.FieldByName(QStringLiteral("DATAEMISSAOCTE")).AsDateTime()));
-        corpo["valorCte"] = ponto(q, u"VALORCTE");
-    }
-    corpo["remetenteId"] = texto(q, u"REMETENDEID");
-    corpo["quantidadeEstimadaItens"] = ponto(q, u"QUANTIDADEESTIMADAITENS");
-    corpo["gerenteId"] = 0;
-    corpo["supervisorId"] = 0;
-    corpo["vendedorId"] = 0;
-    corpo["numeroPedido"] = texto(q, u"NUMEROPEDIDO");
+    acrescenta(corpo, q,
+               {texto("sequencia", u"SEQUENCIA"), texto("numero", u"NUMERO"), texto("serie", u"SERIE"),
+                texto("tipoOperacao", u"TIPOOCORRENCIA"), valor("estimativaInicio", nullptr), valor("estimativaFim", nullptr),
+                ponto("pesoBruto", u"PESO_BRUTO"), ponto("pesoLiquido", u"PESO_LIQUIDO"), valor("cubagem", 0),
+                ponto("valor", u"VALOR"), ponto("quantidadeCaixas", u"QUANTIDADECAIXAS"), valor("observacoes", nullptr),
+                valor("numeroOrdem", nullptr), valor("ordemEspecial", false)});
+    if (!q.FieldByName(QStringLiteral("NUMEROCTE")).IsNull())
+        acrescenta(corpo, q,
+                   {texto("numeroCte", u"NUMEROCTE"),
+                    valor("dataEmissaoCte", jsonTexto(textoIsoZ(q.FieldByName(QStringLiteral("DATAEMISSAOCTE")).AsDateTime()))),
+                    ponto("valorCte", u"VALORCTE")});
+    acrescenta(corpo, q,
+               {texto("remetenteId", u"REMETENDEID"), ponto("quantidadeEstimadaItens", u"QUANTIDADEESTIMADAITENS"),
+                valor("gerenteId", 0), valor("supervisorId", 0), valor("vendedorId", 0), texto("numeroPedido", u"NUMEROPEDIDO")});
 
     // The invoice hangs on the delivery of its own order.
     Operacao op = operacao({"", "Nota Fiscal enviada com sucesso",
@@ -449,20 +444,13 @@ bool ViagemFaturadaRavex::enviarNotasFiscais(const QString& ARecurso, double AId
 }
 
 bool ViagemFaturadaRavex::enviarItensNotasFiscais(const QString& ARecurso, double AIdAPI) {
-    const Query& q = Q_ItensNotasFiscais;
     Json corpo;
-    corpo["sequencia"] = texto(q, u"SEQUENCIA");
-    corpo["referenciaItem"] = texto(q, u"REFERENCIAITEM");
-    corpo["descricaoItem"] = texto(q, u"DESCRICAOITEM");
-    corpo["unidade"] = texto(q, u"UNIDADE");
-    corpo["valorUnitario"] = ponto(q, u"VALORUNITARIO");
-    corpo["quantidade"] = ponto(q, u"QUANTIDADE");
-    corpo["pesoBruto"] = ponto(q, u"PESOBRUTO");
-    corpo["pesoLiquido"] = ponto(q, u"PESOLIQUIDO");
-    corpo["prioridade"] = texto(q, u"PRIORIDADE");
-    corpo["validoAte"] = nullptr;
-    corpo["dataFabricacao"] = nullptr;
-    corpo["produtoId"] = texto(q, u"PRODUTOID");
+    acrescenta(corpo, Q_ItensNotasFiscais,
+               {texto("sequencia", u"SEQUENCIA"), texto("referenciaItem", u"REFERENCIAITEM"),
+                texto("descricaoItem", u"DESCRICAOITEM"), texto("unidade", u"UNIDADE"), ponto("valorUnitario", u"VALORUNITARIO"),
+                ponto("quantidade", u"QUANTIDADE"), ponto("pesoBruto", u"PESOBRUTO"), ponto("pesoLiquido", u"PESOLIQUIDO"),
+                texto("prioridade", u"PRIORIDADE"), valor("validoAte", nullptr), valor("dataFabricacao", nullptr),
+                texto("produtoId", u"PRODUTOID")});
 
     const Query& nota = Q_NotasFiscais;
     Operacao op = operacao({"", "Itens da Nota Fiscal enviado com sucesso...",

@@ -3,10 +3,10 @@
 
 #include "library_frame.h"
 
+#include "peer_ravex.h"
+
 #include "core/clock.h"
-#include "support/fake_peer.h"
 #include "support/host_fixture.h"
-#include "support/scoped_setting.h"
 #include "support/viagem_faturada.h"
 
 #include <QFile>
@@ -14,22 +14,13 @@
 #include <gtest/gtest.h>
 
 using namespace monitoring;
-using testsupport::FakePeer;
-using testsupport::ScopedSetting;
-
-inline void PrintTo(const QString& s, std::ostream* out) {
-    *out << '"' << s.toStdString() << '"';
-}
+using testsupport::resposta;
 
 namespace {
 
 Json roteiroViagem() {
     QFile f(QStringLiteral(TEST_PEERS_DIR "/ravex/invoiced-trip.json"));
     return f.open(QIODevice::ReadOnly) ? Json::parse(f.readAll().toStdString()) : Json();
-}
-
-Json resposta(int status, const char* corpo) {
-    return Json{{"status", status}, {"body", corpo}};
 }
 
 // invoiced-trip.json with the answers of the route (method, path) replaced, or the route added.
@@ -48,15 +39,8 @@ QByteArray comRespostas(const QList<std::tuple<const char*, const char*, Json>>&
     return QByteArray::fromStdString(script.dump());
 }
 
-struct Requisicao {
-    QString metodo, caminho, corpo;
-};
-
-struct ViagemFaturada : ::testing::Test {
+struct ViagemFaturada : ::testing::Test, testsupport::PeerRavex {
     std::unique_ptr<platform::db::Session> db = testsupport::demoSession();
-    ScopedSetting usuario{"RAVEX_USERNAME", QStringLiteral("demo@example.com")};
-    ScopedSetting senha{"RAVEX_PASSWORD", QStringLiteral("segredo")};
-    std::unique_ptr<FakePeer> peer;
     std::unique_ptr<MonitoramentoViagens> m;
     std::unique_ptr<PainelViagem> painel;
 
@@ -75,12 +59,7 @@ struct ViagemFaturada : ::testing::Test {
         LibExitBiblioteca();
     }
 
-    void usaPeer(const QByteArray& script) {
-        peer = std::make_unique<FakePeer>(script);
-        ASSERT_TRUE(peer->error().isEmpty()) << peer->error().toStdString();
-        db->execute(QStringLiteral("UPDATE TARVO_MAT.INTEGRACAO_API SET URL = :URL WHERE ID_INTEGRACAO_API = 1"),
-                    {{QStringLiteral("URL"), peer->url(QStringLiteral("/ravex/api")).toString()}});
-    }
+    void usaPeer(const QByteArray& script) { PeerRavex::usaPeer(*db, script); }
 
     // One press of a panel button on trip 700 of company 1, as the form makes it.
     void pressiona(const char* acao, QString (PainelViagem::*dispatcher)(const QString&, double), double empresa = 1) {
@@ -97,12 +76,6 @@ struct ViagemFaturada : ::testing::Test {
     void envia() { pressiona("Envia", &PainelViagem::OperacaoEnvia); }
     void cancela() { pressiona("Cancela", &PainelViagem::OperacaoCancela); }
 
-    QList<Requisicao> requisicoes() const {
-        QList<Requisicao> out;
-        for (const QJsonObject& r : peer->records())
-            out.append({r.value(u"method").toString(), r.value(u"path").toString(), r.value(u"body").toString()});
-        return out;
-    }
     // "METHOD path" of every request but the token's.
     QStringList chamadas() const {
         QStringList out;

@@ -1,8 +1,7 @@
 // The trip panel as the host's billing screen opens it: a PathFind trip taken through its release
 // cycle by a person pressing Envia, Resolve and Cancela, each press a run of tarvo-host against a
 // fake PathFind peer.
-#include "support/fake_peer.h"
-#include "support/host_program.h"
+#include "painel_host.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -66,30 +65,9 @@ struct PainelNoHost : ::testing::Test {
     // One run: the billing screen's call with `script` of clicks; the LOG lines it painted.
     QStringList executa(FakePeer& peer, const QString& script, const QString& respostas = {},
                         const QStringList& extras = {}) {
-        EXPECT_TRUE(peer.error().isEmpty()) << peer.error().toStdString();
-        EXPECT_EQ(dir.run({QStringLiteral("--sql"), QStringLiteral("UPDATE TARVO_MAT.INTEGRACAO_API SET URL = '%1' WHERE ID_INTEGRACAO_API = 3")
-                                                        .arg(peer.url(QStringLiteral("/pathfind/api")).toString())}).code, 0);
-        EXPECT_TRUE(dir.write("s.txt", script));
-        EXPECT_TRUE(dir.write("a.txt", respostas));
-        QStringList args{QStringLiteral("--fixed-clock"), QStringLiteral("05/03/2024 10:00:00"), QStringLiteral("--plugin"),
-                         QStringLiteral(QUARNET3_LIBRARY), QStringLiteral("--call"), QStringLiteral("HostMonitoramentoViagens"),
-                         QStringLiteral("--arg-line"), QStringLiteral("EMPRESA=2"), QStringLiteral("--arg-line"),
-                         QStringLiteral("ROMANEIO=500"), QStringLiteral("--modal"), QStringLiteral("--ui-script"), dir.path("s.txt"),
-                         QStringLiteral("--answers"), dir.path("a.txt"), QStringLiteral("--messages"), dir.path("m.txt")};
-        const auto r = dir.run(args + extras);
-        EXPECT_EQ(r.code, 0) << r.err.toStdString();
-        QStringList log;
-        for (const QString& linha : dir.read("m.txt").value_or(QString()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            if (linha.startsWith(QLatin1String("LOG\t")))
-                log << linha.mid(4);
-        return log;
+        return testsupport::executaPainel(dir, {2, 500, 3, "/pathfind/api"}, peer, script, respostas, extras);
     }
-    static QStringList pedidos(const FakePeer& peer) {
-        QStringList out;
-        for (const QJsonObject& req : peer.records())
-            out << req.value(u"method").toString() + QLatin1Char(' ') + req.value(u"path").toString();
-        return out;
-    }
+    static QStringList pedidos(const FakePeer& peer) { return testsupport::chamadasPeer(peer); }
 };
 
 TEST_F(PainelNoHost, EnviaConfirmsTheLoadingAndAsksTheRelease) {

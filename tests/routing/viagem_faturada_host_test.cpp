@@ -1,8 +1,7 @@
 // The Ravex 2.0 invoiced trip as the host's billing screen opens it: "Envia" sends trip 700 with
 // its deliveries, invoices and items to a fake Ravex peer, "Cancela" withdraws it; each press a run
 // of tarvo-host.
-#include "support/fake_peer.h"
-#include "support/host_program.h"
+#include "painel_host.h"
 #include "support/scoped_setting.h"
 #include "support/viagem_faturada.h"
 
@@ -39,35 +38,15 @@ struct ViagemFaturadaNoHost : ::testing::Test {
     }
     // One press: the LOG lines it painted.
     QStringList pressiona(const FakePeer& peer, const char* script, const char* respostas = "") {
-        EXPECT_TRUE(peer.error().isEmpty()) << peer.error().toStdString();
-        EXPECT_EQ(dir.run({QStringLiteral("--sql"), QStringLiteral("UPDATE TARVO_MAT.INTEGRACAO_API SET URL = '%1' WHERE ID_INTEGRACAO_API = 1")
-                                                        .arg(peer.url(QStringLiteral("/ravex/api")).toString())}).code, 0);
-        EXPECT_TRUE(dir.write("s.txt", QString::fromUtf8(script)));
-        EXPECT_TRUE(dir.write("a.txt", QString::fromUtf8(respostas)));
-        const auto r = dir.run({QStringLiteral("--fixed-clock"), QStringLiteral("05/03/2024 10:00:00"), QStringLiteral("--plugin"),
-                                QStringLiteral(QUARNET3_LIBRARY), QStringLiteral("--call"), QStringLiteral("HostMonitoramentoViagens"),
-                                QStringLiteral("--arg-line"), QStringLiteral("EMPRESA=1"), QStringLiteral("--arg-line"),
-                                QStringLiteral("ROMANEIO=700"), QStringLiteral("--modal"), QStringLiteral("--ui-script"), dir.path("s.txt"),
-                                QStringLiteral("--answers"), dir.path("a.txt"), QStringLiteral("--messages"), dir.path("m.txt")});
-        EXPECT_EQ(r.code, 0) << r.err.toStdString();
-        QStringList log;
-        for (const QString& linha : dir.read("m.txt").value_or(QString()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            if (linha.startsWith(QLatin1String("LOG\t")))
-                log << linha.mid(4);
-        return log;
-    }
-    static QStringList chamadas(const FakePeer& peer) {
-        QStringList out;
-        for (const QJsonObject& req : peer.records())
-            out << req.value(u"method").toString() + QLatin1Char(' ') + req.value(u"path").toString();
-        return out;
+        return testsupport::executaPainel(dir, {1, 700, 1, "/ravex/api"}, peer, QString::fromUtf8(script),
+                                          QString::fromUtf8(respostas));
     }
 };
 
 TEST_F(ViagemFaturadaNoHost, EnviaThenCancela) {
     FakePeer peer(roteiro());
     const QStringList log = pressiona(peer, "click btn_Envia\n");
-    EXPECT_EQ(chamadas(peer), (QStringList{
+    EXPECT_EQ(testsupport::chamadasPeer(peer), (QStringList{
         QStringLiteral("POST /ravex/api/token"), QStringLiteral("GET /ravex/api/viagens/identificador/700"),
         QStringLiteral("POST /ravex/api/viagens"), QStringLiteral("GET /ravex/api/viagens/V1/entregas/82"),
         QStringLiteral("POST /ravex/api/viagens/V1/entregas"), QStringLiteral("GET /ravex/api/viagens/V1/entregas/81"),
@@ -89,7 +68,7 @@ TEST_F(ViagemFaturadaNoHost, EnviaThenCancela) {
 
     FakePeer cancelamento(roteiro());
     const QStringList fim = pressiona(cancelamento, "click btnCancela\n", "Yes\n");
-    EXPECT_EQ(chamadas(cancelamento), QStringList{QStringLiteral("PUT /ravex/api/viagens/V1/cancelar")});
+    EXPECT_EQ(testsupport::chamadasPeer(cancelamento), QStringList{QStringLiteral("PUT /ravex/api/viagens/V1/cancelar")});
     EXPECT_EQ(fim, (QStringList{QStringLiteral("black\tCancelando Viagem Faturada"),
                                 QStringLiteral("green\tViagem Faturada cancelada com sucesso")}));
     EXPECT_EQ(consulta(ids), QStringLiteral("."));  // every id null
