@@ -5,6 +5,7 @@
 #include "support/host_fixture.h"
 #include "support/parametros.h"
 
+#include "U_IntegracaoPedidosRoteirizacao.h"
 #include "library_frame.h"
 #include "progresso.h"
 
@@ -12,6 +13,8 @@
 #include "text/windows1252.h"
 #include "ui/scripted_dialogs.h"
 
+#include <QApplication>
+#include <QToolButton>
 #include <QFile>
 
 #include <QMap>
@@ -62,6 +65,18 @@ inline Linha com(Linha base, const Linha& mudancas) {
     for (auto it = mudancas.cbegin(); it != mudancas.cend(); ++it)
         base.insert(it.key(), it.value());
     return base;
+}
+
+// The route screen shown, its list filled by "Localizar" when `localiza`, with no dialog left recorded.
+inline std::unique_ptr<TF_IntegracaoPedidosRoteirizacao> abreTela(platform::ui::ScriptedDialogService& dialogs,
+                                                                  bool localiza = true) {
+    auto tela = std::make_unique<TF_IntegracaoPedidosRoteirizacao>();
+    tela->show();
+    QApplication::processEvents();
+    if (localiza)
+        tela->B_Localizar->click();
+    dialogs.clearShown();
+    return tela;
 }
 
 struct RoteirizacaoFixture : ::testing::Test {

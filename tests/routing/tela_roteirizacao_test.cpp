@@ -33,10 +33,7 @@ struct Tela : testrouting::RoteirizacaoFixture {
     std::unique_ptr<TF_IntegracaoPedidosRoteirizacao> tela;
 
     void abre() {
-        tela = std::make_unique<TF_IntegracaoPedidosRoteirizacao>();
-        tela->show();
-        QApplication::processEvents();
-        dialogs.clearShown();
+        tela = testrouting::abreTela(dialogs, false);
     }
     void TearDown() override {
         tela.reset();
