@@ -131,11 +131,6 @@ constexpr auto kGravaViagem = R"(
        SET STATUS_MONITORAMENTO = 1, ID_VIAGEM_TRAFEGUS = :ID_VIAGEM_TRAFEGUS
      WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO)";
 
-constexpr auto kGravaStatus = R"(
-    UPDATE TARVO_VEN.ROMANEIO
-       SET STATUS_MONITORAMENTO = :STATUS_MONITORAMENTO
-     WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO)";
-
 const QString kSufixoViagem = QStringLiteral(", verique no console de integração");
 
 QString campo(const Query& q, const char* nome) {
@@ -796,12 +791,7 @@ bool ViagemTrafegus::mudarStatusViagem(const QString& ARecurso, double AIdAPI, b
     op.endereco = RegraEndereco::substituir({{QStringLiteral(":id_viagem"), romaneio("ID_VIAGEM_TRAFEGUS")}});
     op.corpoTexto = QStringLiteral(R"( {"status_viagem": {"id_novo_status": %1}})").arg(cancelamento ? 2 : 1);
     op.sucesso = {TesteSucesso::Tipo::StatusExato, {201}, {}, {}};
-    GravacaoRetorno g;
-    g.sql = QString::fromUtf8(kGravaStatus);
-    g.params = {{QStringLiteral("STATUS_MONITORAMENTO"), cancelamento ? 3 : 2},
-                {QStringLiteral("SEQUENCIAL_ROMANEIO"), chave(numeroRomaneio())}};
-    g.avulsa = true;
-    op.gravacao = g;
+    op.gravacao = painel_.gravaStatus(cancelamento ? 3 : 2);
     op.mensagemSucesso = cancelamento ? QStringLiteral("Viagem Cancelada com sucesso!") : QStringLiteral("Viagem Efetivada com sucesso!");
     op.descricaoLog = cancelamento ? QStringLiteral("Cancelamento viagem") : QStringLiteral("Efetivando viagem");
     op.chave = numeroRomaneio();
