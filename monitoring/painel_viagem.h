@@ -39,13 +39,14 @@ public:
     ViagemTrafegus trafegus;
     ViagemFaturadaRavex viagemFaturada;
 
+    // The trip-state UPDATE of a success.
+    GravacaoRetorno gravaStatus(int status) const;
+
 private:
     // Gate and authentication; false stops the dispatcher.
     bool inicio(const QString& layout, double AIdAPI);
     // The Trafegus chain of "Envia": the registers, then the trip inserted and made effective.
     void enviaTrafegus(double AIdAPI);
-    // The trip-state UPDATE of a PathFind success.
-    GravacaoRetorno gravaStatus(int status) const;
     // The common part of the last three operations, on the route id of Q_Romaneio's first row.
     Operacao operacaoRota(const QString& ARecurso);
     QString rotaId();

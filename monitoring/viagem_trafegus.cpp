@@ -64,10 +64,9 @@ constexpr auto kOrigemEmpresa = R"(
 // loading order, ties by client; the first row is the trip's last delivery.
 constexpr auto kLocaisEntrega = R"(
     SELECT C.CODIGO_CLIENTE, P.ORDEM_CARREGAMENTO, P.SEQUENCIAL_PEDIDO, L.SEQUENCIAL_LOCAL_ENTREGA,
-           C.NOME_FANTAZIA, C.CGC,
+           C.NOME_FANTAZIA,
            CASE WHEN L.SEQUENCIAL_LOCAL_ENTREGA IS NULL THEN C.ENDERECO ELSE L.ENDERECO END ENDERECO,
            CASE WHEN L.SEQUENCIAL_LOCAL_ENTREGA IS NULL THEN C.NUMERO ELSE L.NUMERO END NUMERO,
-           CASE WHEN L.SEQUENCIAL_LOCAL_ENTREGA IS NULL THEN C.CIDADE ELSE L.CIDADE END MUNICIPIO,
            CASE WHEN L.SEQUENCIAL_LOCAL_ENTREGA IS NULL THEN C.BAIRRO ELSE L.BAIRRO END BAIRRO,
            CASE WHEN L.SEQUENCIAL_LOCAL_ENTREGA IS NULL THEN C.UF ELSE L.UF END ESTADO,
            TARVO.SO_NUMERO(CASE WHEN L.SEQUENCIAL_LOCAL_ENTREGA IS NULL THEN C.CEP ELSE L.CEP END) CEP,
@@ -131,11 +130,6 @@ constexpr auto kGravaViagem = R"(
        SET STATUS_MONITORAMENTO = 1, ID_VIAGEM_TRAFEGUS = :ID_VIAGEM_TRAFEGUS
      WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO)";
 
-constexpr auto kGravaStatus = R"(
-    UPDATE TARVO_VEN.ROMANEIO
-       SET STATUS_MONITORAMENTO = :STATUS_MONITORAMENTO
-     WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO)";
-
 const QString kSufixoViagem = QStringLiteral(", verique no console de integração");
 
 QString campo(const Query& q, const char* nome) {
@@ -194,7 +188,7 @@ struct Ponto {
     QString pedido;
     QString local;
     QString ordem;
-    QString nome, rua, numero, municipio, bairro, estado, cep, latitude, longitude, cnpj, ibge;
+    QString nome, rua, numero, bairro, estado, cep, latitude, longitude, ibge;
 };
 
 Ponto lerPonto(const Query& q) {
@@ -206,15 +200,11 @@ Ponto lerPonto(const Query& q) {
     p.nome = trocaLetrasTrafegus(campo(q, "NOME_FANTAZIA")).left(30);
     p.rua = trocaLetrasTrafegus(campo(q, "ENDERECO"));
     p.numero = campo(q, "NUMERO");
-    p.municipio = campo(q, "MUNICIPIO").left(30);
     p.bairro = campo(q, "BAIRRO").left(30);
     p.estado = campo(q, "ESTADO");
     p.cep = campo(q, "CEP");
     p.latitude = campo(q, "LATITUDE").left(10);
     p.longitude = campo(q, "LONGITUDE").left(10);
-    QString cnpj = campo(q, "CGC");
-    cnpj.remove(QLatin1Char('.')).remove(QLatin1Char('/')).remove(QLatin1Char('-'));
-    p.cnpj = cnpj.left(14);
     p.ibge = campo(q, "CODIGO_MUNICIPIO_IBGE");
     return p;
 }
@@ -251,7 +241,7 @@ QString logradouroTrafegus(const QString& rua, const QString& numero) {
     QString r = rua.trimmed();
     const QString n = numero.trimmed();
     if (r.size() + 1 + n.size() > 50)
-        r = r.left(qMin<qsizetype>(r.size(), 49) - n.size());
+        r = r.left(qMax<qsizetype>(0, qMin<qsizetype>(r.size(), 49) - n.size()));
     return r + QLatin1Char(',') + n;
 }
 
@@ -796,12 +786,7 @@ bool ViagemTrafegus::mudarStatusViagem(const QString& ARecurso, double AIdAPI, b
     op.endereco = RegraEndereco::substituir({{QStringLiteral(":id_viagem"), romaneio("ID_VIAGEM_TRAFEGUS")}});
     op.corpoTexto = QStringLiteral(R"( {"status_viagem": {"id_novo_status": %1}})").arg(cancelamento ? 2 : 1);
     op.sucesso = {TesteSucesso::Tipo::StatusExato, {201}, {}, {}};
-    GravacaoRetorno g;
-    g.sql = QString::fromUtf8(kGravaStatus);
-    g.params = {{QStringLiteral("STATUS_MONITORAMENTO"), cancelamento ? 3 : 2},
-                {QStringLiteral("SEQUENCIAL_ROMANEIO"), chave(numeroRomaneio())}};
-    g.avulsa = true;
-    op.gravacao = g;
+    op.gravacao = painel_.gravaStatus(cancelamento ? 3 : 2);
     op.mensagemSucesso = cancelamento ? QStringLiteral("Viagem Cancelada com sucesso!") : QStringLiteral("Viagem Efetivada com sucesso!");
     op.descricaoLog = cancelamento ? QStringLiteral("Cancelamento viagem") : QStringLiteral("Efetivando viagem");
     op.chave = numeroRomaneio();

@@ -1,31 +1,58 @@
 #pragma once
-// The trip panel run through tarvo-host as the billing screen opens it, against a fake peer.
+// The trip panel as the host's billing screen opens it, run through tarvo-host against a fake
+// peer: the peer's script of one answer per route, the run itself and what the peer received.
 
 #include "support/fake_peer.h"
 #include "support/host_program.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
 
-namespace testsupport {
+#include <tuple>
 
-// Where the panel's company, trip and API are, and which base path the peer serves.
-struct ChamadaPainel {
+namespace painelhost {
+
+// Method, path, status, body.
+using Rota = std::tuple<const char*, const char*, int, const char*>;
+
+inline QByteArray roteiro(const QList<Rota>& rotas) {
+    QJsonArray lista;
+    for (const auto& [metodo, caminho, status, corpo] : rotas) {
+        QJsonObject resposta{{QStringLiteral("status"), status}, {QStringLiteral("body"), QString::fromUtf8(corpo)}};
+        lista.append(QJsonObject{{QStringLiteral("method"), QString::fromUtf8(metodo)},
+                                 {QStringLiteral("path"), QString::fromUtf8(caminho)},
+                                 {QStringLiteral("answers"), QJsonArray{resposta}}});
+    }
+    return QJsonDocument(QJsonObject{{QStringLiteral("routes"), lista}}).toJson(QJsonDocument::Compact);
+}
+
+// "METHOD path" of every request the peer received, in order.
+inline QStringList pedidos(const testsupport::FakePeer& peer) {
+    QStringList out;
+    for (const QJsonObject& req : peer.records())
+        out << req.value(u"method").toString() + QLatin1Char(' ') + req.value(u"path").toString();
+    return out;
+}
+
+// What a run of the panel needs: the catalogue API pointed at the peer (under `caminho`), the
+// company and the trip.
+struct Chamada {
+    int api;
+    const char* caminho;
     int empresa;
     int romaneio;
-    int api;
-    const char* caminhoApi;  // "/pathfind/api", "/ravex/api" ...
 };
 
-// One run: API `api` pointed at `peer`, the billing screen's call with `script` of clicks and the
-// dialog `respostas`; the LOG lines it painted (colour, tab, text).
-inline QStringList executaPainel(const HostFolder& dir, const ChamadaPainel& c, const FakePeer& peer, const QString& script,
-                                 const QString& respostas = {}, const QStringList& extras = {}) {
+// One run of the billing screen's call with `script` of clicks and `respostas` to its questions,
+// at 05/03/2024 10:00:00; the LOG lines it painted ("colour<TAB>text").
+inline QStringList executa(const testsupport::HostFolder& dir, const testsupport::FakePeer& peer, const Chamada& c,
+                           const QString& script, const QString& respostas = {}, const QStringList& extras = {}) {
     EXPECT_TRUE(peer.error().isEmpty()) << peer.error().toStdString();
     EXPECT_EQ(dir.run({QStringLiteral("--sql"), QStringLiteral("UPDATE TARVO_MAT.INTEGRACAO_API SET URL = '%1' WHERE ID_INTEGRACAO_API = %2")
-                                                    .arg(peer.url(QString::fromUtf8(c.caminhoApi)).toString())
-                                                    .arg(c.api)})
-                  .code,
-              0);
+                                                    .arg(peer.url(QString::fromUtf8(c.caminho)).toString()).arg(c.api)}).code, 0);
     EXPECT_TRUE(dir.write("s.txt", script));
     EXPECT_TRUE(dir.write("a.txt", respostas));
     const QStringList args{QStringLiteral("--fixed-clock"), QStringLiteral("05/03/2024 10:00:00"), QStringLiteral("--plugin"),
@@ -43,12 +70,4 @@ inline QStringList executaPainel(const HostFolder& dir, const ChamadaPainel& c, 
     return log;
 }
 
-// "METHOD path" of every request the peer received, in order.
-inline QStringList chamadasPeer(const FakePeer& peer) {
-    QStringList out;
-    for (const QJsonObject& req : peer.records())
-        out << req.value(u"method").toString() + QLatin1Char(' ') + req.value(u"path").toString();
-    return out;
-}
-
-}  // namespace testsupport
+}  // namespace painelhost

@@ -1,34 +1,18 @@
 // The trip panel of a Trafegus company as the host's billing screen opens it: registers searched
 // and sent, the trip inserted, made effective and cancelled, each press a run of tarvo-host against
 // a fake Trafegus peer.
-#include "support/fake_peer.h"
-#include "support/host_program.h"
+#include "painel_host.h"
+
 #include "support/scoped_setting.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-
-#include <gtest/gtest.h>
 
 namespace {
 
+using painelhost::pedidos;
+using painelhost::roteiro;
+using painelhost::Rota;
 using testsupport::FakePeer;
 using testsupport::HostFolder;
 using testsupport::ScopedSetting;
-
-using Rota = std::tuple<const char*, const char*, int, const char*>;
-
-QByteArray roteiro(const QList<Rota>& rotas) {
-    QJsonArray lista;
-    for (const auto& [metodo, caminho, status, corpo] : rotas) {
-        QJsonObject resposta{{QStringLiteral("status"), status}, {QStringLiteral("body"), QString::fromUtf8(corpo)}};
-        lista.append(QJsonObject{{QStringLiteral("method"), QString::fromUtf8(metodo)},
-                                 {QStringLiteral("path"), QString::fromUtf8(caminho)},
-                                 {QStringLiteral("answers"), QJsonArray{resposta}}});
-    }
-    return QJsonDocument(QJsonObject{{QStringLiteral("routes"), lista}}).toJson(QJsonDocument::Compact);
-}
 
 const Rota kVeiculo{"GET", "/trafegus/ws/veiculo/ABC1234", 200, R"({"data":{"codigo":"V9"}})"};
 const Rota kMotorista{"GET", "/trafegus/ws/motorista/11122233344", 404, R"({"message":"nada"})"};
@@ -80,28 +64,7 @@ struct PainelTrafegusNoHost : ::testing::Test {
     }
     // One run of the billing screen's call with `script`; the LOG lines it painted.
     QStringList executa(FakePeer& peer, const QString& script, const QString& respostas = {}) {
-        EXPECT_TRUE(peer.error().isEmpty()) << peer.error().toStdString();
-        EXPECT_EQ(dir.run({QStringLiteral("--sql"), QStringLiteral("UPDATE TARVO_MAT.INTEGRACAO_API SET URL = '%1' WHERE ID_INTEGRACAO_API = 2")
-                                                        .arg(peer.url(QStringLiteral("/trafegus/ws")).toString())}).code, 0);
-        EXPECT_TRUE(dir.write("s.txt", script));
-        EXPECT_TRUE(dir.write("a.txt", respostas));
-        const auto r = dir.run({QStringLiteral("--fixed-clock"), QStringLiteral("05/03/2024 10:00:00"), QStringLiteral("--plugin"),
-                                QStringLiteral(QUARNET3_LIBRARY), QStringLiteral("--call"), QStringLiteral("HostMonitoramentoViagens"),
-                                QStringLiteral("--arg-line"), QStringLiteral("EMPRESA=3"), QStringLiteral("--arg-line"),
-                                QStringLiteral("ROMANEIO=600"), QStringLiteral("--modal"), QStringLiteral("--ui-script"), dir.path("s.txt"),
-                                QStringLiteral("--answers"), dir.path("a.txt"), QStringLiteral("--messages"), dir.path("m.txt")});
-        EXPECT_EQ(r.code, 0) << r.err.toStdString();
-        QStringList log;
-        for (const QString& linha : dir.read("m.txt").value_or(QString()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            if (linha.startsWith(QLatin1String("LOG\t")))
-                log << linha.mid(4);
-        return log;
-    }
-    static QStringList pedidos(const FakePeer& peer) {
-        QStringList out;
-        for (const QJsonObject& req : peer.records())
-            out << req.value(u"method").toString() + QLatin1Char(' ') + req.value(u"path").toString();
-        return out;
+        return painelhost::executa(dir, peer, {2, "/trafegus/ws", 3, 600}, script, respostas);
     }
 };
 

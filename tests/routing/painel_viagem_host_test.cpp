@@ -2,28 +2,15 @@
 // cycle by a person pressing Envia, Resolve and Cancela, each press a run of tarvo-host against a
 // fake PathFind peer.
 #include "painel_host.h"
+
 #include "support/scoped_setting.h"
-
-#include <QJsonDocument>
-#include <QJsonObject>
-
-#include <gtest/gtest.h>
 
 namespace {
 
+using painelhost::pedidos;
+using painelhost::roteiro;
 using testsupport::FakePeer;
 using testsupport::HostFolder;
-
-QByteArray roteiro(const QList<std::tuple<const char*, const char*, int, const char*>>& rotas) {
-    QJsonArray lista;
-    for (const auto& [metodo, caminho, status, corpo] : rotas) {
-        QJsonObject resposta{{QStringLiteral("status"), status}, {QStringLiteral("body"), QString::fromUtf8(corpo)}};
-        lista.append(QJsonObject{{QStringLiteral("method"), QString::fromUtf8(metodo)},
-                                 {QStringLiteral("path"), QString::fromUtf8(caminho)},
-                                 {QStringLiteral("answers"), QJsonArray{resposta}}});
-    }
-    return QJsonDocument(QJsonObject{{QStringLiteral("routes"), lista}}).toJson(QJsonDocument::Compact);
-}
 
 struct PainelNoHost : ::testing::Test {
     HostFolder dir;
@@ -66,9 +53,8 @@ struct PainelNoHost : ::testing::Test {
     // One run: the billing screen's call with `script` of clicks; the LOG lines it painted.
     QStringList executa(FakePeer& peer, const QString& script, const QString& respostas = {},
                         const QStringList& extras = {}) {
-        return testsupport::executaPainel(dir, {2, 500, 3, "/pathfind/api"}, peer, script, respostas, extras);
+        return painelhost::executa(dir, peer, {3, "/pathfind/api", 2, 500}, script, respostas, extras);
     }
-    static QStringList pedidos(const FakePeer& peer) { return testsupport::chamadasPeer(peer); }
 };
 
 TEST_F(PainelNoHost, EnviaConfirmsTheLoadingAndAsksTheRelease) {

@@ -38,15 +38,14 @@ struct ViagemFaturadaNoHost : ::testing::Test {
     }
     // One press: the LOG lines it painted.
     QStringList pressiona(const FakePeer& peer, const char* script, const char* respostas = "") {
-        return testsupport::executaPainel(dir, {1, 700, 1, "/ravex/api"}, peer, QString::fromUtf8(script),
-                                          QString::fromUtf8(respostas));
+        return painelhost::executa(dir, peer, {1, "/ravex/api", 1, 700}, QString::fromUtf8(script), QString::fromUtf8(respostas));
     }
 };
 
 TEST_F(ViagemFaturadaNoHost, EnviaThenCancela) {
     FakePeer peer(roteiro());
     const QStringList log = pressiona(peer, "click btn_Envia\n");
-    EXPECT_EQ(testsupport::chamadasPeer(peer), (QStringList{
+    EXPECT_EQ(painelhost::pedidos(peer), (QStringList{
         QStringLiteral("POST /ravex/api/token"), QStringLiteral("GET /ravex/api/viagens/identificador/700"),
         QStringLiteral("POST /ravex/api/viagens"), QStringLiteral("GET /ravex/api/viagens/V1/entregas/82"),
         QStringLiteral("POST /ravex/api/viagens/V1/entregas"), QStringLiteral("GET /ravex/api/viagens/V1/entregas/81"),
@@ -68,7 +67,7 @@ TEST_F(ViagemFaturadaNoHost, EnviaThenCancela) {
 
     FakePeer cancelamento(roteiro());
     const QStringList fim = pressiona(cancelamento, "click btnCancela\n", "Yes\n");
-    EXPECT_EQ(testsupport::chamadasPeer(cancelamento), QStringList{QStringLiteral("PUT /ravex/api/viagens/V1/cancelar")});
+    EXPECT_EQ(painelhost::pedidos(cancelamento), QStringList{QStringLiteral("PUT /ravex/api/viagens/V1/cancelar")});
     EXPECT_EQ(fim, (QStringList{QStringLiteral("black\tCancelando Viagem Faturada"),
                                 QStringLiteral("green\tViagem Faturada cancelada com sucesso")}));
     EXPECT_EQ(consulta(ids), QStringLiteral("."));  // every id null
