@@ -268,7 +268,7 @@ Query* TF_ParametrosVendaDetalhe::dataset(const QString& nome) {
     if (nome == QLatin1String("Q_Permissao_Agente"))
         return &Q_Permissao_Agente;
     const auto it = detalhes_.find(nome);
-    return it == detalhes_.end() ? nullptr : it->second.get();
+    return it == detalhes_.end() ? outrosDatasets.value(nome) : it->second.get();
 }
 
 QVariant TF_ParametrosVendaDetalhe::empresa() { return MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value(); }
