@@ -30,7 +30,7 @@ const QList<AbaEditor>& abasEditor() {
         // Devolução Nota de Saída
 
         // Integração
-
+        abaIntegracao(),
     };
     return abas;
 }
