@@ -3,6 +3,8 @@
 
 #include "core/error.h"
 
+#include "catalogo_parametros.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -113,6 +115,7 @@ QString demoScript(qint64 days) {
 
 void installSchema(Session& session) {
     session.runScript(QString::fromUtf8(hostSchemaSql()));
+    session.execute(catalogo_parametros::ddlTabela());
     session.runScript(QString::fromUtf8(hostIntegracaoSchemaSql()));
 }
 

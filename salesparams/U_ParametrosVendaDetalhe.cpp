@@ -47,7 +47,7 @@ constexpr auto kEmpresas = R"(select codigo_empresa,
        razao_social nome
   from tarvo_fis.empresa
  where TARVO.permissao_empresa(codigo_empresa) = 1
- order by razao_social)";
+ order by nome)";
 
 constexpr auto kParametros = R"(SELECT * FROM TARVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA)";
 
@@ -110,11 +110,10 @@ QVBoxLayout* layoutDe(QWidget* w) {
     return new QVBoxLayout(w);
 }
 
+// Window colour (white) or button-face colour behind an edit.
 void pintaFundo(QWidget* w, bool janela) {
     QPalette p = w->palette();
-    p.setColor(QPalette::Base, janela ? p.color(QPalette::Window).lighter(1000) : p.color(QPalette::Button));
-    if (janela)
-        p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Base, janela ? QColor(Qt::white) : p.color(QPalette::Button));
     w->setPalette(p);
 }
 
@@ -340,6 +339,10 @@ void TF_ParametrosVendaDetalhe::montaAbas() {
             aoMudarAba_.append(aba.aoMudarAba);
         if (aba.aoFechar)
             aoFechar_.append(aba.aoFechar);
+        if (aba.podeFechar)
+            podeFechar_.append(aba.podeFechar);
+        if (aba.aposNovo)
+            aposNovo_.append(aba.aposNovo);
     }
     for (const AbaEditor& aba : abasEditor()) {
         for (const DescritorLookup& l : aba.lookups)
@@ -526,17 +529,8 @@ void TF_ParametrosVendaDetalhe::saiLookup(const DescritorLookup& d) {
     }
     if ((d.saida & IgnoraNulo) && codigo.IsNull())
         return;
-    const auto busca = [&](const QString& campo) -> std::optional<QVariant> {
-        QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :VALOR").arg(campo, d.tabela, d.chave);
-        if (!d.condicao.isEmpty())
-            sql += QStringLiteral(" AND (%1)").arg(d.condicao);
-        Query q(&Global_Library->DBXConnection(), sql);
-        q.setParam(QStringLiteral("VALOR"), codigo.Value());
-        q.setParam(QStringLiteral("EMPRESA"), empresa());
-        q.Open();
-        if (q.IsEmpty())
-            return std::nullopt;
-        return q.Fields(0).Value();
+    const auto busca = [&](const QString& campo) {
+        return primeiraLinha(sessao(), consultaPorChave(d.tabela, campo, d.chave, d.condicao), codigo.Value(), empresa());
     };
     const std::optional<QVariant> descricao = busca(d.campo);
     if (!d.colunaDescricao.isEmpty())
@@ -794,7 +788,11 @@ void TF_ParametrosVendaDetalhe::gravaEFecha() {
 
 void TF_ParametrosVendaDetalhe::B_GravaClick() { executaPassos(grava_); }
 
-void TF_ParametrosVendaDetalhe::B_NovoClick() { TCF_DetailGridXE::B_NovoClick(); }
+void TF_ParametrosVendaDetalhe::B_NovoClick() {
+    TCF_DetailGridXE::B_NovoClick();
+    for (const auto& f : aposNovo_)
+        f(*this);
+}
 
 void TF_ParametrosVendaDetalhe::Grava() {
     if (!verificado_)
@@ -803,6 +801,9 @@ void TF_ParametrosVendaDetalhe::Grava() {
 }
 
 bool TF_ParametrosVendaDetalhe::FormClose() {
+    for (const auto& f : podeFechar_)
+        if (!f(*this))
+            return false;
     if (!TCF_DetailGridXE::FormClose())
         return false;
     const bool respondeuNao = respostaFechamento == Button::No;

@@ -130,6 +130,8 @@ private:
     QList<PassoEditor> formShow_, grava_, gravaEmTodoCaminho_;
     QList<std::function<void(TF_ParametrosVendaDetalhe&)>> aoMudarAba_;
     QList<std::function<void(TF_ParametrosVendaDetalhe&, bool)>> aoFechar_;
+    QList<std::function<bool(TF_ParametrosVendaDetalhe&)>> podeFechar_;
+    QList<std::function<void(TF_ParametrosVendaDetalhe&)>> aposNovo_;
     bool carregando_ = false;
     bool verificado_ = false;
 };

@@ -141,6 +141,10 @@ struct AbaEditor {
     std::function<void(TF_ParametrosVendaDetalhe&)> monta{};
     // PageControl1Change: runs on every change of the main tab.
     std::function<void(TF_ParametrosVendaDetalhe&)> aoMudarAba{};
+    // FormCloseQuery: false keeps the editor open (the hook shows why).
+    std::function<bool(TF_ParametrosVendaDetalhe&)> podeFechar{};
+    // "Novo" inside the editor, after the base operation (save, insert, FormShow).
+    std::function<void(TF_ParametrosVendaDetalhe&)> aposNovo{};
     // FormClose after the base question; `respondeuNao` when the user answered "No".
     std::function<void(TF_ParametrosVendaDetalhe&, bool respondeuNao)> aoFechar{};
 };

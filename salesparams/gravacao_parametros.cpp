@@ -83,25 +83,28 @@ const QStringList& passosGravacao() {
     return passos;
 }
 
-namespace {
+QString consultaPorChave(const QString& tabela, const QString& campo, const QString& chave, const QString& condicao) {
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :VALOR").arg(campo, tabela, chave);
+    if (!condicao.isEmpty())
+        sql += QStringLiteral(" AND (%1)").arg(condicao);
+    return sql;
+}
 
-// The first row's first column of `sql` with :VALOR and :EMPRESA bound; nothing when no row.
-std::optional<QVariant> primeiro(EditorContext& ctx, const QString& sql, const QVariant& valor) {
-    Query q(&ctx.sessao(), sql);
+std::optional<QVariant> primeiraLinha(platform::db::Session& sessao, const QString& sql, const QVariant& valor,
+                                      const QVariant& empresa) {
+    Query q(&sessao, sql);
     q.setParam(QStringLiteral("VALOR"), valor);
-    q.setParam(QStringLiteral("EMPRESA"), ctx.campo(QStringLiteral("CODIGO_EMPRESA")).Value());
+    q.setParam(QStringLiteral("EMPRESA"), empresa);
     q.Open();
     if (q.IsEmpty())
         return std::nullopt;
     return q.Fields(0).Value();
 }
 
-QString consultaPorChave(const QString& tabela, const QString& campo, const QString& chave,
-                         const QString& condicao = {}) {
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :VALOR").arg(campo, tabela, chave);
-    if (!condicao.isEmpty())
-        sql += QStringLiteral(" AND (%1)").arg(condicao);
-    return sql;
+namespace {
+
+std::optional<QVariant> primeiro(EditorContext& ctx, const QString& sql, const QVariant& valor) {
+    return primeiraLinha(ctx.sessao(), sql, valor, ctx.campo(QStringLiteral("CODIGO_EMPRESA")).Value());
 }
 
 bool vazio(const platform::db::Field& f) { return f.IsNull() || f.AsString().isEmpty(); }
@@ -271,6 +274,7 @@ Verificacao comPlanoUnificado(Verificacao v) {
 }
 
 QList<RegraGravacao> regrasGravacao() {
+    static const QList<RegraGravacao> regras = [] {
     struct Item {
         double passo;
         int secao;
@@ -284,9 +288,11 @@ QList<RegraGravacao> regrasGravacao() {
     std::sort(itens.begin(), itens.end(), [](const Item& a, const Item& b) {
         return std::tie(a.passo, a.secao, a.ordem) < std::tie(b.passo, b.secao, b.ordem);
     });
-    QList<RegraGravacao> regras;
+    QList<RegraGravacao> ordenadas;
     for (const Item& i : itens)
-        regras.append(*i.regra);
+        ordenadas.append(*i.regra);
+    return ordenadas;
+    }();
     return regras;
 }
 

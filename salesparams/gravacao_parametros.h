@@ -16,6 +16,7 @@
 #include "ui/dialogs.h"
 
 #include <functional>
+#include <optional>
 
 using Verificacao = std::function<void(EditorContext&)>;
 using Condicao = std::function<bool(EditorContext&)>;
@@ -35,6 +36,12 @@ struct RegraGravacao {
     double passo = 0;  // the handler's step; 11.1 ... 11.4 order the parts of a step
     Verificacao executa{};
 };
+
+// "SELECT campo FROM tabela WHERE chave = :VALOR [AND (condicao)]".
+QString consultaPorChave(const QString& tabela, const QString& campo, const QString& chave, const QString& condicao = {});
+// The first column of the first row of `sql`, binding :VALOR and :EMPRESA; nothing when no row.
+std::optional<QVariant> primeiraLinha(platform::db::Session& sessao, const QString& sql, const QVariant& valor,
+                                      const QVariant& empresa);
 
 // The handler's steps, 1 to 48, by what they guard.
 const QStringList& passosGravacao();

@@ -12,6 +12,10 @@
 using namespace Qt::StringLiterals;
 using platform::db::Query;
 
+inline void PrintTo(const QString& s, std::ostream* out) {
+    *out << '"' << s.toStdString() << '"';
+}
+
 namespace {
 
 constexpr auto kLinha = R"(SELECT P.*, E.RAZAO_SOCIAL
@@ -25,6 +29,9 @@ struct GravacaoParametros : testsupport::QuarnetFixture {
 
     void SetUp() override {
         conectaAna();
+        host->execute(u"DELETE FROM TARVO_VEN.PERMISSAO_TIPO_AGENTE"_s);
+        host->execute(u"DELETE FROM TARVO_VEN.CONDICAO_DESCONTO"_s);
+        host->execute(u"UPDATE TARVO_VEN.PARAMETROS SET VISUALIZAR_TIPO_AGENTE = 0"_s);
         // An inactive transfer category, an active one of another operation, a carrier without entity.
         host->execute(u"UPDATE TARVO_VEN.CATEGORIA_PEDIDO SET OPERACAO = 'V'"_s);
         host->execute(u"INSERT INTO TARVO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA, OPERACAO) "
