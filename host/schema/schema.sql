@@ -1021,3 +1021,70 @@ CREATE VIEW SYS.SYSAUTH$ AS
 SELECT U.ID_USUARIO AS "GRANTEE#", 1000 AS "PRIVILEGE#", U.ID_USUARIO AS "SEQUENCE#"
   FROM TARVO.USUARIO_BANCO U
  WHERE U.PAPEL_TARVO_USER = 1;
+
+-- ================================================================= Sales parameters, tab Integração
+-- What the tab's lookups and save steps read beyond the row's own joins.
+
+-- Safe Trace: 1 while the client is sent to the traceability service.
+ALTER TABLE TARVO_FIN.CLIENTE ADD ATIVO_SAFE_TRACE NUMBER(1) DEFAULT 0;
+-- C credit, D debit.
+ALTER TABLE TARVO_FRO.TIPO_DESPESA ADD TIPO_DESPESA CHAR(1);
+-- 1: the employee sees every region of an agent, not only his own.
+ALTER TABLE TARVO_RH.FUNCIONARIO ADD VISUALIZAR_REGIOES NUMBER(1) DEFAULT 0;
+-- The client type's own sales channel (TARVO_VEN.CANAL_VENDAS).
+ALTER TABLE TARVO_FIN.TIPO_CLIENTE ADD ID_CANAL_VENDAS NUMBER(10);
+ALTER TABLE TARVO_FIN.REPRESENTANTE ADD CGC_CPF VARCHAR2(18);
+
+-- The sales regions of an agent, and those a database user works with.
+CREATE TABLE TARVO_FIN.REGIAO_REPRESENTANTE (
+    ID_REGIAO_REPRESENTANTE     NUMBER(10) PRIMARY KEY,
+    SEQUENCIAL_REGIAO_VENDA     NUMBER(6) NOT NULL,
+    CODIGO_REPRESENTANTE        NUMBER(6) NOT NULL
+);
+
+CREATE TABLE TARVO_FIN.REGIAO_USUARIO (
+    ID_REGIAO_USUARIO           NUMBER(10) PRIMARY KEY,
+    SEQUENCIAL_REGIAO_VENDA     NUMBER(6) NOT NULL,
+    USUARIO                     VARCHAR2(30) NOT NULL
+);
+
+-- The registration types a database user may give a client.
+CREATE TABLE TARVO_FIN.TIPO_CADASTRO_USUARIO (
+    ID_TIPO_CADASTRO_USUARIO    NUMBER(10) PRIMARY KEY,
+    ID_TIPO_CADASTRO            NUMBER(6) NOT NULL,
+    USUARIO                     VARCHAR2(30) NOT NULL
+);
+
+-- The sales channel of a client type per attendance type; a row without attendance type counts
+-- for every type.
+CREATE TABLE TARVO_FIN.TIPO_CLIENTE_CANAL (
+    ID_TIPO_CLIENTE_CANAL       NUMBER(10) PRIMARY KEY,
+    SEQUENCIAL_TIPO_CLIENTE     NUMBER(6) NOT NULL,
+    ID_TIPO_ATENDIMENTO         NUMBER(6),
+    ID_CANAL_VENDAS             NUMBER(10) NOT NULL
+);
+
+-- What an attendance type implies: floor area, staff, level, and whether goods come on trays
+-- (BANDEJADO 0 no, 1 yes, 2 not applicable).
+CREATE TABLE TARVO_VEN.TIPO_ATENDIMENTO_ITEM (
+    ID_TIPO_ATENDIMENTO_ITEM    NUMBER(10) PRIMARY KEY,
+    ID_TIPO_ATENDIMENTO         NUMBER(6) NOT NULL,
+    ID_CLIENTE_METRAGEM         NUMBER(6),
+    ID_CLIENTE_FUNCIONARIOS     NUMBER(6),
+    ID_CLIENTE_NIVEIS           NUMBER(6),
+    BANDEJADO                   NUMBER(2)
+);
+
+-- The entry categories a database user may use when the category asks for a permission.
+CREATE TABLE TARVO_MAT.CATEGORIA_ENTRADA_USUARIO (
+    ID_CATEGORIA_ENTRADA_USUARIO    NUMBER(10) PRIMARY KEY,
+    SEQUENCIAL_CATEGORIA_ENTRADA    NUMBER(6) NOT NULL,
+    USUARIO                         VARCHAR2(30) NOT NULL
+);
+
+-- The cost objects an account with a cost centre accepts.
+CREATE TABLE TARVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO (
+    ID_CONTA_CONTABIL_OBJETO_CUSTO  NUMBER(10) PRIMARY KEY,
+    CODIGO_CONTA_CONTABIL           NUMBER(10) NOT NULL,
+    CODIGO_OBJETO_CUSTO             NUMBER(10) NOT NULL
+);
