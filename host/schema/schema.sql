@@ -109,7 +109,8 @@ CREATE TABLE TARVO_FIN.CLIENTE (
     ID_INTEGRACAO_RAVEX VARCHAR2(40),
     ATIVO               NUMBER(1),
     SITUACAO            CHAR(1),
-    ID_TIPO_CADASTRO    NUMBER(6)
+    ID_TIPO_CADASTRO    NUMBER(6),
+    ATIVO_SAFE_TRACE    NUMBER(1) DEFAULT 0
 );
 
 CREATE INDEX TARVO_FIN.IX_CLIENTE_ENTIDADE ON TARVO_FIN.CLIENTE (ID_ENTIDADE);
@@ -190,7 +191,8 @@ CREATE TABLE TARVO_FIN.REPRESENTANTE (
     CODIGO_REPRESENTANTE    NUMBER(6) PRIMARY KEY,
     NOME                    VARCHAR2(100) NOT NULL,
     NOME_FANTASIA           VARCHAR2(60),
-    RAZAO_SOCIAL            VARCHAR2(100)
+    RAZAO_SOCIAL            VARCHAR2(100),
+    CGC_CPF                 VARCHAR2(18)
 );
 
 -- Registration types of clients; CODIGO is the sales channel the route planners read.
@@ -210,7 +212,8 @@ CREATE TABLE TARVO_FIN.TIPO_CLIENTE (
     CODIGO_TIPO_CLIENTE     NUMBER(6),
     DESCRICAO               VARCHAR2(60) NOT NULL,
     DETALHES                VARCHAR2(200),
-    ID_INTEGRACAO_RAVEX     VARCHAR2(40)
+    ID_INTEGRACAO_RAVEX     VARCHAR2(40),
+    ID_CANAL_VENDAS         NUMBER(10)
 );
 
 -- ================================================================= TARVO_FIS
@@ -311,7 +314,8 @@ CREATE TABLE TARVO_FRO.TIPO_DESPESA (
     SEQUENCIAL_TIPO_DESPESA NUMBER(6) PRIMARY KEY,
     DESCRICAO               VARCHAR2(60) NOT NULL,
     ID_GRUPO_DESPESA        NUMBER(6),
-    NECESSITA_APROVACAO     NUMBER(1)
+    NECESSITA_APROVACAO     NUMBER(1),
+    TIPO_DESPESA            CHAR(1)
 );
 
 -- Trip expenses: one header per trip (loading list) and its items.
@@ -364,7 +368,8 @@ CREATE TABLE TARVO_RH.FUNCIONARIO (
     CATEGORIA_CNH       VARCHAR2(2),
     ATIVO               NUMBER(1),
     ID_MOTORISTA_TRAFEGUS NUMBER(10),
-    LIBERA_PEDIDO_SEM_SINTEGRA NUMBER(1)
+    LIBERA_PEDIDO_SEM_SINTEGRA NUMBER(1),
+    VISUALIZAR_REGIOES  NUMBER(1) DEFAULT 0
 );
 
 CREATE INDEX TARVO_RH.IX_FUNCIONARIO_USERNAME ON TARVO_RH.FUNCIONARIO (USERNAME);
@@ -1024,16 +1029,6 @@ SELECT U.ID_USUARIO AS "GRANTEE#", 1000 AS "PRIVILEGE#", U.ID_USUARIO AS "SEQUEN
 
 -- ================================================================= Sales parameters, tab Integração
 -- What the tab's lookups and save steps read beyond the row's own joins.
-
--- Safe Trace: 1 while the client is sent to the traceability service.
-ALTER TABLE TARVO_FIN.CLIENTE ADD ATIVO_SAFE_TRACE NUMBER(1) DEFAULT 0;
--- C credit, D debit.
-ALTER TABLE TARVO_FRO.TIPO_DESPESA ADD TIPO_DESPESA CHAR(1);
--- 1: the employee sees every region of an agent, not only his own.
-ALTER TABLE TARVO_RH.FUNCIONARIO ADD VISUALIZAR_REGIOES NUMBER(1) DEFAULT 0;
--- The client type's own sales channel (TARVO_VEN.CANAL_VENDAS).
-ALTER TABLE TARVO_FIN.TIPO_CLIENTE ADD ID_CANAL_VENDAS NUMBER(10);
-ALTER TABLE TARVO_FIN.REPRESENTANTE ADD CGC_CPF VARCHAR2(18);
 
 -- The sales regions of an agent, and those a database user works with.
 CREATE TABLE TARVO_FIN.REGIAO_REPRESENTANTE (
