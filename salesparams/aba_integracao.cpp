@@ -851,9 +851,12 @@ void monta(TF_ParametrosVendaDetalhe& ed) {
                                          QStringLiteral("edtCaminhoArquivoImportacao"),
                                          QStringLiteral("CAMINHO_IMP_PED_ROTEIRIZADOR"));
                      }));
-    for (QLabel* l : ed.controle(QStringLiteral("edtCaminhoArquivoImportacao"))->parentWidget()->findChildren<QLabel*>())
-        if (l->text() == QLatin1String("Caminho Arquivo Importação"))
-            l->setObjectName(QStringLiteral("lblCaminhoArquivoImportacao"));
+    // The caption before the import path's edit.
+    ed.controle(QStringLiteral("edtCaminhoArquivoImportacao"))
+        ->parentWidget()
+        ->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)
+        .value(0)
+        ->setObjectName(QStringLiteral("lblCaminhoArquivoImportacao"));
     QToolButton* xml = botaoPasta(ed, QStringLiteral("edtCaminhoExportacaoXML"), QStringLiteral("SpeedButton5"));
     QObject::connect(xml, &QToolButton::clicked, &ed, platform::ui::guarded(&ed, [&ed] {
                          ed.escolhePasta(QStringLiteral("SpeedButton5"), QStringLiteral("edtCaminhoExportacaoXML"),

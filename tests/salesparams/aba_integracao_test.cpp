@@ -11,6 +11,7 @@
 
 #include "core/error.h"
 #include "db/session.h"
+#include "support/parametros.h"
 #include "ui/data_controls.h"
 
 #include <QLabel>
@@ -20,6 +21,10 @@
 
 using namespace Qt::StringLiterals;
 using platform::db::Query;
+
+inline void PrintTo(const QString& s, std::ostream* out) {
+    *out << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
@@ -72,6 +77,8 @@ struct AbaIntegracao : testsupport::QuarnetFixture {
 
     void SetUp() override {
         conectaAna();
+        testsupport::gravaParametros(*host, 1);
+        testsupport::gravaParametros(*host, 3);
         for (const char* sql : kDados)
             host->execute(QString::fromUtf8(sql));
     }
@@ -369,7 +376,7 @@ TEST_F(AbaIntegracaoTela, AttendanceTypeFillsItsItemsAndTheChannel) {
 
     // Floor area out of the attendance type's items.
     EXPECT_EQ(digita(u"edtMetragem"_s, 1), u"WARNING\t"_s + mensagens::MetragemNaoCadastrada);
-    EXPECT_TRUE(campo(u"ID_CLIENTE_METRAGEM"_s).isNull());
+    EXPECT_TRUE(campo(u"DESCRICAO_CLIENTE_METRAGEM"_s).isNull());
 }
 
 TEST_F(AbaIntegracaoTela, ARemovedSafeTraceClientStaysRemovedWhenTheEditorIsCancelled) {
