@@ -649,10 +649,12 @@ void habilitaIntegracaoMultiCte(TF_ParametrosVendaDetalhe& ed) {
     }
 }
 
-// Null, empty or 0.
+// Null, empty or 0 (an account is text: "4.1.2.05" is a value).
 bool semValor(EditorContext& ctx, const QString& coluna) {
     const QVariant v = ctx.campo(coluna).Value();
-    return vazio(v) || v.toString().trimmed().toDouble() == 0;
+    bool numero = false;
+    const double d = v.toString().trimmed().toDouble(&numero);
+    return vazio(v) || (numero && d == 0);
 }
 
 void vaiParaMultiCte(EditorContext& ctx, const QString& mensagem, const QString& controle = {}) {
