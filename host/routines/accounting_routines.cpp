@@ -9,7 +9,7 @@ namespace {
 using platform::db::RoutineArgs;
 using platform::db::Session;
 
-constexpr auto kFilhas = R"(SELECT 1 FROM TARVO_FIS.CONTA_CONTABIL WHERE CODIGO_CONTA_CONTABIL_PAI = :CODIGO_CONTA_CONTABIL)";
+constexpr auto kFilhas = R"(SELECT 1 FROM TARVO_FIS.CONTA_CONTABIL WHERE CODIGO_CONTA_PAI = :CODIGO_CONTA_CONTABIL)";
 
 // 1 when some account hangs under the account, else 0 (an unknown account has none).
 QVariant possuiFilhos(Session& session, const RoutineArgs& args) {
