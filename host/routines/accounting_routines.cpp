@@ -1,4 +1,4 @@
-// Accounting functions.
+// Functions of the chart of accounts.
 
 #include "host/routines/routine_support.h"
 
@@ -9,17 +9,16 @@ namespace {
 using platform::db::RoutineArgs;
 using platform::db::Session;
 
-constexpr auto kFilhas = R"(SELECT 1 FROM TARVO_FIS.CONTA_CONTABIL WHERE CODIGO_CONTA_PAI = :CODIGO_CONTA_CONTABIL)";
+constexpr auto kFilhos = R"(SELECT COUNT(*) FROM TARVO_FIS.CONTA_CONTABIL WHERE CODIGO_CONTA_PAI = :CONTA)";
 
-// 1 when some account hangs under the account, else 0 (an unknown account has none).
+// 1 when some account hangs below the given one, else 0.
 QVariant possuiFilhos(Session& session, const RoutineArgs& args) {
     requireArgumentCount(QStringLiteral("POSSUI_FILHOS"), args, 1);
-    const auto codigo = numberArgument(args.at(0));
-    if (!codigo)
+    const auto conta = numberArgument(args.at(0));
+    if (!conta)
         return numberValue(0);
-    const auto rows =
-        session.run(QString::fromUtf8(kFilhas), {{QStringLiteral("CODIGO_CONTA_CONTABIL"), numberValue(*codigo)}}).rows;
-    return numberValue(rows.isEmpty() ? 0 : 1);
+    const auto rows = session.run(QString::fromUtf8(kFilhos), {{QStringLiteral("CONTA"), numberValue(*conta)}}).rows;
+    return numberValue(rows.first().value(0).toLongLong() > 0 ? 1 : 0);
 }
 
 }  // namespace
