@@ -240,7 +240,7 @@ qlonglong numero(const QVariant& v) {
 bool vazio(const QVariant& v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
 
 // Binds the parameters the statement names among `binds`, opens it; the first row or none.
-std::optional<QVariantList> primeiraLinha(const QString& sql, const QVariantMap& binds) {
+std::optional<QVariantList> linhaDe(const QString& sql, const QVariantMap& binds) {
     Query q(&Global_Library->DBXConnection(), sql);
     for (auto it = binds.cbegin(); it != binds.cend(); ++it)
         if (sql.contains(QLatin1Char(':') + it.key()))
@@ -309,7 +309,7 @@ void saiDescricao(TF_ParametrosVendaDetalhe& ed, const DescritorLookup& d, const
     }
     if (s.exigeAtendimento && numero(valor(ed, QStringLiteral("ID_TIPO_ATENDIMENTO"))) == 0)
         abandona(MessageKind::Warning, mensagens::InformeTipoAtendimento);
-    const auto linha = primeiraLinha(s.sql, {{QStringLiteral("VALOR"), codigo},
+    const auto linha = linhaDe(s.sql, {{QStringLiteral("VALOR"), codigo},
                                              {QStringLiteral("TIPO_ATENDIMENTO"), valor(ed, QStringLiteral("ID_TIPO_ATENDIMENTO"))},
                                              {QStringLiteral("EMPRESA_ATUAL"), EmpresaAtual()}});
     if (linha) {
@@ -357,7 +357,7 @@ void saiDespesaPedagio(TF_ParametrosVendaDetalhe& ed, const DescritorLookup&) {
         limpa();
         return;
     }
-    const auto tipo = primeiraLinha(QString::fromUtf8(kTipoDespesa), {{QStringLiteral("VALOR"), codigo}});
+    const auto tipo = linhaDe(QString::fromUtf8(kTipoDespesa), {{QStringLiteral("VALOR"), codigo}});
     if (!tipo || tipo->value(2).toString() != QLatin1String("C")) {
         limpa();
         abandona(MessageKind::Warning, tipo ? mensagens::DespesaNaoCredito : mensagens::DespesaNaoCadastrada);
@@ -440,7 +440,7 @@ void excluiClienteSafeTrace(TF_ParametrosVendaDetalhe& ed) {
 
 // The channel of the row's client type for its attendance type.
 void regraCanalVendas(TF_ParametrosVendaDetalhe& ed) {
-    const auto canal = primeiraLinha(QString::fromUtf8(kCanalVendas),
+    const auto canal = linhaDe(QString::fromUtf8(kCanalVendas),
                                      {{QStringLiteral("TIPO_CLIENTE"), valor(ed, QStringLiteral("SEQUENCIAL_TIPO_CLIENTE"))},
                                       {QStringLiteral("TIPO_ATENDIMENTO"), valor(ed, QStringLiteral("ID_TIPO_ATENDIMENTO"))}});
     ed.escreve(QStringLiteral("ID_CANAL_VENDAS"), canal ? canal->value(0) : QVariant());
@@ -459,7 +459,7 @@ void saiTipoCliente(TF_ParametrosVendaDetalhe& ed, const DescritorLookup&) {
     }
     if (codigo == vCodigoTipoCliente)
         return;
-    const auto tipo = primeiraLinha(QString::fromUtf8(kTipoCliente), {{QStringLiteral("VALOR"), codigo}});
+    const auto tipo = linhaDe(QString::fromUtf8(kTipoCliente), {{QStringLiteral("VALOR"), codigo}});
     if (!tipo) {
         // Forgotten, so that leaving the edit again does not let the unknown code through.
         vCodigoTipoCliente = 0;
@@ -494,7 +494,7 @@ void saiTipoAtendimento(TF_ParametrosVendaDetalhe& ed, const DescritorLookup&) {
         abandona(MessageKind::Warning, mensagens::InformeTipoCliente);
     if (id == vIdTipoAtendimento)
         return;
-    const auto descricao = primeiraLinha(
+    const auto descricao = linhaDe(
         QStringLiteral("SELECT DESCRICAO FROM TARVO_VEN.TIPO_ATENDIMENTO WHERE ID_TIPO_ATENDIMENTO = :VALOR"),
         {{QStringLiteral("VALOR"), id}});
     if (!descricao) {
@@ -503,7 +503,7 @@ void saiTipoAtendimento(TF_ParametrosVendaDetalhe& ed, const DescritorLookup&) {
         return;
     }
     ed.escreve(QStringLiteral("DESCRICAO_TIPO_ATENDIMENTO"), descricao->value(0));
-    const auto item = primeiraLinha(QString::fromUtf8(kItemTipoAtendimento), {{QStringLiteral("VALOR"), id}});
+    const auto item = linhaDe(QString::fromUtf8(kItemTipoAtendimento), {{QStringLiteral("VALOR"), id}});
     if (!item) {
         vIdTipoAtendimento = 0;
         abandona(MessageKind::Warning, mensagens::ItensTipoAtendimentoNaoCadastrado);
@@ -543,7 +543,7 @@ void saiRegiao(TF_ParametrosVendaDetalhe& ed, const DescritorLookup& d) {
     const QString sql =
         QStringLiteral("SELECT R.NOME FROM TARVO_FIN.REGIAO_VENDA R WHERE R.SEQUENCIAL_REGIAO_VENDA = :VALOR AND ") +
         condicaoRegioes(ed);
-    const auto nome = primeiraLinha(sql, {{QStringLiteral("VALOR"), regiao},
+    const auto nome = linhaDe(sql, {{QStringLiteral("VALOR"), regiao},
                                           {QStringLiteral("AGENTE"), agenteDigitado(ed)},
                                           {QStringLiteral("USUARIO"), UsuarioBanco()}});
     ed.escreve(d.colunaDescricao, nome ? nome->value(0) : QVariant());
@@ -560,7 +560,7 @@ void saiTipoCadastro(TF_ParametrosVendaDetalhe& ed, const DescritorLookup& d) {
         return;
     }
     const auto descricao =
-        primeiraLinha(QStringLiteral("SELECT DESCRICAO FROM TARVO_FIN.TIPO_CADASTRO WHERE CODIGO = :VALOR"),
+        linhaDe(QStringLiteral("SELECT DESCRICAO FROM TARVO_FIN.TIPO_CADASTRO WHERE CODIGO = :VALOR"),
                       {{QStringLiteral("VALOR"), codigo.toString().trimmed()}});
     ed.escreve(d.colunaDescricao, descricao ? descricao->value(0) : QVariant());
 }
@@ -584,10 +584,10 @@ QString sqlContas() {
 QVariant contaQueRestringe(TF_ParametrosVendaDetalhe& ed) {
     if (ed.plano_contas_unificado != 1)
         return {};
-    const auto conta = ed.consultaContaContabil(valor(ed, QStringLiteral("MULTICTE_CONTA_CONTABIL")));
+    const auto conta = consultaContaContabil(ed.sessao(), valor(ed, QStringLiteral("MULTICTE_CONTA_CONTABIL")));
     if (!conta.possuiCentroCusto || conta.codigo.isNull())
         return {};
-    if (!primeiraLinha(QString::fromUtf8(kObjetosLigados), {{QStringLiteral("CONTA_CONTABIL"), conta.codigo}}))
+    if (!linhaDe(QString::fromUtf8(kObjetosLigados), {{QStringLiteral("CONTA_CONTABIL"), conta.codigo}}))
         return {};
     return conta.codigo;
 }
@@ -609,7 +609,7 @@ void saiObjetoCusto(TF_ParametrosVendaDetalhe& ed, const DescritorLookup& d) {
     const QVariant conta = ed.vValidaObjetoCustoDaContaContabil ? contaQueRestringe(ed) : QVariant();
     const QString sql =
         QString::fromUtf8(kObjetoCusto).arg(conta.isNull() ? QString() : QString::fromUtf8(kObjetosDaConta));
-    const auto descricao = primeiraLinha(sql, {{QStringLiteral("VALOR"), objeto}, {QStringLiteral("CONTA_CONTABIL"), conta}});
+    const auto descricao = linhaDe(sql, {{QStringLiteral("VALOR"), objeto}, {QStringLiteral("CONTA_CONTABIL"), conta}});
     if (!descricao) {
         ed.escreve(d.colunaDescricao, {});
         ed.escreve(d.coluna, {});
@@ -780,7 +780,7 @@ void gravaContaMultiCte(TF_ParametrosVendaDetalhe& ed) {
     if (semValor(ed, QStringLiteral("MULTICTE_CONTA_CONTABIL")) ||
         ed.texto(QStringLiteral("dbeContaContabilMultiCteDistribuicaoFinanceira")).isEmpty())
         vaiParaMultiCte(ed, mensagens::ContaMultiCte);
-    const auto conta = ed.consultaContaContabil(valor(ed, QStringLiteral("MULTICTE_CONTA_CONTABIL")));
+    const auto conta = consultaContaContabil(ed.sessao(), valor(ed, QStringLiteral("MULTICTE_CONTA_CONTABIL")));
     if (conta.possuiCentroCusto && (semValor(ed, QStringLiteral("MULTICTE_OBJETO_CUSTO")) ||
                                     ed.texto(QStringLiteral("dbeObjetoCustoMultiCteDistribuicaoFinanceira")).isEmpty()))
         vaiParaMultiCte(ed, mensagens::ObjetoCustoMultiCte);
