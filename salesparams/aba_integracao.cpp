@@ -1348,5 +1348,11 @@ AbaEditor abaIntegracao() {
         {48, passoMultiCte},
     };
     a.monta = monta;
+    // The monitoring page shown with its tab.
+    a.aoMudarAba = [](TF_ParametrosVendaDetalhe& ed) {
+        if (ed.PageControl1->currentWidget() == ed.controle(kAba) &&
+            ed.controle<QTabWidget>(QStringLiteral("PageControl8"))->currentWidget() == ed.controle(kMonitoramento))
+            cbxLayoutIntegracaoCloseUp(ed);
+    };
     return a;
 }
