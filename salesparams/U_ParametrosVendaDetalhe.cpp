@@ -14,6 +14,7 @@
 #include "ui/query_grid_model.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -468,12 +469,28 @@ void TF_ParametrosVendaDetalhe::pesquisaLookup(const DescritorLookup& d) {
     auto* edit = controle<platform::ui::DataEdit>(d.edit);
     edit->setFocus(Qt::OtherFocusReason);
     F_PesquisaGlobalXE->Query.setParam(QStringLiteral("EMPRESA"), empresa());
+    QString sql = d.preparaPesquisa ? d.preparaPesquisa(*this, d) : QString();
+    if (sql.isEmpty())
+        sql = d.pesquisa;
     const QVariant valor =
-        F_PesquisaGlobalXE->Open(d.pesquisa, d.colunaResultado, d.colunaPadrao, d.operadorPadrao, pgWordSearch, {});
+        F_PesquisaGlobalXE->Open(sql, d.colunaResultado, d.colunaPadrao, d.operadorPadrao, pgWordSearch, {});
     if (valor.isNull())
         return;
+    if (d.aposPesquisa) {
+        d.aposPesquisa(*this, d, valor);
+        return;
+    }
     escreve(d.coluna, valor);
     saiLookup(d);
+}
+
+void TF_ParametrosVendaDetalhe::escolhePasta(const QString& botao, const QString& edit, const QString& coluna) {
+    if (!controle(botao)->isEnabled() || !editando(*MainTable))
+        return;
+    const QString texto = controle<QLineEdit>(edit)->text().trimmed();
+    const QString inicio = texto.isEmpty() ? QCoreApplication::applicationDirPath() : texto;
+    if (const std::optional<QString> pasta = dialogs().directory(QString(), inicio))
+        MainTable->FieldByName(coluna).setValue(*pasta);
 }
 
 void TF_ParametrosVendaDetalhe::saiLookup(const DescritorLookup& d) {

@@ -79,6 +79,10 @@ public:
     // The search button of a declared lookup, and its edit's exit handler.
     void pesquisaLookup(const DescritorLookup& d);
     void saiLookup(const DescritorLookup& d);
+    // The folder chooser of a path edit: while `botao` is enabled and the row is edited or
+    // inserted, the folder dialog starts at the edit's trimmed text (the program's folder when
+    // empty); a chosen folder goes to `coluna`.
+    void escolhePasta(const QString& botao, const QString& edit, const QString& coluna);
     // Add and remove of a declared user list.
     void incluiUsuario(const DescritorListaUsuarios& d);
     void excluiUsuario(const DescritorListaUsuarios& d);

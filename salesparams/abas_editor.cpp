@@ -33,7 +33,7 @@ const QList<AbaEditor>& abasEditor() {
         // Devolução Nota de Saída
 
         // Integração
-
+        abaIntegracao(),
     };
     return abas;
 }

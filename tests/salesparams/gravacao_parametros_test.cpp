@@ -3,6 +3,7 @@
 #include "quarnet_fixture.h"
 
 #include "U_Global_Library.h"
+#include "catalogo_parametros.h"
 #include "gravacao_parametros.h"
 #include "biblioteca_xe.h"
 #include "mensagens_editor.h"
@@ -18,11 +19,6 @@ namespace {
 
 // Texts compared as std::string, so that a failure shows them.
 std::string t(const QString& s) { return s.toStdString(); }
-
-constexpr auto kLinha = R"(SELECT P.*, E.RAZAO_SOCIAL
-  FROM TARVO_VEN.PARAMETROS P
- INNER JOIN TARVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA
- WHERE P.CODIGO_EMPRESA = :EMPRESA)";
 
 struct GravacaoParametros : testsupport::QuarnetFixture {
     std::unique_ptr<Query> linha;
@@ -44,9 +40,10 @@ struct GravacaoParametros : testsupport::QuarnetFixture {
     }
 
     Query& abre(int empresa) {
-        linha = std::make_unique<Query>(&Global_Library->DBXConnection(), QString::fromUtf8(kLinha));
-        linha->setParam(u"EMPRESA"_s, empresa);
+        // The row as the list reads it, display columns included.
+        linha = std::make_unique<Query>(&Global_Library->DBXConnection(), catalogo_parametros::sqlConsulta());
         linha->Open();
+        EXPECT_TRUE(linha->Locate(u"CODIGO_EMPRESA"_s, empresa));
         linha->Edit();
         ctx = std::make_unique<ContextoSemEditor>(Global_Library->DBXConnection(), *linha);
         return *linha;
