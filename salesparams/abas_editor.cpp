@@ -14,6 +14,7 @@ const QList<AbaEditor>& abasEditor() {
         // Pedido
 
         // Faturamento
+        abaFaturamento(),
 
         // Frete
         abaFrete(),
