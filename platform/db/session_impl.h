@@ -48,6 +48,12 @@ struct Session::Impl {
     QHash<QString, std::shared_ptr<PreparedStatement>> prepared;
     int translationGeneration = -1;
     double clockOffsetDays = 0;
+    // The last server time worked out, for the second and offset it was worked out for.
+    struct Now {
+        qint64 seconds = 0;
+        qint64 offsetMs = 0;
+        QDateTime value;
+    } now;
     QHash<QString, QVariant> sessionValues;
     std::exception_ptr pendingError;
     int lastChanges = 0;
