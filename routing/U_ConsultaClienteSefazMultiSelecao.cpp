@@ -130,11 +130,16 @@ void TF_ConsultaClienteSefazMultiSelecao::avanca(const QString& texto) {
     posiciona(barraProgressoConsulta->value() + 1, texto);
 }
 
+// The bar and label follow every step; they reach the screen at most every 50 ms, as painting
+// them per order costs more than checking the order.
 void TF_ConsultaClienteSefazMultiSelecao::posiciona(int posicao, const QString& texto) {
     barraProgressoConsulta->setValue(posicao);
     if (!texto.isEmpty())
         lblConsultandoPedido->setText(texto);
+    if (pintado_.isValid() && pintado_.elapsed() < 50)
+        return;
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    pintado_.start();
 }
 
 void TF_ConsultaClienteSefazMultiSelecao::termina() {
