@@ -71,12 +71,14 @@ constexpr auto kInsereRomaneio = R"(
             VALOR_FRETE, LOCAL_EXPEDICAO, POSSUI_ROMANEIO_TRANSBORDO, CODIGO_MODALIDADE_FRETE, FRETE, KM_FINAL,
             KM_INICIAL, VALE, SOBRA, EM_EXPEDICAO, IMPRESSO_FATURAMENTO, IMPRESSO_ESTOQUE, NAO_POSSUI_BO,
             NAO_POSSUI_CHEQUE, PAGAR_DESCARGA, PAGAR_ENTREGA, DESPESA_ADICIONAL_FRETE, EXPEDICAO_PALM, USUARIO_VISTO,
-            CODIGO_VEICULO, VALOR_PEDAGIO, SEQUENCIAL_TRANSPORTADORA, PLACA_VEICULO)
+            CODIGO_VEICULO, VALOR_PEDAGIO, SEQUENCIAL_TRANSPORTADORA, PLACA_VEICULO, ID_INTEGRACAO_RAVEX,
+            ID_RETORNO_ROTEIRIZADOR)
     VALUES (:SEQUENCIAL_ROMANEIO, :CODIGO_EMPRESA, SYSDATE, SYSDATE, 0, :TIPO_TRANSPORTE, 0, 1,
             0, 'L', 0, :CODIGO_MODALIDADE_FRETE, :FRETE, :KM_FINAL,
             0, 0, 0, 0, 0, 0, 0,
             0, 0, 0, 0, 0, USER,
-            :CODIGO_VEICULO, :VALOR_PEDAGIO, :SEQUENCIAL_TRANSPORTADORA, :PLACA_VEICULO))";
+            :CODIGO_VEICULO, :VALOR_PEDAGIO, :SEQUENCIAL_TRANSPORTADORA, :PLACA_VEICULO, :ID_INTEGRACAO_RAVEX,
+            :ID_RETORNO_ROTEIRIZADOR))";
 
 constexpr auto kInsereVinculo = R"(
     INSERT INTO TARVO_VEN.RETORNO_ROTEIRIZADOR_PEDIDO
@@ -126,18 +128,33 @@ ImportadorRotas::SituacaoPedido ImportadorRotas::situacaoPedido(qint64 pedido, i
     return s;
 }
 
+ImportadorRotas::Recusa ImportadorRotas::recusa(const SituacaoPedido& s) {
+    if (!s.existe)
+        return Recusa::OutraEmpresa;
+    if (s.romaneio.isValid())
+        return Recusa::TemRomaneio;
+    if (s.situacao == QLatin1String("C") || s.situacao == QLatin1String("R"))
+        return Recusa::Cancelado;
+    return Recusa::Nenhuma;
+}
+
 bool ImportadorRotas::pedidoAceito(qint64 romaneio, const SituacaoPedido& s, qint64 pedido, int empresa,
                                    const QString& placa) {
     QString texto;
-    if (!s.existe)
+    switch (recusa(s)) {
+    case Recusa::Nenhuma:
+        return true;
+    case Recusa::OutraEmpresa:
         texto = QStringLiteral("O pedido não é da empresa selecionada.");
-    else if (s.romaneio.isValid())
+        break;
+    case Recusa::TemRomaneio:
         texto = QStringLiteral("O pedido já está vinculado ao romaneio ") + QString::number(s.romaneio.toLongLong()) +
                 QLatin1Char('.');
-    else if (s.situacao == QLatin1String("C") || s.situacao == QLatin1String("R"))
+        break;
+    case Recusa::Cancelado:
         texto = QStringLiteral("O pedido está cancelado ou reprovado.");
-    if (texto.isEmpty())
-        return true;
+        break;
+    }
     limpaInconsistenciaPedido(romaneio, pedido);
     registraInconsistencia(romaneio, pedido, empresa, placa, texto);
     return false;
@@ -245,7 +262,9 @@ qint64 ImportadorRotas::gravaRomaneio(RomaneioRota r) {
                         {QStringLiteral("CODIGO_VEICULO"), r.CODIGO_VEICULO},
                         {QStringLiteral("VALOR_PEDAGIO"), r.VALOR_PEDAGIO},
                         {QStringLiteral("SEQUENCIAL_TRANSPORTADORA"), r.SEQUENCIAL_TRANSPORTADORA},
-                        {QStringLiteral("PLACA_VEICULO"), r.PLACA_VEICULO}});
+                        {QStringLiteral("PLACA_VEICULO"), r.PLACA_VEICULO},
+                        {QStringLiteral("ID_INTEGRACAO_RAVEX"), r.ID_INTEGRACAO_RAVEX},
+                        {QStringLiteral("ID_RETORNO_ROTEIRIZADOR"), r.ID_RETORNO_ROTEIRIZADOR}});
     InsereClausulaIn(2, r.SEQUENCIAL_ROMANEIO);
     return r.SEQUENCIAL_ROMANEIO;
 }

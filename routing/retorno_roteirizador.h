@@ -41,6 +41,8 @@ struct RomaneioRota {
     QVariant CODIGO_VEICULO;  // null: no vehicle
     QVariant SEQUENCIAL_TRANSPORTADORA;
     QVariant PLACA_VEICULO;
+    QVariant ID_INTEGRACAO_RAVEX;
+    QVariant ID_RETORNO_ROTEIRIZADOR;
 };
 
 // One order of a route as linked: the link row's values, then what the order row gets besides
@@ -92,6 +94,9 @@ protected:
     };
     // One read serves the three tests and the link.
     SituacaoPedido situacaoPedido(qint64 pedido, int empresa) const;
+    // The first of the three tests the order fails, in their order.
+    enum class Recusa { Nenhuma, OutraEmpresa, TemRomaneio, Cancelado };
+    static Recusa recusa(const SituacaoPedido& s);
     // The three tests in order on one read; the first failure is recorded (after clearing the
     // order's stored inconsistencies) and ends them. True when the order passed.
     bool pedidoAceito(qint64 romaneio, const SituacaoPedido& s, qint64 pedido, int empresa, const QString& placa);
