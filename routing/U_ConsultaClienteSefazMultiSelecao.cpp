@@ -121,27 +121,28 @@ bool TF_ConsultaClienteSefazMultiSelecao::validarPedidosSemConsulta() {
 
 void TF_ConsultaClienteSefazMultiSelecao::inicia(int total, const QString& texto) {
     barraProgressoConsulta->setRange(0, total);
-    barraProgressoConsulta->setValue(0);
-    lblConsultandoPedido->setText(texto);
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    posicao_ = 0;
+    texto_ = texto;
+    mostraProgresso();
 }
 
-void TF_ConsultaClienteSefazMultiSelecao::avanca(const QString& texto) {
-    posiciona(barraProgressoConsulta->value() + 1, texto);
-}
+void TF_ConsultaClienteSefazMultiSelecao::avanca(const QString& texto) { posiciona(posicao_ + 1, texto); }
 
-// The bar and label follow every step; they reach the screen at most every 50 ms, as painting
-// them per order costs more than checking the order.
+// Each order's step reaches the bar and label at most every 50 ms (and at the end): painting them
+// per order, also inside each registry call's wait, costs more than checking the order.
 void TF_ConsultaClienteSefazMultiSelecao::posiciona(int posicao, const QString& texto) {
-    barraProgressoConsulta->setValue(posicao);
+    posicao_ = posicao;
     if (!texto.isEmpty())
-        lblConsultandoPedido->setText(texto);
-    if (pintado_.isValid() && pintado_.elapsed() < 50)
-        return;
+        texto_ = texto;
+    if (!pintado_.isValid() || pintado_.elapsed() >= 50)
+        mostraProgresso();
+}
+
+void TF_ConsultaClienteSefazMultiSelecao::termina() { mostraProgresso(); }
+
+void TF_ConsultaClienteSefazMultiSelecao::mostraProgresso() {
+    barraProgressoConsulta->setValue(posicao_);
+    lblConsultandoPedido->setText(texto_);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     pintado_.start();
-}
-
-void TF_ConsultaClienteSefazMultiSelecao::termina() {
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
