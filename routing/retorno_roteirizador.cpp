@@ -215,6 +215,8 @@ void ImportadorRotas::registraInconsistencia(qint64 romaneio, qint64 pedido, int
     i.CODIGO_EMPRESA = empresa;
     i.DATA_IMPORTACAO = DataServidor();
     i.PLACA = placa;
+    if (inconsistenciaSoDia_)
+        i.DATA_IMPORTACAO = QDateTime(i.DATA_IMPORTACAO.date(), QTime(0, 0));
     if (registro_ == RegistroInconsistencia::Tabela) {
         Params p{{QStringLiteral("ID_INCONSISTENCIA"), i.ID_INCONSISTENCIA},
                  {QStringLiteral("SEQUENCIAL_ROMANEIO"), romaneio},
@@ -300,39 +302,56 @@ QString ImportadorRotas::modalidadeFrete() const {
     return fretePadrao.toString().trimmed();
 }
 
-double ImportadorRotas::importaArquivo(const QString& caminho, int empresa, const LeituraLinhas& leLinhas,
-                                       const std::function<bool()>& recusaFinal) {
+std::optional<ImportadorRotas::Importacao> ImportadorRotas::importaEmTransacao(
+    int empresa, const QString& nomeArquivo, const std::function<void()>& prepara,
+    const std::function<int(qint64 idRetorno)>& leRotas, const std::function<bool(const Importacao&)>& mantem) {
     platform::db::Session& db = DataBase();
     const bool proprio = !db.inTransaction();
-    int inconsistencias = 0;
-    qint64 idRetorno = 0;
     try {
         iniciaImportacao();
-        QFile arquivo(caminho);
-        if (!arquivo.open(QIODevice::ReadOnly))
-            throw platform::Error(QStringLiteral("Não foi possível abrir o arquivo ") + caminho + QLatin1Char('.'));
-        const QByteArray conteudo = arquivo.readAll();
-        arquivo.close();
+        prepara();
         if (proprio)
             db.begin();
-        idRetorno = gravaRetorno(empresa, QFileInfo(caminho).fileName());
-        inconsistencias = leLinhas(platform::text::splitLines(conteudo), idRetorno);
-        // A listed problem keeps the file out even when no order was refused for it.
-        if (inconsistencias > 0 || !inconsistencias_.isEmpty()) {
-            inconsistencias = std::max(inconsistencias, 1);
-            if (proprio)
-                db.rollback();
-        } else {
-            gravaArquivo(idRetorno, conteudo);
-            if (proprio)
-                db.commit();
-        }
+        Importacao i;
+        i.idRetorno = gravaRetorno(empresa, nomeArquivo);
+        i.recusados = leRotas(i.idRetorno);
+        const bool confirma = mantem(i);
+        if (proprio)
+            confirma ? db.commit() : db.rollback();
+        return i;
     } catch (const std::exception& e) {
         if (proprio && db.inTransaction())
             db.rollback();
         mostraErro(platform::ui::messageOf(e));
-        return kRetornoErro;
+        return std::nullopt;
     }
+}
+
+double ImportadorRotas::importaArquivo(const QString& caminho, int empresa, const LeituraLinhas& leLinhas,
+                                       const std::function<bool()>& recusaFinal) {
+    QByteArray conteudo;
+    const auto lido = [&] {
+        QFile arquivo(caminho);
+        if (!arquivo.open(QIODevice::ReadOnly))
+            throw platform::Error(QStringLiteral("Não foi possível abrir o arquivo ") + caminho + QLatin1Char('.'));
+        conteudo = arquivo.readAll();
+    };
+    const auto linhas = [&](qint64 idRetorno) {
+        const int recusados = leLinhas(platform::text::splitLines(conteudo), idRetorno);
+        // A listed problem keeps the file out even when no order was refused for it.
+        return recusados > 0 || !inconsistencias_.isEmpty() ? std::max(recusados, 1) : 0;
+    };
+    const auto tudoOuNada = [&](const Importacao& i) {
+        if (i.recusados > 0)
+            return false;
+        gravaArquivo(i.idRetorno, conteudo);
+        return true;
+    };
+    const auto importacao = importaEmTransacao(empresa, QFileInfo(caminho).fileName(), lido, linhas, tudoOuNada);
+    if (!importacao)
+        return kRetornoErro;
+    const int inconsistencias = importacao->recusados;
+    const qint64 idRetorno = importacao->idRetorno;
 
     if (inconsistencias > 0) {
         if (recusaFinal && recusaFinal())

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 // How a plate is compared with the registered ones (both sides alike).
 enum class FormaPlaca {
@@ -113,6 +114,21 @@ protected:
     void vinculaPedido(qint64 idRetorno, int empresa, qint64 romaneio, const PedidoRota& pedido);
     // FRETE_PADRAO, "0" when empty.
     QString modalidadeFrete() const;
+    // The inconsistencies keep the day of the import only, not its time.
+    bool inconsistenciaSoDia_ = false;
+
+    // One import in one transaction (started unless one is open): the keys cleared, `prepara` (the
+    // input read and checked), the return row named `nomeArquivo`, `leRotas` (gives the count of
+    // refused orders); then `mantem` says whether the work is committed (true) or rolled back. An
+    // error rolls back and shows its end message: no result then.
+    struct Importacao {
+        qint64 idRetorno = 0;
+        int recusados = 0;
+    };
+    std::optional<Importacao> importaEmTransacao(int empresa, const QString& nomeArquivo,
+                                                 const std::function<void()>& prepara,
+                                                 const std::function<int(qint64 idRetorno)>& leRotas,
+                                                 const std::function<bool(const Importacao&)>& mantem);
 
     // One file import, all or nothing: the file read whole, one transaction (unless one is open)
     // with the return row, `leLinhas` (gives the count of refused orders), then commit with the

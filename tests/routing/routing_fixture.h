@@ -14,6 +14,7 @@
 #include "ui/scripted_dialogs.h"
 
 #include <QApplication>
+#include <QTableView>
 #include <QToolButton>
 #include <QFile>
 
@@ -65,6 +66,19 @@ inline Linha com(Linha base, const Linha& mudancas) {
     for (auto it = mudancas.cbegin(); it != mudancas.cend(); ++it)
         base.insert(it.key(), it.value());
     return base;
+}
+
+// Each row of the grid `nome` in `janela`, its cells joined by "|"; none when there is no such grid.
+inline QStringList linhasGrade(const QWidget& janela, const QString& nome) {
+    QStringList linhas;
+    const auto* grade = janela.findChild<QTableView*>(nome);
+    for (int r = 0; grade && r < grade->model()->rowCount(); ++r) {
+        QStringList celulas;
+        for (int c = 0; c < grade->model()->columnCount(); ++c)
+            celulas << grade->model()->index(r, c).data().toString();
+        linhas << celulas.join(u'|');
+    }
+    return linhas;
 }
 
 // The route screen shown, its list filled by "Localizar" when `localiza`, with no dialog left recorded.

@@ -1,7 +1,9 @@
 #pragma once
-// A complete, valid sales-parameter row of a company for tests: every column with a plain value,
-// changed where a test says so. Every fixture makes its parameter row through here.
+// A complete, valid sales-parameter row of a company for tests: the new-row defaults of the column
+// catalogue with plain values for the integrations over them, changed where a test says so. Every
+// fixture makes its parameter row through here.
 
+#include "catalogo_parametros.h"
 #include "db/session.h"
 
 #include <QMap>
@@ -11,7 +13,11 @@
 namespace testsupport {
 
 inline QMap<QString, QVariant> parametrosPadrao() {
-    return {
+    QMap<QString, QVariant> linha;
+    for (const auto& [coluna, valor] : catalogo_parametros::valoresPadrao())
+        if (catalogo_parametros::colunaLinha(coluna))
+            linha.insert(coluna, valor);
+    const QMap<QString, QVariant> integracoes{
         {QStringLiteral("EXIBE_PROD_PAI_COMPOSICAO"), 0},
         {QStringLiteral("LAYOUT_EXPORTACAO_DADOS"), 1},
         {QStringLiteral("ROTEIRIZAR_PEDIDOS"), QStringLiteral("A")},
@@ -31,6 +37,8 @@ inline QMap<QString, QVariant> parametrosPadrao() {
         {QStringLiteral("ID_EMPRESA_RAVEX"), 101},
         {QStringLiteral("ID_EMBARCADOR_RAVEX"), 201},
     };
+    linha.insert(integracoes);
+    return linha;
 }
 
 // Replaces the company's row by the default row with `valores` over it (a null QVariant writes NULL).
