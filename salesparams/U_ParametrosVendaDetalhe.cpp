@@ -63,16 +63,6 @@ constexpr auto kPermissaoAgente = R"(SELECT A.*,
  WHERE A.ID_PARAMETRO = :id_parametro
  ORDER BY A.ID_PERMISSAO_TIPO_AGENTE)";
 
-// The account check; the current company's code is bound.
-constexpr auto kContaContabil = R"(SELECT POSSUI_CENTRO_CUSTO, CODIGO_CONTA_CONTABIL
-  FROM TARVO_FIS.CONTA_CONTABIL
- WHERE ATIVA = 1
-   AND VISIVEL_FINANCEIRO = 1
-   AND (CODIGO_EMPRESA = :EMPRESA_ATUAL
-        OR CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM TARVO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA_ATUAL))
-   AND TARVO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CODIGO_CONTA_CONTABIL) = 0
-   AND CONTA = :CONTA)";
-
 constexpr auto kPermiteCamara = R"(SELECT PERMITE_ENDERECAR_CAMARA FROM TARVO_PCP.PARAMETRO_BALANCA
  WHERE ESTACAO = :ESTACAO AND CODIGO_EMPRESA = :CODIGO_EMPRESA)";
 
@@ -409,54 +399,44 @@ void TF_ParametrosVendaDetalhe::montaCampo(const DescritorCampo& c) {
         h->addWidget(new QLabel(c.caption, linhaCampo));
     QWidget* w = nullptr;
     platform::ui::DataControl* dc = nullptr;
+    const auto cria = [&](auto* controle) {
+        w = controle;
+        dc = controle;
+        return controle;
+    };
     switch (c.tipo) {
     case TipoCampo::Texto:
     case TipoCampo::Numero:
     case TipoCampo::Hora: {
-        auto* edit = c.tipo == TipoCampo::Hora ? new platform::ui::DataHourEdit(linhaCampo) : new platform::ui::DataEdit(linhaCampo);
+        auto* edit = cria(c.tipo == TipoCampo::Hora ? new platform::ui::DataHourEdit(linhaCampo)
+                                                    : new platform::ui::DataEdit(linhaCampo));
         if (c.tamanho > 0)
             edit->setMaxLength(c.tamanho);
         edit->setUpperCase(c.maiusculas);
-        w = edit;
-        dc = edit;
         break;
     }
-    case TipoCampo::Data: {
-        auto* d = new platform::ui::DataDateEdit(linhaCampo);
-        w = d;
-        dc = d;
+    case TipoCampo::Data:
+        cria(new platform::ui::DataDateEdit(linhaCampo));
         break;
-    }
-    case TipoCampo::Memo: {
-        auto* m = new platform::ui::DataMemo(linhaCampo);
-        w = m;
-        dc = m;
+    case TipoCampo::Memo:
+        cria(new platform::ui::DataMemo(linhaCampo));
         break;
-    }
     case TipoCampo::Marcador: {
-        auto* m = new platform::ui::DataCheckBox(linhaCampo);
+        auto* m = cria(new platform::ui::DataCheckBox(linhaCampo));
         m->setText(c.caption);
         if (c.valores.size() == 2)
             m->setStoredValues(c.valores[0], c.valores[1]);
-        w = m;
-        dc = m;
         break;
     }
     case TipoCampo::Opcoes: {
-        auto* g = new platform::ui::DataRadioGroup(linhaCampo);
+        auto* g = cria(new platform::ui::DataRadioGroup(linhaCampo));
         g->setTitle(c.caption);
         g->setItems(c.itens, c.valores);
-        w = g;
-        dc = g;
         break;
     }
-    case TipoCampo::Rotulo: {
-        auto* l = new platform::ui::DataLabel(linhaCampo);
-        l->setDisplayFormat(c.mascara);
-        w = l;
-        dc = l;
+    case TipoCampo::Rotulo:
+        cria(new platform::ui::DataLabel(linhaCampo))->setDisplayFormat(c.mascara);
         break;
-    }
     }
     w->setObjectName(c.nome);
     w->setToolTip(c.dica);
@@ -737,17 +717,6 @@ void TF_ParametrosVendaDetalhe::Q_Permissao_AgenteBeforePost() {
     for (const QString& t : kTiposAgente)
         Q_Permissao_Agente.FieldByName(QStringLiteral("DESCRICAO_") + t)
             .setValue(Q_Permissao_Agente.FieldByName(t).AsFloat() != 0 ? QStringLiteral("Sim") : QStringLiteral("Não"));
-}
-
-TF_ParametrosVendaDetalhe::ContaContabil TF_ParametrosVendaDetalhe::consultaContaContabil(const QVariant& conta) {
-    Query q(&Global_Library->DBXConnection(), QString::fromUtf8(kContaContabil));
-    q.setParam(QStringLiteral("EMPRESA_ATUAL"), EmpresaAtual());
-    q.setParam(QStringLiteral("CONTA"), conta);
-    q.Open();
-    if (q.IsEmpty())
-        return {};
-    return {q.FieldByName(QStringLiteral("POSSUI_CENTRO_CUSTO")).AsInteger() == 1,
-            q.FieldByName(QStringLiteral("CODIGO_CONTA_CONTABIL")).Value()};
 }
 
 // ---- FormShow, saving, closing.

@@ -5,6 +5,7 @@
 #include "U_ParametrosVendaDetalhe.h"
 
 #include "support/parametros.h"
+#include "ui/data_controls.h"
 #include "ui/query_grid_model.h"
 
 #include <QTableView>
@@ -22,12 +23,7 @@ struct ParametrosVendaTest : testsupport::QuarnetFixture {
     void SetUp() override {
         conectaAna();
         tela = std::make_unique<TF_ParametrosVenda>();
-        tela->MainTable.StatementLog = [this](const QString& sql, const platform::db::Params& p) {
-            QString linha = sql;
-            for (const QString& nome : p.names())
-                linha += u" | "_s + nome + u"="_s + p.value(nome).toString();
-            comandos << linha;
-        };
+        registraComandos(tela->MainTable, comandos);
         tela->show();
     }
 
@@ -108,7 +104,7 @@ TEST_F(ParametrosVendaTest, AlteraWritesOneColumnByTheKeyAndReopens) {
     EXPECT_EQ(tela->MainTable.FieldByName(u"PERCENTUAL_LIMITE_TROCA"_s).AsFloat(), 5);
     EXPECT_EQ(host->scalar(u"SELECT PERCENTUAL_LIMITE_TROCA FROM TARVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 1"_s).toDouble(), 5);
     EXPECT_NE(tela->MainTable.FieldByName(u"RAZAO_SOCIAL"_s).AsString(), u"não gravada"_s);
-    EXPECT_EQ(tela->MainTable.FieldByName(u"DESC_CATEGORIA_TRANSF"_s).AsString(), u"VENDA NORMAL"_s);
+    EXPECT_EQ(tela->MainTable.FieldByName(u"DESC_CATEGORIA_TRANSF"_s).AsString(), u"TRANSFERÊNCIA ENTRE FILIAIS"_s);
 }
 
 TEST_F(ParametrosVendaTest, NovoStartsFromTheDefaultsAndSavesTheCompanyChosen) {
@@ -167,7 +163,7 @@ TEST_F(ParametrosVendaTest, DisplayColumnsFollowTheRowsCodes) {
     tela->btnLocalizaClick();
     EXPECT_EQ(empresas().size(), 3);
     const struct { int empresa; const char* coluna; QVariant valor; } casos[] = {
-        {1, "DESC_CATEGORIA_TRANSF", u"VENDA NORMAL"_s},
+        {1, "DESC_CATEGORIA_TRANSF", u"TRANSFERÊNCIA ENTRE FILIAIS"_s},
         {3, "DESC_CATEGORIA_TRANSF", QVariant()},
         {1, "RAZAO_SOCIAL_TRANSPORTADORA", host->scalar(u"SELECT RAZAO_SOCIAL FROM TARVO_VEN.TRANSPORTADORA WHERE SEQUENCIAL_TRANSPORTADORA = 1"_s)},
         {1, "CODIGO_ESPECIE_MEIA_NOTA", u"DP"_s},
@@ -234,6 +230,13 @@ TEST_F(ParametrosVendaTest, UpdateFlagsAndDisplayFormatsAfterOpen) {
     EXPECT_EQ(q.FieldByName(u"VALOR_MINIMO_BOLETO"_s).DisplayFormat(), u"R$###,###,##0.00"_s);
     EXPECT_EQ(q.FieldByName(u"PESO_MEDIO_GANCHO"_s).DisplayFormat(), u"###,###,##0.000"_s);
     EXPECT_EQ(q.FieldByName(u"ESPECIE"_s).DisplayFormat(), QString());
+
+    // A label without a mask of its own shows the field with the field's.
+    host->execute(u"UPDATE TARVO_VEN.PARAMETROS SET VALOR_MINIMO_BOLETO = 1234.5 WHERE CODIGO_EMPRESA = 1"_s);
+    tela->btnLocalizaClick();
+    platform::ui::DataLabel rotulo;
+    rotulo.setDataSource(&tela->MainTable, u"VALOR_MINIMO_BOLETO"_s);
+    EXPECT_EQ(rotulo.text(), u"R$1.234,50"_s);
 }
 
 TEST_F(ParametrosVendaTest, ObservationViewReadsTheCurrentCompany) {
