@@ -3,6 +3,8 @@
 // the block observation and the exceptions and workstation lists.
 #include "quarnet_fixture.h"
 
+#include "C_PesquisaGlobalXE.h"
+
 #include "U_Global_Library.h"
 #include "U_ParametrosVenda.h"
 #include "U_ParametrosVendaDetalhe.h"
@@ -15,6 +17,7 @@
 #include "core/error.h"
 #include "support/parametros.h"
 #include "ui/data_controls.h"
+#include "ui/query_grid_model.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -50,6 +53,7 @@ constexpr const char* kDados[] = {
     "INSERT INTO TARVO_PCP.SETOR_INDUSTRIA (ID_SETOR_INDUSTRIA, CODIGO_SETOR, DESCRICAO, ATIVO) VALUES (82, 'QLD', 'QUALIDADE', 1)",
     "INSERT INTO TARVO_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, ATIVO) VALUES (8, 'ETIQUETA DESATIVADA', 0)",
     "INSERT INTO TARVO_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, ATIVO) VALUES (9, 'ETIQUETA ATIVA', 1)",
+    "INSERT INTO TARVO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, TIPO_CLASSIFICACAO) VALUES (881, 88001, 'CARCAÇA BOVINA', 'CCO')",
 };
 
 struct AbasLogistica : testsupport::QuarnetFixture {
@@ -372,6 +376,149 @@ TEST_F(AbasLogisticaTela, ReceptionLayoutsBlockingReasonAndObservation) {
     EXPECT_EQ(digita(u"dbPalletRecepcaoPrd"_s, 4040),
               u"WARNING\t"_s + mensagens::palletNaoEncontrado(u"4040"_s));
     EXPECT_EQ(campo(u"ID_PALLET_RECEPCAO_PRODUTO"_s).toInt(), 4040);
+}
+
+// ---- The lists the expedition grid opens.
+
+int linhas(testsupport::QuarnetFixture& f, const QString& sql) { return f.host->scalar(sql).toInt(); }
+
+TEST_F(AbasLogistica, WeighingExceptionsWriteAtOnceAndACancelledSearchLeavesNoRow) {
+    TF_ParametrosVendaDetalheExcecoes form;
+    form.abre(1, false);
+    const QString contagem = u"SELECT COUNT(*) FROM TARVO_VEN.PARAMETRO_EXPEDICAO_TENDAL"_s;
+    dialogos.setOnShown([&](QWidget&) { F_PesquisaGlobalXE->B_Cancela->click(); });
+    form.btnAdicionarProdutoClick();
+    EXPECT_EQ(linhas(*this, contagem), 0);
+    EXPECT_EQ(form.Lista.State(), platform::db::DataSetState::Browse);
+    EXPECT_EQ(form.Lista.RecordCount(), 0);
+
+    QStringList oferecidos;
+    dialogos.setOnShown([&](QWidget&) {
+        auto* m = F_PesquisaGlobalXE->DataSource1;
+        for (int r = 0; r < m->rowCount(); ++r)
+            oferecidos << m->data(m->index(r, 0)).toString();
+        F_PesquisaGlobalXE->B_OK->click();
+    });
+    form.btnAdicionarProdutoClick();
+    EXPECT_EQ(oferecidos, QStringList{u"88001"_s});
+    EXPECT_EQ(linhas(*this, contagem + u" WHERE CODIGO_EMPRESA = 1 AND SEQUENCIAL_PRODUTO = 881"_s), 1);
+    EXPECT_EQ(form.Lista.FieldByName(u"DESCRICAO"_s).AsString(), u"CARCAÇA BOVINA"_s);
+    form.btnExcluirProdutoClick();
+    EXPECT_EQ(linhas(*this, contagem), 0);
+}
+
+TEST_F(AbasLogistica, WorkstationsListOnlyTheirKindAndAStationMayHaveARowForEach) {
+    TF_ParametrosVendaDetalheEstacoesTrabalhoExpedicao form;
+    form.v_caixaria = 0;
+    form.abre(1, false);
+    ASSERT_EQ(form.Lista.RecordCount(), 1);
+    EXPECT_EQ(form.Lista.FieldByName(u"NOME_ALIAS"_s).AsString(), u"BALANÇA EXPEDIÇÃO 02"_s);
+    // The boxed-goods station is offered for bone-in meat and gets a second row.
+    dialogos.setOnShown([&](QWidget&) { F_PesquisaGlobalXE->B_OK->click(); });
+    form.btnAdicionarProdutoClick();
+    EXPECT_EQ(linhas(*this, u"SELECT COUNT(*) FROM TARVO_VEN.PARAMETROS_ESTACAO_EXPEDICAO WHERE ID_PARAMETRO_BALANCA = 1"_s), 2);
+    EXPECT_EQ(linhas(*this, u"SELECT COUNT(*) FROM TARVO_VEN.PARAMETROS_ESTACAO_EXPEDICAO WHERE ID_PARAMETRO_BALANCA = 1 "
+                             "AND PERMITE_CARNE_COM_OSSO = 1 AND PERMITE_CAIXARIA = 0"_s), 1);
+    EXPECT_EQ(form.Lista.RecordCount(), 2);
+
+    form.abre(1, true);
+    EXPECT_FALSE(form.btnAdicionarProduto->isEnabled());
+    EXPECT_FALSE(form.btnExcluirProduto->isEnabled());
+}
+
+// ---- Through the list, as the user saves.
+
+struct AbasLogisticaLista : AbasLogistica {
+    std::unique_ptr<TF_ParametrosVenda> tela;
+    std::function<void(TF_ParametrosVendaDetalhe&)> noEditor;
+    std::function<void(QWidget&)> noOutro;
+
+    void SetUp() override {
+        AbasLogistica::SetUp();
+        tela = std::make_unique<TF_ParametrosVenda>();
+        tela->show();
+        dialogos.setOnShown([this](QWidget& w) {
+            if (auto* ed = qobject_cast<TF_ParametrosVendaDetalhe*>(&w))
+                noEditor(*ed);
+            else if (noOutro)
+                noOutro(w);
+        });
+    }
+    QVariant salvo(const char* coluna, int empresa) {
+        return host->scalar(u"SELECT %1 FROM TARVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = %2"_s.arg(QLatin1String(coluna)).arg(empresa));
+    }
+};
+
+TEST_F(AbasLogisticaLista, ANewRowStoresTheBlockAndItsObservationInOneGrava) {
+    host::users::defineEmpresas(*host, u"ana"_s, {1, 3, 4});
+    host->execute(u"DELETE FROM TARVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 4"_s);
+    noEditor = [&](TF_ParametrosVendaDetalhe& ed) {
+        auto* combo = ed.DBLookupComboBox1;
+        const int item = combo->findData(4);
+        ASSERT_GE(item, 0);
+        combo->setCurrentIndex(item);
+        emit combo->activated(item);
+        ed.controle<QAbstractButton>(u"CkB_AtivaBloqueioAutomaticoEtiquetas"_s)->click();
+        EXPECT_TRUE(ed.controle(u"Edit_CodigoSetor"_s)->isEnabled());
+        EXPECT_EQ(ed.texto(u"Memo_ObservacaoBloqueioEtiquetas"_s), mensagens::ObservacaoBloqueioPadrao);
+        ed.escreve(u"CODIGO_SETOR"_s, u"QLD"_s);
+        ed.escreve(u"ID_SETOR_INDUSTRIA"_s, 82);
+        ed.escreve(u"CODIGO_MOTIVO_BLOQUEIO"_s, u"QUAL"_s);
+        ed.escreve(u"ID_MOTIVO_BLOQUEIO"_s, 82);
+        ed.B_Grava->click();
+    };
+    tela->btnNovo->click();
+    EXPECT_EQ(salvo("ATIVA_BLOQUEIO_DEVOLUCAO", 4).toInt(), 1);
+    EXPECT_EQ(salvo("ID_SETOR_INDUSTRIA", 4).toInt(), 82);
+    EXPECT_EQ(salvo("ID_MOTIVO_BLOQUEIO", 4).toInt(), 82);
+    EXPECT_EQ(salvo("OBSERVACAO", 4).toString(), mensagens::ObservacaoBloqueioPadrao);
+}
+
+TEST_F(AbasLogisticaLista, AStoredRowsObservationIsWrittenAndCancelledByNoOnClosing) {
+    host->execute(u"UPDATE TARVO_VEN.PARAMETROS SET OBSERVACAO = 'ANTES', ATIVA_BLOQUEIO_DEVOLUCAO = 0 WHERE CODIGO_EMPRESA = 1"_s);
+    noEditor = [&](TF_ParametrosVendaDetalhe& ed) {
+        auto* memo = ed.controle<platform::ui::DataMemo>(u"Memo_ObservacaoBloqueioEtiquetas"_s);
+        EXPECT_TRUE(memo->isReadOnly());
+        EXPECT_EQ(memo->toPlainText(), u"ANTES"_s);
+        ed.dataset(u"Q_ObservacaoBloqueioDevolucao"_s)->Edit();
+        ed.dataset(u"Q_ObservacaoBloqueioDevolucao"_s)->FieldByName(u"OBSERVACAO"_s).setValue(u"DEPOIS"_s);
+        ed.escreve(u"PERCENTUAL_LIMITE_TROCA"_s, 3);
+        dialogos.enqueue(u"No"_s);
+        ed.B_Sair->click();
+    };
+    tela->btnAltera->click();
+    EXPECT_EQ(salvo("OBSERVACAO", 1).toString(), u"ANTES"_s);
+
+    noEditor = [&](TF_ParametrosVendaDetalhe& ed) {
+        ed.dataset(u"Q_ObservacaoBloqueioDevolucao"_s)->Edit();
+        ed.dataset(u"Q_ObservacaoBloqueioDevolucao"_s)->FieldByName(u"OBSERVACAO"_s).setValue(u"DEPOIS"_s);
+        ed.B_Grava->click();
+    };
+    tela->btnAltera->click();
+    EXPECT_EQ(salvo("OBSERVACAO", 1).toString(), u"DEPOIS"_s);
+}
+
+TEST_F(AbasLogisticaLista, TheStationsButtonSavesTheRowFirst) {
+    host->execute(u"UPDATE TARVO_VEN.PARAMETROS SET PERMISSAO_ESTACAO_EXPEDICAO = 1, PERCENTUAL_LIMITE_TROCA = 0 WHERE CODIGO_EMPRESA = 1"_s);
+    QVariant salvoAoAbrir;
+    QString titulo;
+    noOutro = [&](QWidget& w) {
+        if (auto* f = qobject_cast<TF_ParametrosVendaDetalheEstacoesTrabalhoExpedicao*>(&w)) {
+            salvoAoAbrir = salvo("PERCENTUAL_LIMITE_TROCA", 1);
+            titulo = f->windowTitle();
+            f->B_Sair->click();
+        }
+    };
+    noEditor = [&](TF_ParametrosVendaDetalhe& ed) {
+        ed.escreve(u"PERCENTUAL_LIMITE_TROCA"_s, 9);
+        auto* g = ed.controle<GradeVertical>(u"cxDBVerticalGrid1"_s);
+        g->editor(u"VG_ESTACOES_TRABALHO_CARNE_OSSO"_s)->findChild<QToolButton*>()->click();
+        EXPECT_EQ(ed.linha().State(), platform::db::DataSetState::Edit);
+        ed.B_Sair->click();
+    };
+    tela->btnAltera->click();
+    EXPECT_EQ(salvoAoAbrir.toInt(), 9);
+    EXPECT_EQ(titulo, u"Estações de Trabalho Permitidas - Carne com Osso"_s);
 }
 
 }  // namespace
