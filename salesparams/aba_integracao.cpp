@@ -892,40 +892,17 @@ void monta(TF_ParametrosVendaDetalhe& ed) {
                      }));
     Query& clientes = ed.detalhe(QStringLiteral("Q_ClientesSafeTrace"));
     clientes.SQL().setText(QString::fromUtf8(kClientesSafeTrace));
-    auto* grupo = ed.controle(QStringLiteral("gbxClientesSafeTrace"));
-    auto* grade = new QTableView(grupo);
-    grade->setObjectName(QStringLiteral("grdClientesSafeTrace"));
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    auto* modelo = new platform::ui::QueryGridModel(grade);
-    modelo->setQuery(&clientes);
-    grade->setModel(modelo);
-    platform::ui::followQueryCursor(*grade, *modelo);
+    const auto [modelo, inclui, exclui] =
+        ed.montaGrade(ed.controle(QStringLiteral("gbxClientesSafeTrace")), clientes, QStringLiteral("grdClientesSafeTrace"),
+                      QStringLiteral("btnIncluirClienteSafeTrace"), QStringLiteral("btnExcluirClienteSafeTrace"));
     clientes.AfterOpen = [modelo](Query&) {
         modelo->reload();
         modelo->setCaption(QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("Código"));
         modelo->setCaption(QStringLiteral("CGC"), QStringLiteral("CNPJ"));
         modelo->setCaption(QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("Razão Social"));
     };
-    auto* inclui = new QToolButton(grupo);
-    inclui->setObjectName(QStringLiteral("btnIncluirClienteSafeTrace"));
-    inclui->setText(QStringLiteral("+"));
     inclui->setToolTip(QStringLiteral("Incluir Clientes Integração Safe Trace"));
-    auto* exclui = new QToolButton(grupo);
-    exclui->setObjectName(QStringLiteral("btnExcluirClienteSafeTrace"));
-    exclui->setText(QStringLiteral("-"));
     exclui->setToolTip(QStringLiteral("Excluir Cliente Integração Safe Trace"));
-    auto* botoes = new QVBoxLayout;
-    botoes->addWidget(inclui);
-    botoes->addWidget(exclui);
-    botoes->addStretch(1);
-    auto* h = new QHBoxLayout;
-    h->addWidget(grade, 1);
-    h->addLayout(botoes);
-    QVBoxLayout* corpo = layoutDe(grupo);
-    if (!corpo)
-        corpo = new QVBoxLayout(grupo);
-    corpo->addLayout(h);
     QObject::connect(inclui, &QToolButton::clicked, &ed, platform::ui::guarded(&ed, [&ed] { incluiClienteSafeTrace(ed); }));
     QObject::connect(exclui, &QToolButton::clicked, &ed, platform::ui::guarded(&ed, [&ed] { excluiClienteSafeTrace(ed); }));
 
