@@ -601,14 +601,7 @@ void TF_ParametrosVendaDetalhe::montaLista(const DescritorListaUsuarios& d) {
     auto* grupo = new QGroupBox(d.caption, controle(d.local));
     grupo->setObjectName(d.grupo);
     layoutDe(controle(d.local))->addWidget(grupo);
-    auto* grade = new QTableView(grupo);
-    grade->setObjectName(d.grade);
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    auto* modelo = new platform::ui::QueryGridModel(grade);
-    modelo->setQuery(&q);
-    grade->setModel(modelo);
-    platform::ui::followQueryCursor(*grade, *modelo);
+    const auto [modelo, inclui, exclui] = montaGrade(grupo, q, d.grade, d.botaoInclui, d.botaoExclui);
     const QString usuario = d.colunaUsuario;
     q.AfterOpen = [modelo, usuario](Query&) {
         modelo->reload();
@@ -616,22 +609,39 @@ void TF_ParametrosVendaDetalhe::montaLista(const DescritorListaUsuarios& d) {
             modelo->setHidden(campo, campo.compare(usuario, Qt::CaseInsensitive) != 0);
         modelo->setCaption(usuario, QStringLiteral("Usuário"));
     };
-    auto* inclui = new QToolButton(grupo);
-    inclui->setObjectName(d.botaoInclui);
-    inclui->setText(QStringLiteral("+"));
-    auto* exclui = new QToolButton(grupo);
-    exclui->setObjectName(d.botaoExclui);
-    exclui->setText(QStringLiteral("-"));
-    auto* botoes = new QVBoxLayout;
-    botoes->addWidget(inclui);
-    botoes->addWidget(exclui);
-    botoes->addStretch(1);
-    auto* h = new QHBoxLayout(grupo);
-    h->addWidget(grade, 1);
-    h->addLayout(botoes);
     const DescritorListaUsuarios* pd = &d;
     connect(inclui, &QToolButton::clicked, this, platform::ui::guarded(this, [this, pd] { incluiUsuario(*pd); }));
     connect(exclui, &QToolButton::clicked, this, platform::ui::guarded(this, [this, pd] { excluiUsuario(*pd); }));
+}
+
+TF_ParametrosVendaDetalhe::Grade TF_ParametrosVendaDetalhe::montaGrade(QWidget* grupo, Query& q, const QString& grade,
+                                                                      const QString& inclui, const QString& exclui) {
+    auto* g = new QTableView(grupo);
+    g->setObjectName(grade);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    auto* modelo = new platform::ui::QueryGridModel(g);
+    modelo->setQuery(&q);
+    g->setModel(modelo);
+    platform::ui::followQueryCursor(*g, *modelo);
+    auto* botaoInclui = new QToolButton(grupo);
+    botaoInclui->setObjectName(inclui);
+    botaoInclui->setText(QStringLiteral("+"));
+    auto* botaoExclui = new QToolButton(grupo);
+    botaoExclui->setObjectName(exclui);
+    botaoExclui->setText(QStringLiteral("-"));
+    auto* botoes = new QVBoxLayout;
+    botoes->addWidget(botaoInclui);
+    botoes->addWidget(botaoExclui);
+    botoes->addStretch(1);
+    auto* h = new QHBoxLayout;
+    h->addWidget(g, 1);
+    h->addLayout(botoes);
+    if (auto* corpo = qobject_cast<QBoxLayout*>(grupo->layout()))
+        corpo->addLayout(h);
+    else
+        grupo->setLayout(h);
+    return {modelo, botaoInclui, botaoExclui};
 }
 
 namespace {

@@ -259,7 +259,7 @@ std::optional<QVariantList> linhaDe(const QString& sql, const QVariantMap& binds
     throw platform::Abort();
 }
 
-DescritorLookup lookup(const QString& coluna, const QString& edit, const QString& botao, const QString& rotulo,
+DescritorLookup pesquisaDe(const QString& coluna, const QString& edit, const QString& botao, const QString& rotulo,
                        const QString& descricao, const QString& pesquisa, int operador) {
     DescritorLookup l;
     l.coluna = coluna;
@@ -275,7 +275,7 @@ DescritorLookup lookup(const QString& coluna, const QString& edit, const QString
 // An API lookup: a set id shows the API's name (empty when none), never a message.
 DescritorLookup lookupApi(const QString& coluna, const QString& edit, const QString& botao, const QString& rotulo,
                           const QString& descricao) {
-    DescritorLookup l = lookup(coluna, edit, botao, rotulo, descricao, QString::fromUtf8(kApis), 1);
+    DescritorLookup l = pesquisaDe(coluna, edit, botao, rotulo, descricao, QString::fromUtf8(kApis), 1);
     l.saida = IgnoraNulo;
     l.tabela = QStringLiteral("TARVO_MAT.INTEGRACAO_API");
     l.campo = QStringLiteral("NOME");
@@ -892,40 +892,17 @@ void monta(TF_ParametrosVendaDetalhe& ed) {
                      }));
     Query& clientes = ed.detalhe(QStringLiteral("Q_ClientesSafeTrace"));
     clientes.SQL().setText(QString::fromUtf8(kClientesSafeTrace));
-    auto* grupo = ed.controle(QStringLiteral("gbxClientesSafeTrace"));
-    auto* grade = new QTableView(grupo);
-    grade->setObjectName(QStringLiteral("grdClientesSafeTrace"));
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    auto* modelo = new platform::ui::QueryGridModel(grade);
-    modelo->setQuery(&clientes);
-    grade->setModel(modelo);
-    platform::ui::followQueryCursor(*grade, *modelo);
+    const auto [modelo, inclui, exclui] =
+        ed.montaGrade(ed.controle(QStringLiteral("gbxClientesSafeTrace")), clientes, QStringLiteral("grdClientesSafeTrace"),
+                      QStringLiteral("btnIncluirClienteSafeTrace"), QStringLiteral("btnExcluirClienteSafeTrace"));
     clientes.AfterOpen = [modelo](Query&) {
         modelo->reload();
         modelo->setCaption(QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("Código"));
         modelo->setCaption(QStringLiteral("CGC"), QStringLiteral("CNPJ"));
         modelo->setCaption(QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("Razão Social"));
     };
-    auto* inclui = new QToolButton(grupo);
-    inclui->setObjectName(QStringLiteral("btnIncluirClienteSafeTrace"));
-    inclui->setText(QStringLiteral("+"));
     inclui->setToolTip(QStringLiteral("Incluir Clientes Integração Safe Trace"));
-    auto* exclui = new QToolButton(grupo);
-    exclui->setObjectName(QStringLiteral("btnExcluirClienteSafeTrace"));
-    exclui->setText(QStringLiteral("-"));
     exclui->setToolTip(QStringLiteral("Excluir Cliente Integração Safe Trace"));
-    auto* botoes = new QVBoxLayout;
-    botoes->addWidget(inclui);
-    botoes->addWidget(exclui);
-    botoes->addStretch(1);
-    auto* h = new QHBoxLayout;
-    h->addWidget(grade, 1);
-    h->addLayout(botoes);
-    QVBoxLayout* corpo = layoutDe(grupo);
-    if (!corpo)
-        corpo = new QVBoxLayout(grupo);
-    corpo->addLayout(h);
     QObject::connect(inclui, &QToolButton::clicked, &ed, platform::ui::guarded(&ed, [&ed] { incluiClienteSafeTrace(ed); }));
     QObject::connect(exclui, &QToolButton::clicked, &ed, platform::ui::guarded(&ed, [&ed] { excluiClienteSafeTrace(ed); }));
 
@@ -1106,26 +1083,26 @@ AbaEditor abaIntegracao() {
     };
 
     // ---- Lookups.
-    DescritorLookup pedagio_ = lookup(QStringLiteral("CODIGO_DESPESA_PEDAGIO"), QStringLiteral("edtDespesaPedagio"),
+    DescritorLookup pedagio_ = pesquisaDe(QStringLiteral("CODIGO_DESPESA_PEDAGIO"), QStringLiteral("edtDespesaPedagio"),
                                       QStringLiteral("btnDespesaPedagio"), QStringLiteral("lblDespesaPedagio"),
                                       QStringLiteral("DESCRICAO_DESPESA_PEDAGIO"), QString::fromUtf8(kDespesasCredito), 2);
     pedagio_.tratador = saiDespesaPedagio;
 
     DescritorLookup autoTexto = comSaida(
-        lookup(QStringLiteral("ID_AUTO_TEXTO_SAFE_TRACE"), QStringLiteral("edtAutoTextoSafeTrace"), QStringLiteral("btnAutoTextoSafeTrace"),
+        pesquisaDe(QStringLiteral("ID_AUTO_TEXTO_SAFE_TRACE"), QStringLiteral("edtAutoTextoSafeTrace"), QStringLiteral("btnAutoTextoSafeTrace"),
                QStringLiteral("lblAutoTextoSafeTrace"), QStringLiteral("DESC_AUTO_TEXTO_SAFE_TRACE"), QString::fromUtf8(kAutoTextos), 2),
         {.sql = QStringLiteral("SELECT NOME FROM TARVO.AUTO_TEXTO WHERE ID_AUTO_TEXTO = :VALOR AND ID_PROCESSO_NOTIFICACAO = 7"),
          .mensagem = mensagens::AutoTextoNaoLocalizado});
     autoTexto.soHabilitado = true;
 
     DescritorLookup agente = comSaida(
-        lookup(QStringLiteral("CODIGO_REPRESENTANTE"), QStringLiteral("DBEditagente"), QStringLiteral("btnagente"),
+        pesquisaDe(QStringLiteral("CODIGO_REPRESENTANTE"), QStringLiteral("DBEditagente"), QStringLiteral("btnagente"),
                QStringLiteral("lblAgentePreCadastro"), QStringLiteral("NOME_FANTASIA_AGENTE"), QString::fromUtf8(kAgentes), 3),
         {.sql = QStringLiteral("SELECT NOME_FANTASIA FROM TARVO_FIN.REPRESENTANTE WHERE CODIGO_REPRESENTANTE = :VALOR"),
          .mensagem = mensagens::AgenteNaoLocalizado, .tipo = MessageKind::Error, .aborta = false});
     agente.soHabilitado = true;
 
-    DescritorLookup regiao = lookup(QStringLiteral("SEQUENCIAL_REGIAO_VENDA"), QStringLiteral("dbregiaovendaprecad"),
+    DescritorLookup regiao = pesquisaDe(QStringLiteral("SEQUENCIAL_REGIAO_VENDA"), QStringLiteral("dbregiaovendaprecad"),
                                     QStringLiteral("btnregiaovenda"), QStringLiteral("lblRegiaoVendaPreCadastro"),
                                     QStringLiteral("DESCRICAO_REGIAO_VENDA"), QString(), 3);
     regiao.soHabilitado = true;
@@ -1136,7 +1113,7 @@ AbaEditor abaIntegracao() {
     };
     regiao.tratador = saiRegiao;
 
-    DescritorLookup tipoCadastro = lookup(QStringLiteral("CODIGO_TIPO_CADASTRO"), QStringLiteral("DBEdittipocadastro"),
+    DescritorLookup tipoCadastro = pesquisaDe(QStringLiteral("CODIGO_TIPO_CADASTRO"), QStringLiteral("DBEdittipocadastro"),
                                           QStringLiteral("btntipocadstro"), QStringLiteral("lblTipoCadastro"),
                                           QStringLiteral("DESCRICAO_TIPO_CADASTRO"), QString::fromUtf8(kTiposCadastro), 3);
     tipoCadastro.preparaPesquisa = [](TF_ParametrosVendaDetalhe&, const DescritorLookup&) {
@@ -1145,11 +1122,11 @@ AbaEditor abaIntegracao() {
     };
     tipoCadastro.tratador = saiTipoCadastro;
 
-    DescritorLookup tipoCliente = lookup(QStringLiteral("CODIGO_TIPO_CLIENTE"), QStringLiteral("edtTipoCliente"),
+    DescritorLookup tipoCliente = pesquisaDe(QStringLiteral("CODIGO_TIPO_CLIENTE"), QStringLiteral("edtTipoCliente"),
                                          QStringLiteral("btnTipoCliente"), QStringLiteral("lblTipoCliente"),
                                          QStringLiteral("DESCRICAO_TIPO_CLIENTE"), QString::fromUtf8(kTiposCliente), 3);
     tipoCliente.tratador = saiTipoCliente;
-    DescritorLookup tipoAtendimento = lookup(QStringLiteral("ID_TIPO_ATENDIMENTO"), QStringLiteral("edtTipoAtendimento"),
+    DescritorLookup tipoAtendimento = pesquisaDe(QStringLiteral("ID_TIPO_ATENDIMENTO"), QStringLiteral("edtTipoAtendimento"),
                                              QStringLiteral("btnTipoAtendimento"), QStringLiteral("lblTipoAtendimento"),
                                              QStringLiteral("DESCRICAO_TIPO_ATENDIMENTO"), QString::fromUtf8(kTiposAtendimento), 3);
     tipoAtendimento.tratador = saiTipoAtendimento;
@@ -1163,34 +1140,34 @@ AbaEditor abaIntegracao() {
         return sql;
     };
     DescritorLookup tamanho = comSaida(
-        lookup(QStringLiteral("ID_CLIENTE_TAMANHO"), QStringLiteral("edtTamanho"), QStringLiteral("btnTamanho"),
+        pesquisaDe(QStringLiteral("ID_CLIENTE_TAMANHO"), QStringLiteral("edtTamanho"), QStringLiteral("btnTamanho"),
                QStringLiteral("lblTamanho"), QStringLiteral("DESCRICAO_CLIENTE_TAMANHO"),
                listaDescricoes(QStringLiteral("TARVO_FIN.CLIENTE_TAMANHO"), QStringLiteral("ID_CLIENTE_TAMANHO"), false), 3),
         {.sql = descricaoPorId(QStringLiteral("TARVO_FIN.CLIENTE_TAMANHO"), QStringLiteral("ID_CLIENTE_TAMANHO"), false),
          .mensagem = mensagens::TamanhoNaoCadastrado, .zeroLimpaCodigo = true});
     DescritorLookup metragem = comSaida(
-        lookup(QStringLiteral("ID_CLIENTE_METRAGEM"), QStringLiteral("edtMetragem"), QStringLiteral("btnMetragem"),
+        pesquisaDe(QStringLiteral("ID_CLIENTE_METRAGEM"), QStringLiteral("edtMetragem"), QStringLiteral("btnMetragem"),
                QStringLiteral("lblMetragem"), QStringLiteral("DESCRICAO_CLIENTE_METRAGEM"),
                listaDescricoes(QStringLiteral("TARVO_FIN.CLIENTE_METRAGEM"), QStringLiteral("ID_CLIENTE_METRAGEM"), true), 3),
         {.sql = descricaoPorId(QStringLiteral("TARVO_FIN.CLIENTE_METRAGEM"), QStringLiteral("ID_CLIENTE_METRAGEM"), true),
          .mensagem = mensagens::MetragemNaoCadastrada, .zeroLimpaCodigo = true, .exigeAtendimento = true});
     metragem.preparaPesquisa = exigeAtendimento;
     DescritorLookup funcionarios = comSaida(
-        lookup(QStringLiteral("ID_CLIENTE_FUNCIONARIOS"), QStringLiteral("edtFuncionarios"), QStringLiteral("btnFuncionarios"),
+        pesquisaDe(QStringLiteral("ID_CLIENTE_FUNCIONARIOS"), QStringLiteral("edtFuncionarios"), QStringLiteral("btnFuncionarios"),
                QStringLiteral("lblFuncionarios"), QStringLiteral("DESCRICAO_CLIENTE_FUNCIONARIO"),
                listaDescricoes(QStringLiteral("TARVO_FIN.CLIENTE_FUNCIONARIOS"), QStringLiteral("ID_CLIENTE_FUNCIONARIOS"), true), 3),
         {.sql = descricaoPorId(QStringLiteral("TARVO_FIN.CLIENTE_FUNCIONARIOS"), QStringLiteral("ID_CLIENTE_FUNCIONARIOS"), true),
          .mensagem = mensagens::FuncionarioNaoCadastrado, .zeroLimpaCodigo = true, .exigeAtendimento = true});
     funcionarios.preparaPesquisa = exigeAtendimento;
     DescritorLookup nivel = comSaida(
-        lookup(QStringLiteral("ID_CLIENTE_NIVEIS"), QStringLiteral("edtNivel"), QStringLiteral("btnNivel"), QStringLiteral("lblNivel"),
+        pesquisaDe(QStringLiteral("ID_CLIENTE_NIVEIS"), QStringLiteral("edtNivel"), QStringLiteral("btnNivel"), QStringLiteral("lblNivel"),
                QStringLiteral("DESCRICAO_NIVEIS"),
                listaDescricoes(QStringLiteral("TARVO_FIN.CLIENTE_NIVEIS"), QStringLiteral("ID_CLIENTE_NIVEIS"), false), 3),
         {.sql = descricaoPorId(QStringLiteral("TARVO_FIN.CLIENTE_NIVEIS"), QStringLiteral("ID_CLIENTE_NIVEIS"), false),
          .mensagem = mensagens::NiveisNaoCadastrado, .zeroLimpaCodigo = true, .exigeAtendimento = true});
     nivel.preparaPesquisa = exigeAtendimento;
     DescritorLookup publico = comSaida(
-        lookup(QStringLiteral("ID_PUBLICO_VENDAS"), QStringLiteral("edtPublico"), QStringLiteral("btnPublico"),
+        pesquisaDe(QStringLiteral("ID_PUBLICO_VENDAS"), QStringLiteral("edtPublico"), QStringLiteral("btnPublico"),
                QStringLiteral("lblPublico"), QStringLiteral("DESCRICAO_PUBLICO_VENDAS"),
                listaDescricoes(QStringLiteral("TARVO_VEN.PUBLICO_VENDAS"), QStringLiteral("ID_PUBLICO_VENDAS"), false), 3),
         {.sql = descricaoPorId(QStringLiteral("TARVO_VEN.PUBLICO_VENDAS"), QStringLiteral("ID_PUBLICO_VENDAS"), false),
@@ -1198,7 +1175,7 @@ AbaEditor abaIntegracao() {
 
     // Multi CTe.
     DescritorLookup apiMultiCte = comSaida(
-        lookup(QStringLiteral("ID_INTEGRACAO_API_MULTI_CTE"), QStringLiteral("edtAPIIntegracaoMultiCTe"),
+        pesquisaDe(QStringLiteral("ID_INTEGRACAO_API_MULTI_CTE"), QStringLiteral("edtAPIIntegracaoMultiCTe"),
                QStringLiteral("btnAPIIntegracaoMultiCTe"), QStringLiteral("lblAPIIntegracaoMultiCTe"),
                QStringLiteral("DESC_INTEGRACAO_API_MULTI_CTE"), QString::fromUtf8(kApisMultiCte), 3),
         {.sql = QStringLiteral("SELECT NOME FROM TARVO_MAT.INTEGRACAO_API WHERE ID_INTEGRACAO_API = :VALOR"),
@@ -1207,7 +1184,7 @@ AbaEditor abaIntegracao() {
     apiMultiCte.preparaPesquisa = [](TF_ParametrosVendaDetalhe& ed, const DescritorLookup&) { return emEdicao(ed); };
     const auto categoria = [](const QString& coluna, const QString& edit, const QString& botao, const QString& rotuloDescricao,
                               const QString& descricao, const QString& mensagem) {
-        DescritorLookup l = comSaida(lookup(coluna, edit, botao, rotuloDescricao, descricao, QString::fromUtf8(kCategoriasCte), 1),
+        DescritorLookup l = comSaida(pesquisaDe(coluna, edit, botao, rotuloDescricao, descricao, QString::fromUtf8(kCategoriasCte), 1),
                                      {.sql = QString::fromUtf8(kCategoriaCte), .mensagem = mensagem, .soEditando = true});
         l.colunaResultado = 2;
         l.colunaPadrao = 1;
@@ -1218,7 +1195,7 @@ AbaEditor abaIntegracao() {
         return l;
     };
     DescritorLookup conta = comSaida(
-        lookup(QStringLiteral("MULTICTE_CONTA_CONTABIL"), QStringLiteral("dbeContaContabilMultiCteDistribuicaoFinanceira"),
+        pesquisaDe(QStringLiteral("MULTICTE_CONTA_CONTABIL"), QStringLiteral("dbeContaContabilMultiCteDistribuicaoFinanceira"),
                QStringLiteral("sbContaContabilMultiCteDistribuicaoFinanceira"), QStringLiteral("lblContaContabilMultiCte"),
                QStringLiteral("DESCR_CONTA_CONTABIL_MC"), sqlContas(), 1),
         {.sql = QStringLiteral("SELECT DESCRICAO FROM TARVO_FIS.CONTA_CONTABIL WHERE CONTA = :VALOR AND ") +
@@ -1230,7 +1207,7 @@ AbaEditor abaIntegracao() {
         F_PesquisaGlobalXE->Query.setParam(QStringLiteral("EMPRESA_ATUAL"), EmpresaAtual());
         return emEdicao(ed);
     };
-    DescritorLookup objetoCusto = lookup(QStringLiteral("MULTICTE_OBJETO_CUSTO"), QStringLiteral("dbeObjetoCustoMultiCteDistribuicaoFinanceira"),
+    DescritorLookup objetoCusto = pesquisaDe(QStringLiteral("MULTICTE_OBJETO_CUSTO"), QStringLiteral("dbeObjetoCustoMultiCteDistribuicaoFinanceira"),
                                          QStringLiteral("sbObjetoCustoMultiCteDistribuicaoFinanceira"), QStringLiteral("lblObjetoCustoMultiCte"),
                                          QStringLiteral("DESCR_OBJETO_CUSTO_MC"), QString(), 1);
     objetoCusto.colunaResultado = 2;

@@ -5,7 +5,6 @@
 #include "U_Global_Library.h"
 #include "U_ParametrosVendaDetalhe.h"
 #include "U_RotinasBancoXE.h"
-#include "catalogo_parametros.h"
 #include "gravacao_parametros.h"
 #include "mensagens_editor.h"
 
@@ -85,11 +84,7 @@ struct AbaIntegracao : testsupport::QuarnetFixture {
 
     // The company's row as the editor reads it, in edit.
     Query& abre(int empresa, const Valores& valores = {}) {
-        linha = std::make_unique<Query>(&Global_Library->DBXConnection(), catalogo_parametros::sqlConsulta());
-        usaTiposXE(*linha);
-        linha->Open();
-        EXPECT_TRUE(linha->Locate(u"CODIGO_EMPRESA"_s, empresa));
-        linha->Edit();
+        linha = testsupport::linhaParametrosEmEdicao(empresa);
         for (const auto& [coluna, valor] : valores)
             linha->FieldByName(coluna).setValue(valor);
         ctx = std::make_unique<ContextoSemEditor>(Global_Library->DBXConnection(), *linha);

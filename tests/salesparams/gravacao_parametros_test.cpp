@@ -3,7 +3,6 @@
 #include "quarnet_fixture.h"
 
 #include "U_Global_Library.h"
-#include "catalogo_parametros.h"
 #include "gravacao_parametros.h"
 #include "biblioteca_xe.h"
 #include "mensagens_editor.h"
@@ -40,11 +39,7 @@ struct GravacaoParametros : testsupport::QuarnetFixture {
     }
 
     Query& abre(int empresa) {
-        // The row as the list reads it, display columns included.
-        linha = std::make_unique<Query>(&Global_Library->DBXConnection(), catalogo_parametros::sqlConsulta());
-        linha->Open();
-        EXPECT_TRUE(linha->Locate(u"CODIGO_EMPRESA"_s, empresa));
-        linha->Edit();
+        linha = testsupport::linhaParametrosEmEdicao(empresa);
         ctx = std::make_unique<ContextoSemEditor>(Global_Library->DBXConnection(), *linha);
         return *linha;
     }
