@@ -1,7 +1,9 @@
 #include "U_ParametrosVenda.h"
 
 #include "U_ParametrosVendaDetalhe.h"
+#include "catalogo_parametros.h"
 #include "gravacao_parametros.h"
+#include "jobs_parametros.h"
 
 #include "ui/handler_guard.h"
 
@@ -13,16 +15,18 @@
 
 using platform::db::Query;
 
-namespace {
+QString consultaParametrosVenda(const QString& filtro) {
+    QString exibidas;
+    for (const QString& c : colunasExibidasEditor())
+        exibidas += QStringLiteral(",\n       %1 %2").arg(catalogo_parametros::expressaoExibida(c), c);
+    return QStringLiteral("SELECT P.*, E.RAZAO_SOCIAL%1\n"
+                          "  FROM TARVO_VEN.PARAMETROS P\n"
+                          " INNER JOIN TARVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA\n"
+                          " WHERE P.CODIGO_EMPRESA IN (SELECT X.CODIGO_EMPRESA FROM TARVO.EMPRESAS_PERMITIDAS X)%2\n"
+                          " ORDER BY P.CODIGO_EMPRESA")
+        .arg(exibidas, filtro.isEmpty() ? QString() : QStringLiteral("\n   AND ") + filtro);
+}
 
-// Every row column, the company's name joined for the grid.
-constexpr auto kParametros = R"(SELECT P.*, E.RAZAO_SOCIAL
-  FROM TARVO_VEN.PARAMETROS P
- INNER JOIN TARVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA
- WHERE P.CODIGO_EMPRESA IN (SELECT X.CODIGO_EMPRESA FROM TARVO.EMPRESAS_PERMITIDAS X)
- ORDER BY P.CODIGO_EMPRESA)";
-
-}  // namespace
 
 TF_ParametrosVenda::TF_ParametrosVenda(QWidget* parent) : TCF_EntryGridXE(parent) {
     setObjectName(QStringLiteral("F_ParametrosVenda"));
@@ -30,10 +34,14 @@ TF_ParametrosVenda::TF_ParametrosVenda(QWidget* parent) : TCF_EntryGridXE(parent
     btnFiltro->setVisible(false);
     btnImprime->setVisible(false);
 
-    MainTable.SQL().setText(QString::fromUtf8(kParametros));
+    MainTable.SQL().setText(consultaParametrosVenda());
     MainTable.setUpdateTable(QStringLiteral("tarvo_ven.parametros"));
     MainTable.setCachedUpdates(true);
     MainTable.BeforePost = [this](Query&) { MainTableBeforePost(); };
+    // A deleted company's jobs go with it, in the delete's transaction.
+    MainTable.BeforeDelete = [](Query& q) {
+        excluiJobsDaEmpresa(*q.session(), q.FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value());
+    };
 
     cxGridParametros = new QTableView(areaCliente());
     cxGridParametros->setObjectName(QStringLiteral("cxGridParametros"));
@@ -66,7 +74,7 @@ void TF_ParametrosVenda::btnLocalizaClick() {
 void TF_ParametrosVenda::MainTableAfterOpen(platform::db::Query& DataSet) {
     TCF_EntryGridXE::MainTableAfterOpen(DataSet);
     SetFlagKey(DataSet, {QStringLiteral("CODIGO_EMPRESA")});
-    SetFlagField(DataSet, {QStringLiteral("RAZAO_SOCIAL")}, {});
+    SetFlagField(DataSet, QStringList{QStringLiteral("RAZAO_SOCIAL")} + colunasExibidasEditor(), {});
     cxGridParametrosDBTV.reload();
     for (const QString& campo : cxGridParametrosDBTV.shownFields())
         cxGridParametrosDBTV.setHidden(campo, campo != QLatin1String("CODIGO_EMPRESA") && campo != QLatin1String("RAZAO_SOCIAL"));

@@ -30,3 +30,7 @@ protected:
     void MainTableAfterOpen(platform::db::Query& DataSet) override;
 };
 extern TF_ParametrosVenda* F_ParametrosVenda;
+
+// The list's row query: every row column, the company's name, and the display columns the
+// editor's tabs declare; `filtro` ends the WHERE clause ("" all rows the user may see).
+QString consultaParametrosVenda(const QString& filtro = {});

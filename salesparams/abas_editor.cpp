@@ -24,6 +24,7 @@ const QList<AbaEditor>& abasEditor() {
         // ICMS
 
         // Crédito e Cobrança
+        abaCreditoCobranca(),
 
         // Certificado Inspeção Sanitária
 
@@ -33,4 +34,13 @@ const QList<AbaEditor>& abasEditor() {
 
     };
     return abas;
+}
+
+QStringList colunasExibidasEditor() {
+    QStringList colunas;
+    for (const AbaEditor& aba : abasEditor())
+        for (const QString& c : aba.exibidas)
+            if (!colunas.contains(c, Qt::CaseInsensitive))
+                colunas.append(c);
+    return colunas;
 }

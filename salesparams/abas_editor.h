@@ -43,11 +43,20 @@ struct DescritorCampo {
     int colunas = 1;       // radio group columns
     QString dica{};
     bool habilitado = true;
+    // An hour edit ("HH:MM" over its display column): the stored hour it keeps. Leaving the edit
+    // turns its mask blanks into zeros, refuses an hour above 23 or minutes above 59 and writes
+    // the stored hour (a fraction of a day) when it differs.
+    QString colunaHora{};
 };
 
 inline DescritorCampo campo(const QString& local, const QString& caption, const QString& nome, const QString& coluna,
                             TipoCampo tipo = TipoCampo::Texto) {
     return {.local = local, .caption = caption, .nome = nome, .coluna = coluna, .tipo = tipo};
+}
+inline DescritorCampo hora(const QString& local, const QString& caption, const QString& nome, const QString& coluna,
+                           const QString& colunaHora, bool habilitado = true) {
+    return {.local = local, .caption = caption, .nome = nome, .coluna = coluna, .tipo = TipoCampo::Hora,
+            .habilitado = habilitado, .colunaHora = colunaHora};
 }
 inline DescritorCampo marcador(const QString& local, const QString& caption, const QString& nome, const QString& coluna) {
     return campo(local, caption, nome, coluna, TipoCampo::Marcador);
@@ -123,6 +132,9 @@ struct AbaEditor {
     QString pagina{};  // the main tab's object name (TabSheet2 ...)
     int secao = 0;   // place of the tab's section among the save checks
     QList<DescritorContainer> containers{};
+    // Display columns (descriptions, hour texts, job dates) the tab's controls and steps read: the
+    // list's row query computes them as the column catalogue says; they are never written.
+    QStringList exibidas{};
     QList<DescritorCampo> campos{};
     QList<DescritorLookup> lookups{};
     QList<RegraHabilitacao> regras{};
@@ -146,6 +158,8 @@ struct AbaEditor {
 
 // Every tab's declaration, in the order of abas_editor.cpp.
 const QList<AbaEditor>& abasEditor();
+// The display columns every tab declares, each once, in tab order.
+QStringList colunasExibidasEditor();
 
 // The editor's own steps (U_ParametrosVendaDetalhe.cpp) and one function per tab (aba_*.cpp).
 AbaEditor abaQuadroEditor();

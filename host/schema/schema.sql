@@ -229,7 +229,8 @@ CREATE TABLE TARVO_FIS.EMPRESA (
     UF                  CHAR(2),
     TELEFONE            VARCHAR2(20),
     ID_ENTIDADE         NUMBER(10),
-    LOGOTIPO            BLOB
+    LOGOTIPO            BLOB,
+    PARTICIPA_CREDITO_COBRANCA NUMBER(1,0)
 );
 
 -- Inconsistencies of the online accounting, as the error dialog lists them.
@@ -1021,3 +1022,41 @@ CREATE VIEW SYS.SYSAUTH$ AS
 SELECT U.ID_USUARIO AS "GRANTEE#", 1000 AS "PRIVILEGE#", U.ID_USUARIO AS "SEQUENCE#"
   FROM TARVO.USUARIO_BANCO U
  WHERE U.PAPEL_TARVO_USER = 1;
+
+-- Credit and collection of the sales parameters: client situations, notification texts, the
+-- branches of a company, the users who follow collection, and the database's job list. Jobs are
+-- created and dropped by TARVO.PKG_NOTIFICACAO and TARVO_FIN.PKG_CLIENTE_ACUMULO_DEBITO; nothing
+-- runs them here, so LAST_DATE stays Null.
+CREATE TABLE TARVO_FIN.SITUACAO_CLIENTE (
+    SEQUENCIAL_SITUACAO_CLIENTE NUMBER(10) PRIMARY KEY,
+    CODIGO_SITUACAO             VARCHAR2(10) NOT NULL,
+    DESCRICAO                   VARCHAR2(60)
+);
+
+CREATE TABLE TARVO.AUTO_TEXTO (
+    ID_AUTO_TEXTO           NUMBER(10) PRIMARY KEY,
+    NOME                    VARCHAR2(100),
+    ASSUNTO                 VARCHAR2(200),
+    ID_PROCESSO_NOTIFICACAO NUMBER(10)
+);
+
+-- CODIGO_EMPRESA_FILIAL is a branch of CODIGO_EMPRESA.
+CREATE TABLE TARVO_FIS.FILIAL (
+    CODIGO_EMPRESA        NUMBER(4) NOT NULL,
+    CODIGO_EMPRESA_FILIAL NUMBER(4) NOT NULL
+);
+
+CREATE TABLE TARVO_VEN.PARAMETROS_USUARIO_COBRANCA (
+    CODIGO_EMPRESA NUMBER(4) NOT NULL,
+    USUARIO        VARCHAR2(30)
+);
+
+CREATE TABLE DBA_JOBS (
+    JOB       NUMBER PRIMARY KEY,
+    LOG_USER  VARCHAR2(30),
+    LAST_DATE DATE,
+    NEXT_DATE DATE,
+    INTERVAL  VARCHAR2(200),
+    WHAT      VARCHAR2(4000),
+    BROKEN    VARCHAR2(1)
+);
