@@ -6,6 +6,7 @@
 
 #include "ui/query_grid_model.h"
 
+#include <QLineEdit>
 #include <QTableView>
 #include <QToolButton>
 
@@ -107,6 +108,8 @@ TEST_F(ParametrosVendaTest, NovoSavesTheCompanyChosenInThePicker) {
         EXPECT_TRUE(combo->itemText(item).startsWith(u"(04) "_s));
         combo->setCurrentIndex(item);
         emit combo->activated(item);
+        // "Grava" wants the greatest-accumulation hour, service on or off.
+        F_ParametrosVendaDetalhe->controle<QLineEdit>(u"edtHrExec"_s)->setText(u"00:00"_s);
         F_ParametrosVendaDetalhe->B_Grava->click();
     });
     tela->btnNovo->click();
