@@ -22,6 +22,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using monitoring::Cor;
@@ -69,7 +70,12 @@ QString texto(const platform::db::Query& q, const char* campo) {
 
 TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(QWidget* owner, int codigoEmpresa,
                                                                      qint64 sequencialPedido)
-    : QDialog(owner), envio_(nucleo_, [this] { return pedidoTela(); }), painel_(nucleo_) {
+    : QDialog(owner),
+      envio_(nucleo_, [this] { return pedidoTela(); }),
+      painel_(nucleo_),
+      carga_(nucleo_, [this] { return veiculoTela(); }),
+      importacao_(nucleo_),
+      cancelamento_(nucleo_) {
     setWindowTitle(QStringLiteral("Integração Monitoramento de Viagens"));
     setObjectName(QStringLiteral("TF_IntegracaoMonitoramentoViagens"));
     setFont(QFont(QStringLiteral("Tahoma"), 8));
@@ -191,9 +197,7 @@ void TF_IntegracaoMonitoramentoViagens::executaPainel(const QString& acao,
                                                       QString (monitoring::PainelViagem::*operacao)(const QString&, double)) {
     // A platform whose trip panel is not here yet is refused before the run.
     monitoring::recusaPlataformaIndisponivel(nucleo_.Q_Parametros().layout_integracao);
-    executando_ = true;
-    const auto fim = qScopeGuard([this] { executando_ = false; });
-    nucleo_.executarEntrada(acao, [this, operacao] {
+    executaEntrada(acao, [this, operacao] {
         (painel_.*operacao)(nucleo_.Q_Parametros().layout_integracao, nucleo_.vIdApi);
     });
 }
@@ -229,31 +233,64 @@ void TF_IntegracaoMonitoramentoViagens::mostraModal() {
     platform::ui::dialogs().showModal(*this);
 }
 
-monitoring::PedidoTelaRoteirizacao TF_IntegracaoMonitoramentoViagens::pedidoTela() const {
+const LeituraTelaRoteirizacao& TF_IntegracaoMonitoramentoViagens::tela() const {
     const LeituraTelaRoteirizacao* tela = dynamic_cast<const LeituraTelaRoteirizacao*>(parentWidget());
     if (!tela)
         tela = F_IntegracaoPedidosRoteirizacao;
     if (!tela)
         throw platform::Error(QStringLiteral(
-            "A tela de integração de pedidos com o roteirizador não está aberta; o pedido a enviar não pode ser lido."));
-    const platform::db::Query& pedidos = tela->pedidoAtual();
+            "A tela de integração de pedidos com o roteirizador não está aberta; os seus dados não podem ser lidos."));
+    return *tela;
+}
+
+monitoring::PedidoTelaRoteirizacao TF_IntegracaoMonitoramentoViagens::pedidoTela() const {
+    const platform::db::Query& pedidos = tela().pedidoAtual();
     if (!pedidos.Active() || pedidos.IsEmpty())
         return {};
     return {pedidos.FieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).AsFloat(),
             pedidos.FieldByName(QStringLiteral("DESCRICAO_TIPO_CLIENTE")).AsString()};
 }
 
-void TF_IntegracaoMonitoramentoViagens::btnEnviaPedidosClick() {
-    pedidoTela();  // no route screen: stop before any request
+double TF_IntegracaoMonitoramentoViagens::veiculoTela() const {
+    const platform::db::Query* veiculos = tela().veiculoAtual();
+    if (!veiculos || veiculos->IsEmpty())
+        throw platform::Error(QStringLiteral(
+            "A lista de veículos da tela de integração não está aberta; o veículo a enviar não pode ser lido."));
+    return veiculos->FieldByName(QStringLiteral("CODIGO")).AsFloat();
+}
+
+void TF_IntegracaoMonitoramentoViagens::executaEntrada(const QString& acao, const std::function<void()>& operacao) {
     executando_ = true;
     const auto fim = qScopeGuard([this] { executando_ = false; });
-    nucleo_.executarEntrada(QStringLiteral("Envia Pedido"), [this] {
+    nucleo_.executarEntrada(acao, operacao);
+}
+
+void TF_IntegracaoMonitoramentoViagens::btnEnviaPedidosClick() {
+    pedidoTela();  // no route screen: stop before any request
+    executaEntrada(QStringLiteral("Envia Pedido"), [this] {
         envio_.OperacaoEnviaPedido(nucleo_.Q_Parametros().layout_integracao, nucleo_.vIdApi);
     });
 }
 
-void TF_IntegracaoMonitoramentoViagens::btnEnviaCargaClick() { recusaMonitoramentoIndisponivel(); }
-void TF_IntegracaoMonitoramentoViagens::btnProcessaRetornoClick() { recusaMonitoramentoIndisponivel(); }
+void TF_IntegracaoMonitoramentoViagens::btnEnviaCargaClick() {
+    veiculoTela();  // no vehicles list: stop before any request
+    executaEntrada(QStringLiteral("Envia Carga"), [this] {
+        carga_.OperacaoEnviaCarga(nucleo_.Q_Parametros().layout_integracao, nucleo_.vIdApi);
+    });
+}
+
+void TF_IntegracaoMonitoramentoViagens::btnProcessaRetornoClick() {
+    importacao_.fretePadrao = tela().parametros().FieldByName(QStringLiteral("FRETE_PADRAO")).Value();
+    executaEntrada(QStringLiteral("Processa Retorno"), [this] {
+        importacao_.OperacaoRoteirizadorRetorno(nucleo_.Q_Parametros().layout_integracao, nucleo_.vIdApi);
+    });
+}
+
+void TF_IntegracaoMonitoramentoViagens::btnCancelaRotaClick() {
+    executaEntrada(QStringLiteral("Cancela Rota"), [this] {
+        cancelamento_.OperacaoRoteirizadorCancelaRotas(nucleo_.Q_Parametros().layout_integracao, nucleo_.vIdApi);
+    });
+}
 
 // Not closed under a running entry.
 void TF_IntegracaoMonitoramentoViagens::closeEvent(QCloseEvent* event) {
@@ -288,8 +325,7 @@ ChamadaPainelViagem lerChamadaPainelViagem(const QByteArray& linhas) {
         } else if (nome == QLatin1String("FORM")) {
             chamada.form = valor;
         } else if (nome == QLatin1String("ROTA")) {
-            throw platform::Error(QStringLiteral(
-                "O cancelamento de rotas (linha ROTA) ainda não está disponível nesta versão."));
+            chamada.rota = valor.toDouble(&ok);
         } else {
             ok = false;
         }
@@ -306,6 +342,12 @@ void abrePainelViagem(const ChamadaPainelViagem& chamada, bool Modal) {
     form->nucleo().vSequencialRomaneio = double(chamada.romaneio);
     form->nucleo().vForm = chamada.form;
     form->FormShow();
+    if (chamada.rota) {
+        // Once the form shows, as the caller that cancels a route does.
+        form->cancelamentoRotas().vidRetornoRoteirizador = *chamada.rota;
+        auto* alvo = form.get();
+        QTimer::singleShot(0, alvo, platform::ui::guarded(alvo, [alvo] { alvo->btnCancelaRotaClick(); }));
+    }
     ExibeFormulario(form.release(), Modal);
 }
 

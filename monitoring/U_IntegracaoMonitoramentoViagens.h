@@ -3,14 +3,20 @@
 // entries it runs on the core of monitoramento_viagens.h. The route screen creates it through the
 // factory installed by registraIntegracaoMonitoramentoViagens().
 
+#include "envio_carga_ravex.h"
 #include "envio_pedido_ravex.h"
 #include "monitoramento_viagens.h"
 #include "painel_viagem.h"
+#include "rotas_ravex.h"
 
 #include "routing/monitoramento_viagens.h"
 
 #include <QDialog>
 
+#include <functional>
+#include <optional>
+
+class LeituraTelaRoteirizacao;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -26,6 +32,10 @@ public:
 
     monitoring::MonitoramentoViagens& nucleo() { return nucleo_; }
     monitoring::PainelViagem& painel() { return painel_; }
+    monitoring::EnvioCargaRavex& envioCarga() { return carga_; }
+    monitoring::ImportacaoRotasRavex& importacaoRotas() { return importacao_; }
+    // Its vidRetornoRoteirizador is the route btnCancelaRotaClick cancels.
+    monitoring::CancelamentoRotasRavex& cancelamentoRotas() { return cancelamento_; }
 
     QFrame* pnlRomaneio = nullptr;
     QLabel* dbRomaneio = nullptr;
@@ -53,6 +63,8 @@ public:
     void btn_EnviaClick();
     void btnCorrigeClick();
     void btnCancelaClick();
+    // The cancellation of route vidRetornoRoteirizador and its orders.
+    void btnCancelaRotaClick();
 
     // MonitoramentoViagens (the route screen's hand-over)
     void ocultaPaineisViagem() override;
@@ -71,22 +83,32 @@ protected:
 
 private:
     void pintaLinha(const monitoring::LinhaLog& linha);
+    // The route screen whose current rows the entries read; throws when none is open.
+    const LeituraTelaRoteirizacao& tela() const;
     monitoring::PedidoTelaRoteirizacao pedidoTela() const;
+    double veiculoTela() const;
+    // Runs one of the route screen's entries; no second entry while one runs.
+    void executaEntrada(const QString& acao, const std::function<void()>& operacao);
     void executaPainel(const QString& acao, QString (monitoring::PainelViagem::*operacao)(const QString&, double));
     void mostraCabecalho();
 
     monitoring::MonitoramentoViagens nucleo_;
     monitoring::EnvioPedidoRavex envio_;
     monitoring::PainelViagem painel_;
+    monitoring::EnvioCargaRavex carga_;
+    monitoring::ImportacaoRotasRavex importacao_;
+    monitoring::CancelamentoRotasRavex cancelamento_;
     bool executando_ = false;
 };
 
-// The stand-in host's call of the trip panel: UTF-8 NAME=VALUE lines EMPRESA, ROMANEIO and FORM
-// (default "Faturamento"). Throws platform::Error naming a missing, unknown or unreadable line.
+// The stand-in host's call of the trip panel: UTF-8 NAME=VALUE lines EMPRESA, ROMANEIO, FORM
+// (default "Faturamento") and ROTA (a Ravex route to cancel once the form shows). Throws
+// platform::Error naming a missing, unknown or unreadable line.
 struct ChamadaPainelViagem {
     int empresa = 0;
     qint64 romaneio = 0;
     QString form = QStringLiteral("Faturamento");
+    std::optional<double> rota;
 };
 ChamadaPainelViagem lerChamadaPainelViagem(const QByteArray& linhas);
 

@@ -1,5 +1,6 @@
 #include "envio_pedido_ravex.h"
 
+#include "operacao_ravex.h"
 #include "textos.h"
 
 #include "integracao_registros.h"
@@ -70,48 +71,10 @@ constexpr auto kIdProduto = R"(
       FROM TARVO_VEN.PRODUTO
      WHERE SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO)";
 
-QVariant chave(double valor) { return QVariant(qint64(valor)); }
-
-QString campo(const Query& q, const char16_t* nome) { return q.FieldByName(QString::fromUtf16(nome)).AsString(); }
-bool nulo(const Query& q, const char16_t* nome) { return q.FieldByName(QString::fromUtf16(nome)).IsNull(); }
-
 // A stored date as the bodies carry it; an empty one is the zero date-time.
 QString dataIso(const Query& q, const char16_t* nome) {
     const auto f = q.FieldByName(QString::fromUtf16(nome));
     return textoIsoZ(f.IsNull() ? QDateTime(QDate(1899, 12, 30), QTime(0, 0)) : f.AsDateTime());
-}
-
-GravacaoRetorno idRavex(const char* tabela, const char* coluna, double valor, const char* campoResposta = "data") {
-    const QString sql = QStringLiteral("UPDATE %1 SET ID_INTEGRACAO_RAVEX = :ID_INTEGRACAO_RAVEX WHERE %2 = :%2")
-                            .arg(QString::fromLatin1(tabela), QString::fromLatin1(coluna));
-    return {sql, {{QString::fromLatin1(coluna), chave(valor)}}, QString::fromLatin1(campoResposta),
-            QStringLiteral("ID_INTEGRACAO_RAVEX")};
-}
-
-// The texts of one operation of the order send.
-struct TextosOperacao {
-    const char* recurso;
-    QString inicio, sucesso;
-    const char* descricaoLog;
-    const char* pendente;
-    const char* prefixoFalha;
-};
-
-// A Ravex operation: the returned id is written back and is its log row's key unless `chave`.
-Operacao operacaoRavex(const TextosOperacao& t, Json corpo, GravacaoRetorno gravacao, const QString& chave = {}) {
-    Operacao op;
-    op.recurso = QString::fromLatin1(t.recurso);
-    op.mensagemInicio = t.inicio;
-    op.corpo = std::move(corpo);
-    op.sucesso.tipo = TesteSucesso::Tipo::Ravex;
-    op.gravacao = std::move(gravacao);
-    op.mensagemSucesso = t.sucesso;
-    op.descricaoLog = QString::fromUtf8(t.descricaoLog);
-    op.chave = chave;
-    op.chaveRetornada = chave.isEmpty();
-    op.textoPendente = QString::fromUtf8(t.pendente);
-    op.prefixoFalha = QString::fromUtf8(t.prefixoFalha);
-    return op;
 }
 
 }  // namespace

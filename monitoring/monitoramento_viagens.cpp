@@ -366,7 +366,18 @@ bool MonitoramentoViagens::executar(const Operacao& operacao, double AIdAPI) {
             vRecurso = nomeRegistro(operacao);
             vJsonEnvio = semCredenciais(envio);
             vIdentificador = operacao.textoPendente;
-            QString chave = operacao.chave;
+            if (operacao.aoSucesso) {
+                try {
+                    operacao.aoSucesso(resposta);
+                } catch (const std::exception&) {
+                    return falhaChamada(operacao, envio, status, resposta);
+                }
+            }
+            QString chave = operacao.campoChave.isEmpty() ? operacao.chave
+                                                          : getCamposJsonString(resposta, operacao.campoChave);
+            const QString descricao = operacao.campoDescricao.isEmpty()
+                                          ? operacao.descricaoLog
+                                          : getCamposJsonString(resposta, operacao.campoDescricao);
             const auto gravaRetorno = [&] {
                 const GravacaoRetorno& g = *operacao.gravacao;
                 const QString id = getCamposJsonString(resposta, g.campoResposta);
@@ -383,13 +394,15 @@ bool MonitoramentoViagens::executar(const Operacao& operacao, double AIdAPI) {
             naTransacao([&] {
                 if (operacao.gravacao && !operacao.gravacao->avulsa)
                     gravaRetorno();
-                GravarLogIntegracao(operacao.recurso, 0, operacao.descricaoLog, resposta, envioLog, chave, vStatusCode,
-                                    AIdAPI);
+                if (operacao.registraSucesso)
+                    GravarLogIntegracao(operacao.recurso, 0, descricao, resposta, envioLog, chave, vStatusCode, AIdAPI);
             });
             if (!operacao.mensagemSucesso.isEmpty())
                 exibirLog(operacao.mensagemSucesso, operacao.corSucesso);
             return true;
         }
+        if (operacao.semSucessoRetornaFalso && objetoOuTexto(resposta))
+            return false;
         // Another top-level "status" is not a failure where the operation says so.
         if (operacao.outroStatus != OutroStatus::Falha && objetoOuTexto(resposta) && statusTopo(resposta)) {
             if (operacao.outroStatus == OutroStatus::Pendente)

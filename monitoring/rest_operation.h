@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -80,9 +81,16 @@ struct Operacao {
     Cor corSucesso = Cor::Verde;
     OutroStatus outroStatus = OutroStatus::Falha;
     QString mensagemPendente;
+    // Runs on a success before the write-back and the log row; anything it throws takes the
+    // failure path of this call, with this call's status and answer.
+    std::function<void(const QString& resposta)> aoSucesso;
+    bool registraSucesso = true;     // a success writes its log row
     QString descricaoLog;            // log row of a success
+    QString campoDescricao;          // the row's description is this answer member instead
     QString chave;                   // CHAVE of that row
     bool chaveRetornada = false;     // CHAVE is the written-back id instead
+    QString campoChave;              // CHAVE is this answer member (first match) instead
+    bool semSucessoRetornaFalso = false;  // an answer that fails the test returns false: no line, no row
     QString textoPendente;           // vIdentificador of a failure
     QString prefixoFalha;
     QString sufixoFalha = QStringLiteral(", verifique no console de integração");

@@ -1,6 +1,7 @@
 #include "U_CEP.h"
 
 #include "U_Datamodule_Library.h"
+#include "servico_soap.h"
 #include "transacao_propria.h"
 #include "utilitarios_texto.h"
 
@@ -67,42 +68,29 @@ IKVBCep::Ceps resultado(platform::net::SoapCallResult r) {
 
 }  // namespace
 
-IKVBCep::IKVBCep(const QUrl& endereco, platform::net::SoapTransport* transporte) {
-    if (!transporte) {
-        http_ = std::make_unique<platform::net::HttpClient>();
-        // The body carries the access value.
-        transporteProprio_ = std::make_unique<platform::net::HttpSoapTransport>(
-            *http_, platform::net::HttpTimeouts{kTempoLimiteMs, kTempoLimiteMs}, true);
-        transporte = transporteProprio_.get();
-    }
-    cliente_ = std::make_unique<platform::net::SoapClient>(descritores::WS_CEP_IKVBCep, endereco, *transporte);
-    cliente_->setSoapEncoding(true);
+IKVBCep::IKVBCep(const QUrl& endereco, platform::net::SoapTransport* transporte)
+    : servico_(std::make_unique<ServicoSoap>(descritores::WS_CEP_IKVBCep, endereco, transporte, kTempoLimiteMs)) {
+    servico_->cliente().setSoapEncoding(true);
 }
 
 IKVBCep::~IKVBCep() = default;
 
 IKVBCep::Ceps IKVBCep::ConsultaCep(const QString& pHashAut, const QString& cep, const QString& pInfo) {
-    return resultado(cliente_->call(QStringLiteral("ConsultaCep"), {pHashAut, cep, pInfo}));
+    return resultado(servico_->cliente().call(QStringLiteral("ConsultaCep"), {pHashAut, cep, pInfo}));
 }
 
 IKVBCep::Ceps IKVBCep::ConsultaEndereco(const QString& pHashAut, const QString& endereco, const QString& bairro,
                                         const QString& nome_munic, const QString& uf, int limit,
                                         const QString& pInfo) {
-    return resultado(cliente_->call(QStringLiteral("ConsultaEndereco"),
+    return resultado(servico_->cliente().call(QStringLiteral("ConsultaEndereco"),
                                     {pHashAut, endereco, bairro, nome_munic, uf, platform::soap::ScalarValue(qint32(limit)), pInfo}));
 }
 
 std::unique_ptr<IKVBCep> GetIKVBCep(const QString& Addr, platform::net::SoapTransport* client) {
-    QString endereco = Addr;
-    if (endereco.isEmpty()) {
-        QString base = platform::deploymentSetting(QStringLiteral("CEP_BASE_URL")).trimmed();
-        if (base.isEmpty())
-            throw platform::Error(QStringLiteral("O endereço do serviço de CEP não está configurado (CEP_BASE_URL)."));
-        while (base.endsWith(QLatin1Char('/')))
-            base.chop(1);
-        endereco = base + QString::fromUtf16(kCaminhoServico);
-    }
-    return std::make_unique<IKVBCep>(QUrl(endereco), client);
+    const QUrl endereco = Addr.isEmpty()
+                              ? enderecoServico(QStringLiteral("CEP_BASE_URL"), QString::fromUtf16(kCaminhoServico), QStringLiteral("de CEP"))
+                              : QUrl(Addr);
+    return std::make_unique<IKVBCep>(endereco, client);
 }
 
 QString descricaoSessao(platform::db::Session& db) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QLineEdit;
+class ServicoSoap;
 class QMenu;
 class QPushButton;
 class QSpinBox;
@@ -52,9 +53,7 @@ public:
                           const QString& nome_munic, const QString& uf, int limit, const QString& pInfo);
 
 private:
-    std::unique_ptr<platform::net::HttpClient> http_;
-    std::unique_ptr<platform::net::SoapTransport> transporteProprio_;
-    std::unique_ptr<platform::net::SoapClient> cliente_;
+    std::unique_ptr<ServicoSoap> servico_;
 };
 
 // The service at `Addr`, else at the setting CEP_BASE_URL + "/WS/ConsultaCepWS.dll/soap/IKVBCep".

@@ -16,6 +16,17 @@
 
 TF_ImportacaoPathFindRotas* F_ImportacaoPathFindRotas = nullptr;
 TF_ImportacaoRoadnetRotas* F_ImportacaoRoadnetRotas = nullptr;
+TF_ImportacaoVisilogRotas* F_ImportacaoVisilogRotas = nullptr;
+
+namespace {
+
+constexpr auto kInconsistenciasGravadas = R"(
+    SELECT SEQUENCIAL_PEDIDO, PLACA, DESCRICAO_INCONSISTENCIA
+      FROM TARVO_VEN.RETORNO_ROTEIRIZADOR_INCONSIS
+     WHERE ID_INCONSISTENCIA IN (SELECT NUMERO FROM TARVO.CLAUSULA_IN WHERE CHAVE = 1)
+     ORDER BY SEQUENCIAL_PEDIDO, ID_INCONSISTENCIA)";
+
+}  // namespace
 
 ImportacaoRotasForm::ImportacaoRotasForm(const QString& nome, const QString& titulo, QWidget* parent)
     : TF_Single_Form5(parent) {
@@ -59,14 +70,27 @@ ImportacaoRotasForm::ImportacaoRotasForm(const QString& nome, const QString& tit
 void ImportacaoRotasForm::btnExportarExcelClick() { ExportaGridExcel(*cxGridPendentes); }
 
 double ImportacaoRotasForm::mostra(const ImportadorRotas& importador, double resultado) {
-    qryInconsistencias->EmptyTable();
+    QList<QVariantList> linhas;
     for (const Inconsistencia& i : importador.inconsistencias())
-        qryInconsistencias->Append({{QStringLiteral("SEQUENCIAL_PEDIDO"), i.SEQUENCIAL_PEDIDO},
-                                    {QStringLiteral("PLACA"), i.PLACA},
-                                    {QStringLiteral("DESCRICAO_INCONSISTENCIA"), i.DESCRICAO_INCONSISTENCIA}});
+        linhas << QVariantList{i.SEQUENCIAL_PEDIDO, i.PLACA, i.DESCRICAO_INCONSISTENCIA};
+    lista(linhas);
+    return resultado;
+}
+
+double ImportacaoRotasForm::mostraGravadas(double resultado) {
+    if (resultado == kRetornoInconsistente)
+        lista(DataBase().run(QString::fromUtf8(kInconsistenciasGravadas)).rows);
+    return resultado;
+}
+
+void ImportacaoRotasForm::lista(const QList<QVariantList>& linhas) {
+    qryInconsistencias->EmptyTable();
+    for (const QVariantList& l : linhas)
+        qryInconsistencias->Append({{QStringLiteral("SEQUENCIAL_PEDIDO"), l.value(0)},
+                                    {QStringLiteral("PLACA"), l.value(1)},
+                                    {QStringLiteral("DESCRICAO_INCONSISTENCIA"), l.value(2)}});
     cxGridPendentes->resizeColumnsToContents();
     cxGridPendentes->horizontalHeader()->setStretchLastSection(true);
-    return resultado;
 }
 
 // FRETE_PADRAO comes from the route screen's parameter row, which stays open while the import runs.
@@ -100,4 +124,12 @@ TF_ImportacaoRoadnetRotas::TF_ImportacaoRoadnetRotas(QWidget* parent)
 double TF_ImportacaoRoadnetRotas::processaRetorno(const QString& caminho, int codigo_empresa) {
     prepara(importador_);
     return mostra(importador_, importador_.processaRetorno(caminho, codigo_empresa));
+}
+
+TF_ImportacaoVisilogRotas::TF_ImportacaoVisilogRotas(QWidget* parent)
+    : ImportacaoRotasForm(QStringLiteral("F_ImportacaoVisilogRotas"), QStringLiteral("Importação de Rotas Visilog"), parent) {}
+
+double TF_ImportacaoVisilogRotas::processaRetorno(const QString& arquivoJSon, int codigo_empresa) {
+    prepara(importador_);
+    return mostraGravadas(importador_.processaRetorno(arquivoJSon, codigo_empresa));
 }

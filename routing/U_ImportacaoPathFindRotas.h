@@ -1,11 +1,13 @@
 #pragma once
-// The importer windows of planned route files (PathFind, Roadnet): the import's inconsistencies ("Pedido", "Placa",
-// "Mensagem"), kept in memory, and their export to a workbook. Each planner's window owns its
-// importer and runs it; the route screen shows the window when the import stopped on inconsistencies.
+// The importer windows of planned routes (PathFind and Roadnet files, the Visilog service): the
+// import's inconsistencies ("Pedido", "Placa", "Mensagem") and their export to a workbook. Each
+// planner's window owns its importer and runs it; the route screen shows the window when the
+// import stopped on inconsistencies.
 
 #include "C_Form5.h"
 #include "retorno_pathfind.h"
 #include "retorno_roadnet.h"
+#include "retorno_visilog.h"
 
 
 class QPushButton;
@@ -35,8 +37,14 @@ protected:
     void prepara(ImportadorRotas& importador);
     // Shows what the import listed; the import's result passes through.
     double mostra(const ImportadorRotas& importador, double resultado);
+    // Shows the stored inconsistencies under key 1 by order number, when the import counted any;
+    // the import's result passes through.
+    double mostraGravadas(double resultado);
 
 private:
+    // Rows of "Pedido", "Placa", "Mensagem".
+    void lista(const QList<QVariantList>& linhas);
+
     platform::ui::MemoryTable* qryInconsistencias = nullptr;
     platform::ui::QueryGridModel* modelo_ = nullptr;
 };
@@ -68,5 +76,20 @@ private:
     ImportadorRoadnet importador_;
 };
 
+class TF_ImportacaoVisilogRotas : public ImportacaoRotasForm {
+    Q_OBJECT
+public:
+    explicit TF_ImportacaoVisilogRotas(QWidget* parent = nullptr);
+
+    // The service's answer (JSON) for the company.
+    double processaRetorno(const QString& arquivoJSon, int codigo_empresa);
+
+    ImportadorVisilog& importador() { return importador_; }
+
+private:
+    ImportadorVisilog importador_;
+};
+
 extern TF_ImportacaoPathFindRotas* F_ImportacaoPathFindRotas;
 extern TF_ImportacaoRoadnetRotas* F_ImportacaoRoadnetRotas;
+extern TF_ImportacaoVisilogRotas* F_ImportacaoVisilogRotas;

@@ -5,6 +5,7 @@
 #include "U_Datamodule_Library.h"
 
 #include "U_ImportacaoPathFindRotas.h"
+#include "rotas_visilog.h"
 #include "U_Preview.h"
 #include "U_RoteirizadosDetalhes.h"
 #include "U_RotinasBanco.h"
@@ -41,6 +42,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 TF_IntegracaoPedidosRoteirizacao* F_IntegracaoPedidosRoteirizacao = nullptr;
 
@@ -661,7 +663,7 @@ void TF_IntegracaoPedidosRoteirizacao::mostraInconsistencias(const QModelIndex& 
     popup->show();
 }
 
-// The file importers list their inconsistencies in their window, shown only when they stopped the
+// The importers list their inconsistencies in their window, shown only when they stopped the
 // import; the window is released whatever happened.
 void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick() {
     if (!platform::ui::dialogs().confirm(QStringLiteral("Deseja Confirmar o Processo de Retorno?")))
@@ -683,33 +685,57 @@ void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick() {
         B_LocalizarClick();
         return;
     }
-    if (planejador != Roteirizador::PathFind && planejador != Roteirizador::Roadnet)
+    // The window lives in its global for the import and goes whatever happens; no result: nothing
+    // was imported.
+    const auto importa = [this](auto janela, auto*& global, const auto& processa) {
+        global = janela.get();
+        const auto libera = qScopeGuard([&global] { global = nullptr; });
+        const std::optional<double> resultado = processa(*janela);
+        if (!resultado)
+            return;
+        if (*resultado == kRetornoInconsistente)
+            platform::ui::dialogs().showModal(*janela);
+        releRetornos();
+    };
+    if (planejador == Roteirizador::Visilog) {
+        importa(std::make_unique<TF_ImportacaoVisilogRotas>(this), F_ImportacaoVisilogRotas,
+                [&](TF_ImportacaoVisilogRotas& j) -> std::optional<double> {
+                    const QString rotas = buscarRotasVisilog();
+                    if (rotas == QLatin1String("[]")) {
+                        platform::ui::dialogs().warning(QStringLiteral("Não foi Encontrada rotas Ativas nesse Período!"));
+                        return std::nullopt;
+                    }
+                    return j.processaRetorno(rotas, empresa.toInt());
+                });
         return;
+    }
     const auto arquivo = platform::ui::dialogs().openFileName({.filter = QStringLiteral("Arquivos de Texto (*.txt)|*.TXT")});
     if (!arquivo)
         return;
     const auto campo = [this](const char16_t* nome) { return Q_Parametros.FieldByName(QString::fromUtf16(nome)); };
     const QVariant pedagio =
         campo(u"ID_TIPO_DESPESA_PEDAGIO").IsNull() ? QVariant(0) : campo(u"ID_TIPO_DESPESA_PEDAGIO").Value();
-    // The window lives in its global for the import and goes whatever happens.
-    const auto importa = [this, &pedagio](auto janela, auto*& global, const auto& processa) {
-        global = janela.get();
-        const auto libera = qScopeGuard([&global] { global = nullptr; });
-        janela->idTipoDespesaPedagio = pedagio;
-        if (processa(*janela) == kRetornoInconsistente)
-            platform::ui::dialogs().showModal(*janela);
-        releRetornos();
-    };
     if (planejador == Roteirizador::Roadnet) {
         importa(std::make_unique<TF_ImportacaoRoadnetRotas>(this), F_ImportacaoRoadnetRotas,
-                [&](TF_ImportacaoRoadnetRotas& j) { return j.processaRetorno(*arquivo, empresa.toInt()); });
+                [&](TF_ImportacaoRoadnetRotas& j) -> std::optional<double> {
+                    j.idTipoDespesaPedagio = pedagio;
+                    return j.processaRetorno(*arquivo, empresa.toInt());
+                });
         return;
     }
     const bool monitoramento = campo(u"UTILIZA_MONITORAMENTO_VIAGEM").AsInteger() == 1 &&
                                campo(u"LAYOUT_INTEGRACAO").AsString() == QLatin1String("P");
     importa(std::make_unique<TF_ImportacaoPathFindRotas>(this), F_ImportacaoPathFindRotas,
-            [&](TF_ImportacaoPathFindRotas& j) {
+            [&](TF_ImportacaoPathFindRotas& j) -> std::optional<double> {
+                j.idTipoDespesaPedagio = pedagio;
                 return monitoramento ? j.processaRetorno14_6(*arquivo, empresa.toInt())
                                      : j.processaRetorno(*arquivo, empresa.toInt());
             });
+}
+
+// The routes the Visilog service lists for the period of the screen, with the company's login.
+QString TF_IntegracaoPedidosRoteirizacao::buscarRotasVisilog() {
+    return rotasVisilogPeriodo(Q_Parametros.FieldByName(QStringLiteral("USUARIO_WS_VISILOG")).AsString(),
+                               Q_Parametros.FieldByName(QStringLiteral("SENHA_WS_VISILOG")).AsString(),
+                               edtDataInicial->text(), edtDataFinal->text());
 }

@@ -153,6 +153,8 @@ private:
     void consultaClientesSefaz();
     void remessa(ListaPedidos lista);
     void releRetornos();
+    // The period's routes at the Visilog service (JSON text).
+    QString buscarRotasVisilog();
     // "Visualizar Arquivo de Retorno" only on a row with a stored file.
     void habilitaArquivo();
     // The reasons of a return, read-only, in a popup under the cell.

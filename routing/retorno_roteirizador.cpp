@@ -71,12 +71,14 @@ constexpr auto kInsereRomaneio = R"(
             VALOR_FRETE, LOCAL_EXPEDICAO, POSSUI_ROMANEIO_TRANSBORDO, CODIGO_MODALIDADE_FRETE, FRETE, KM_FINAL,
             KM_INICIAL, VALE, SOBRA, EM_EXPEDICAO, IMPRESSO_FATURAMENTO, IMPRESSO_ESTOQUE, NAO_POSSUI_BO,
             NAO_POSSUI_CHEQUE, PAGAR_DESCARGA, PAGAR_ENTREGA, DESPESA_ADICIONAL_FRETE, EXPEDICAO_PALM, USUARIO_VISTO,
-            CODIGO_VEICULO, VALOR_PEDAGIO, SEQUENCIAL_TRANSPORTADORA, PLACA_VEICULO)
+            CODIGO_VEICULO, VALOR_PEDAGIO, SEQUENCIAL_TRANSPORTADORA, PLACA_VEICULO, ID_INTEGRACAO_RAVEX,
+            ID_RETORNO_ROTEIRIZADOR)
     VALUES (:SEQUENCIAL_ROMANEIO, :CODIGO_EMPRESA, SYSDATE, SYSDATE, 0, :TIPO_TRANSPORTE, 0, 1,
             0, 'L', 0, :CODIGO_MODALIDADE_FRETE, :FRETE, :KM_FINAL,
             0, 0, 0, 0, 0, 0, 0,
             0, 0, 0, 0, 0, USER,
-            :CODIGO_VEICULO, :VALOR_PEDAGIO, :SEQUENCIAL_TRANSPORTADORA, :PLACA_VEICULO))";
+            :CODIGO_VEICULO, :VALOR_PEDAGIO, :SEQUENCIAL_TRANSPORTADORA, :PLACA_VEICULO, :ID_INTEGRACAO_RAVEX,
+            :ID_RETORNO_ROTEIRIZADOR))";
 
 constexpr auto kInsereVinculo = R"(
     INSERT INTO TARVO_VEN.RETORNO_ROTEIRIZADOR_PEDIDO
@@ -126,18 +128,33 @@ ImportadorRotas::SituacaoPedido ImportadorRotas::situacaoPedido(qint64 pedido, i
     return s;
 }
 
+ImportadorRotas::Recusa ImportadorRotas::recusa(const SituacaoPedido& s) {
+    if (!s.existe)
+        return Recusa::OutraEmpresa;
+    if (s.romaneio.isValid())
+        return Recusa::TemRomaneio;
+    if (s.situacao == QLatin1String("C") || s.situacao == QLatin1String("R"))
+        return Recusa::Cancelado;
+    return Recusa::Nenhuma;
+}
+
 bool ImportadorRotas::pedidoAceito(qint64 romaneio, const SituacaoPedido& s, qint64 pedido, int empresa,
                                    const QString& placa) {
     QString texto;
-    if (!s.existe)
+    switch (recusa(s)) {
+    case Recusa::Nenhuma:
+        return true;
+    case Recusa::OutraEmpresa:
         texto = QStringLiteral("O pedido não é da empresa selecionada.");
-    else if (s.romaneio.isValid())
+        break;
+    case Recusa::TemRomaneio:
         texto = QStringLiteral("O pedido já está vinculado ao romaneio ") + QString::number(s.romaneio.toLongLong()) +
                 QLatin1Char('.');
-    else if (s.situacao == QLatin1String("C") || s.situacao == QLatin1String("R"))
+        break;
+    case Recusa::Cancelado:
         texto = QStringLiteral("O pedido está cancelado ou reprovado.");
-    if (texto.isEmpty())
-        return true;
+        break;
+    }
     limpaInconsistenciaPedido(romaneio, pedido);
     registraInconsistencia(romaneio, pedido, empresa, placa, texto);
     return false;
@@ -198,6 +215,8 @@ void ImportadorRotas::registraInconsistencia(qint64 romaneio, qint64 pedido, int
     i.CODIGO_EMPRESA = empresa;
     i.DATA_IMPORTACAO = DataServidor();
     i.PLACA = placa;
+    if (inconsistenciaSoDia_)
+        i.DATA_IMPORTACAO = QDateTime(i.DATA_IMPORTACAO.date(), QTime(0, 0));
     if (registro_ == RegistroInconsistencia::Tabela) {
         Params p{{QStringLiteral("ID_INCONSISTENCIA"), i.ID_INCONSISTENCIA},
                  {QStringLiteral("SEQUENCIAL_ROMANEIO"), romaneio},
@@ -245,7 +264,9 @@ qint64 ImportadorRotas::gravaRomaneio(RomaneioRota r) {
                         {QStringLiteral("CODIGO_VEICULO"), r.CODIGO_VEICULO},
                         {QStringLiteral("VALOR_PEDAGIO"), r.VALOR_PEDAGIO},
                         {QStringLiteral("SEQUENCIAL_TRANSPORTADORA"), r.SEQUENCIAL_TRANSPORTADORA},
-                        {QStringLiteral("PLACA_VEICULO"), r.PLACA_VEICULO}});
+                        {QStringLiteral("PLACA_VEICULO"), r.PLACA_VEICULO},
+                        {QStringLiteral("ID_INTEGRACAO_RAVEX"), r.ID_INTEGRACAO_RAVEX},
+                        {QStringLiteral("ID_RETORNO_ROTEIRIZADOR"), r.ID_RETORNO_ROTEIRIZADOR}});
     InsereClausulaIn(2, r.SEQUENCIAL_ROMANEIO);
     return r.SEQUENCIAL_ROMANEIO;
 }
@@ -281,39 +302,56 @@ QString ImportadorRotas::modalidadeFrete() const {
     return fretePadrao.toString().trimmed();
 }
 
-double ImportadorRotas::importaArquivo(const QString& caminho, int empresa, const LeituraLinhas& leLinhas,
-                                       const std::function<bool()>& recusaFinal) {
+std::optional<ImportadorRotas::Importacao> ImportadorRotas::importaEmTransacao(
+    int empresa, const QString& nomeArquivo, const std::function<void()>& prepara,
+    const std::function<int(qint64 idRetorno)>& leRotas, const std::function<bool(const Importacao&)>& mantem) {
     platform::db::Session& db = DataBase();
     const bool proprio = !db.inTransaction();
-    int inconsistencias = 0;
-    qint64 idRetorno = 0;
     try {
         iniciaImportacao();
-        QFile arquivo(caminho);
-        if (!arquivo.open(QIODevice::ReadOnly))
-            throw platform::Error(QStringLiteral("Não foi possível abrir o arquivo ") + caminho + QLatin1Char('.'));
-        const QByteArray conteudo = arquivo.readAll();
-        arquivo.close();
+        prepara();
         if (proprio)
             db.begin();
-        idRetorno = gravaRetorno(empresa, QFileInfo(caminho).fileName());
-        inconsistencias = leLinhas(platform::text::splitLines(conteudo), idRetorno);
-        // A listed problem keeps the file out even when no order was refused for it.
-        if (inconsistencias > 0 || !inconsistencias_.isEmpty()) {
-            inconsistencias = std::max(inconsistencias, 1);
-            if (proprio)
-                db.rollback();
-        } else {
-            gravaArquivo(idRetorno, conteudo);
-            if (proprio)
-                db.commit();
-        }
+        Importacao i;
+        i.idRetorno = gravaRetorno(empresa, nomeArquivo);
+        i.recusados = leRotas(i.idRetorno);
+        const bool confirma = mantem(i);
+        if (proprio)
+            confirma ? db.commit() : db.rollback();
+        return i;
     } catch (const std::exception& e) {
         if (proprio && db.inTransaction())
             db.rollback();
         mostraErro(platform::ui::messageOf(e));
-        return kRetornoErro;
+        return std::nullopt;
     }
+}
+
+double ImportadorRotas::importaArquivo(const QString& caminho, int empresa, const LeituraLinhas& leLinhas,
+                                       const std::function<bool()>& recusaFinal) {
+    QByteArray conteudo;
+    const auto lido = [&] {
+        QFile arquivo(caminho);
+        if (!arquivo.open(QIODevice::ReadOnly))
+            throw platform::Error(QStringLiteral("Não foi possível abrir o arquivo ") + caminho + QLatin1Char('.'));
+        conteudo = arquivo.readAll();
+    };
+    const auto linhas = [&](qint64 idRetorno) {
+        const int recusados = leLinhas(platform::text::splitLines(conteudo), idRetorno);
+        // A listed problem keeps the file out even when no order was refused for it.
+        return recusados > 0 || !inconsistencias_.isEmpty() ? std::max(recusados, 1) : 0;
+    };
+    const auto tudoOuNada = [&](const Importacao& i) {
+        if (i.recusados > 0)
+            return false;
+        gravaArquivo(i.idRetorno, conteudo);
+        return true;
+    };
+    const auto importacao = importaEmTransacao(empresa, QFileInfo(caminho).fileName(), lido, linhas, tudoOuNada);
+    if (!importacao)
+        return kRetornoErro;
+    const int inconsistencias = importacao->recusados;
+    const qint64 idRetorno = importacao->idRetorno;
 
     if (inconsistencias > 0) {
         if (recusaFinal && recusaFinal())

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 // How a plate is compared with the registered ones (both sides alike).
 enum class FormaPlaca {
@@ -41,6 +42,8 @@ struct RomaneioRota {
     QVariant CODIGO_VEICULO;  // null: no vehicle
     QVariant SEQUENCIAL_TRANSPORTADORA;
     QVariant PLACA_VEICULO;
+    QVariant ID_INTEGRACAO_RAVEX;
+    QVariant ID_RETORNO_ROTEIRIZADOR;
 };
 
 // One order of a route as linked: the link row's values, then what the order row gets besides
@@ -92,6 +95,9 @@ protected:
     };
     // One read serves the three tests and the link.
     SituacaoPedido situacaoPedido(qint64 pedido, int empresa) const;
+    // The first of the three tests the order fails, in their order.
+    enum class Recusa { Nenhuma, OutraEmpresa, TemRomaneio, Cancelado };
+    static Recusa recusa(const SituacaoPedido& s);
     // The three tests in order on one read; the first failure is recorded (after clearing the
     // order's stored inconsistencies) and ends them. True when the order passed.
     bool pedidoAceito(qint64 romaneio, const SituacaoPedido& s, qint64 pedido, int empresa, const QString& placa);
@@ -108,6 +114,21 @@ protected:
     void vinculaPedido(qint64 idRetorno, int empresa, qint64 romaneio, const PedidoRota& pedido);
     // FRETE_PADRAO, "0" when empty.
     QString modalidadeFrete() const;
+    // The inconsistencies keep the day of the import only, not its time.
+    bool inconsistenciaSoDia_ = false;
+
+    // One import in one transaction (started unless one is open): the keys cleared, `prepara` (the
+    // input read and checked), the return row named `nomeArquivo`, `leRotas` (gives the count of
+    // refused orders); then `mantem` says whether the work is committed (true) or rolled back. An
+    // error rolls back and shows its end message: no result then.
+    struct Importacao {
+        qint64 idRetorno = 0;
+        int recusados = 0;
+    };
+    std::optional<Importacao> importaEmTransacao(int empresa, const QString& nomeArquivo,
+                                                 const std::function<void()>& prepara,
+                                                 const std::function<int(qint64 idRetorno)>& leRotas,
+                                                 const std::function<bool(const Importacao&)>& mantem);
 
     // One file import, all or nothing: the file read whole, one transaction (unless one is open)
     // with the return row, `leLinhas` (gives the count of refused orders), then commit with the

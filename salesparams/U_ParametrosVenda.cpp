@@ -15,33 +15,35 @@
 
 using platform::db::Query;
 
-QString consultaParametrosVenda(const QString& filtro) {
-    QString exibidas;
-    for (const QString& c : colunasExibidasEditor())
-        exibidas += QStringLiteral(",\n       %1 %2").arg(catalogo_parametros::expressaoExibida(c), c);
-    return QStringLiteral("SELECT P.*, E.RAZAO_SOCIAL%1\n"
-                          "  FROM TARVO_VEN.PARAMETROS P\n"
-                          " INNER JOIN TARVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA\n"
-                          " WHERE P.CODIGO_EMPRESA IN (SELECT X.CODIGO_EMPRESA FROM TARVO.EMPRESAS_PERMITIDAS X)%2\n"
-                          " ORDER BY P.CODIGO_EMPRESA")
-        .arg(exibidas, filtro.isEmpty() ? QString() : QStringLiteral("\n   AND ") + filtro);
-}
+namespace {
 
+constexpr auto kObservacaoBloqueioDevolucao = R"(SELECT CODIGO_EMPRESA, ID_SETOR_INDUSTRIA, ID_MOTIVO_BLOQUEIO, OBSERVACAO
+  FROM TARVO_VEN.PARAMETROS
+ WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA)";
 
-TF_ParametrosVenda::TF_ParametrosVenda(QWidget* parent) : TCF_EntryGridXE(parent) {
+}  // namespace
+
+TF_ParametrosVenda::TF_ParametrosVenda(QWidget* parent)
+    : TCF_EntryGridXE(parent), Q_ObservacaoBloqueioDevolucao(MainTable.session()) {
     setObjectName(QStringLiteral("F_ParametrosVenda"));
     setWindowTitle(QStringLiteral("Parâmetros Módulo de Vendas"));
     btnFiltro->setVisible(false);
     btnImprime->setVisible(false);
 
-    MainTable.SQL().setText(consultaParametrosVenda());
+    MainTable.SQL().setText(catalogo_parametros::sqlConsulta());
     MainTable.setUpdateTable(QStringLiteral("tarvo_ven.parametros"));
     MainTable.setCachedUpdates(true);
     MainTable.BeforePost = [this](Query&) { MainTableBeforePost(); };
+    MainTable.AfterInsert = [this](platform::db::Query& q) { MainTableAfterInsert(q); };
     // A deleted company's jobs go with it, in the delete's transaction.
     MainTable.BeforeDelete = [](Query& q) {
         excluiJobsDaEmpresa(*q.session(), q.FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value());
     };
+
+    Q_ObservacaoBloqueioDevolucao.SQL().setText(QString::fromUtf8(kObservacaoBloqueioDevolucao));
+    Q_ObservacaoBloqueioDevolucao.setUpdateTable(QStringLiteral("tarvo_ven.parametros"));
+    Q_ObservacaoBloqueioDevolucao.setKeyFields({QStringLiteral("CODIGO_EMPRESA")});
+    Q_ObservacaoBloqueioDevolucao.BeforeOpen = [this](platform::db::Query& q) { Q_ObservacaoBloqueioDevolucaoBeforeOpen(q); };
 
     cxGridParametros = new QTableView(areaCliente());
     cxGridParametros->setObjectName(QStringLiteral("cxGridParametros"));
@@ -74,7 +76,10 @@ void TF_ParametrosVenda::btnLocalizaClick() {
 void TF_ParametrosVenda::MainTableAfterOpen(platform::db::Query& DataSet) {
     TCF_EntryGridXE::MainTableAfterOpen(DataSet);
     SetFlagKey(DataSet, {QStringLiteral("CODIGO_EMPRESA")});
-    SetFlagField(DataSet, QStringList{QStringLiteral("RAZAO_SOCIAL")} + colunasExibidasEditor(), {});
+    SetFlagField(DataSet, catalogo_parametros::nomesColunasExibidas(), {});
+    for (const auto& coluna : catalogo_parametros::colunasLinha())
+        if (*coluna.formato && coluna.naConsulta)
+            DataSet.FieldByName(QLatin1String(coluna.nome)).setDisplayFormat(QString::fromUtf8(coluna.formato));
     cxGridParametrosDBTV.reload();
     for (const QString& campo : cxGridParametrosDBTV.shownFields())
         cxGridParametrosDBTV.setHidden(campo, campo != QLatin1String("CODIGO_EMPRESA") && campo != QLatin1String("RAZAO_SOCIAL"));
@@ -89,6 +94,15 @@ void TF_ParametrosVenda::MainTableAfterOpen(platform::db::Query& DataSet) {
         titulos->resizeSection(0, largura * 103 / 850);
         titulos->setSectionResizeMode(1, QHeaderView::Stretch);
     }
+}
+
+void TF_ParametrosVenda::MainTableAfterInsert(platform::db::Query& DataSet) {
+    for (const auto& [coluna, valor] : catalogo_parametros::valoresPadrao())
+        DataSet.FieldByName(coluna).setValue(valor);
+}
+
+void TF_ParametrosVenda::Q_ObservacaoBloqueioDevolucaoBeforeOpen(platform::db::Query& DataSet) {
+    DataSet.setParam(QStringLiteral("CODIGO_EMPRESA"), MainTable.FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsFloat());
 }
 
 void TF_ParametrosVenda::btnNovoClick() {

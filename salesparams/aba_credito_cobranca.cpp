@@ -193,21 +193,6 @@ AbaEditor abaCreditoCobranca() {
         {QStringLiteral("gbServicoMaiorExposicao"), QStringLiteral(" Serviço"), QStringLiteral("gbMaiorExposicao")},
         {QStringLiteral("gbComentarios"), QStringLiteral("Comentários"), cobranca},
     };
-    a.exibidas = {
-        QStringLiteral("DESC_HR_EXECUCAO_PONTUALIDADE"), QStringLiteral("DESC_ULTIMA_EXEC_PONTUALIDADE"),
-        QStringLiteral("DESC_PROXIMA_EXEC_PONTUALIDADE"), QStringLiteral("DESC_HR_EXECUCAO_INADIMPLE"),
-        QStringLiteral("DESC_ULTIMA_EXEC_INADIMPLE"), QStringLiteral("DESC_PROXIMA_EXEC_INADIMPLE"),
-        QStringLiteral("DESC_HR_EXECUCAO_INATIVIDADE"), QStringLiteral("DESC_ULTIMA_EXEC_INATIVIDADE"),
-        QStringLiteral("DESC_PROXIMA_EXEC_INATIVIDADE"), QStringLiteral("DESC_HR_EXECUCAO_MAC"),
-        QStringLiteral("DESC_ULTIMA_EXEC_MAC"), QStringLiteral("DESC_PROXIMA_EXEC_MAC"),
-        QStringLiteral("DESC_HR_EXECUCAO_MEC"), QStringLiteral("DESC_ULTIMA_EXEC_MEC"),
-        QStringLiteral("DESC_PROXIMA_EXEC_MEC"), QStringLiteral("DESC_HORA_NOTIF_LEMBRETE_TIT"),
-        QStringLiteral("DESC_HR_EXECUCAO_CANCEL_PED"), QStringLiteral("CODIGO_SITUACAO"),
-        QStringLiteral("DESCRICAO_SITUACAO"), QStringLiteral("CODIGO_SITUACAO_DESBLOQUEIO"),
-        QStringLiteral("DESCRICAO_SITUACAO_DESBLOQUEIO"), QStringLiteral("CODIGO_SITUACAO_INATIVO"),
-        QStringLiteral("DESCRICAO_SITUACAO_INATIVO"), QStringLiteral("COD_SIT_CLI_PRECAD"),
-        QStringLiteral("DESC_SIT_CLI_PRECAD"), QStringLiteral("DESC_AUTO_TEXTO_TITULO"),
-    };
 
     const QString gPont = QStringLiteral("gbPontualidade"), gInad = QStringLiteral("gbInadimplencia"),
                   gInat = QStringLiteral("gbInatividade"), gDesb = QStringLiteral("gbDesbloqueio"),

@@ -36,11 +36,3 @@ const QList<AbaEditor>& abasEditor() {
     return abas;
 }
 
-QStringList colunasExibidasEditor() {
-    QStringList colunas;
-    for (const AbaEditor& aba : abasEditor())
-        for (const QString& c : aba.exibidas)
-            if (!colunas.contains(c, Qt::CaseInsensitive))
-                colunas.append(c);
-    return colunas;
-}

@@ -132,9 +132,6 @@ struct AbaEditor {
     QString pagina{};  // the main tab's object name (TabSheet2 ...)
     int secao = 0;   // place of the tab's section among the save checks
     QList<DescritorContainer> containers{};
-    // Display columns (descriptions, hour texts, job dates) the tab's controls and steps read: the
-    // list's row query computes them as the column catalogue says; they are never written.
-    QStringList exibidas{};
     QList<DescritorCampo> campos{};
     QList<DescritorLookup> lookups{};
     QList<RegraHabilitacao> regras{};
@@ -158,8 +155,6 @@ struct AbaEditor {
 
 // Every tab's declaration, in the order of abas_editor.cpp.
 const QList<AbaEditor>& abasEditor();
-// The display columns every tab declares, each once, in tab order.
-QStringList colunasExibidasEditor();
 
 // The editor's own steps (U_ParametrosVendaDetalhe.cpp) and one function per tab (aba_*.cpp).
 AbaEditor abaQuadroEditor();

@@ -21,6 +21,8 @@ add_setting() { grep -q "^$1=" "$settings" 2>/dev/null || printf '%s=%s\n' "$1" 
     add_setting RAVEX_USERNAME "demo.ravex@example.com"
     add_setting RAVEX_PASSWORD "$(throwaway | cut -c1-11)#"
     add_setting TRAFEGUS_APP_CODE "$(printf '%03d' $(( $(od -An -N2 -tu2 /dev/urandom) % 1000 )))"
+    add_setting VISILOG_AUT_CONTA "$(( $(od -An -N2 -tu2 /dev/urandom) % 900 + 100 ))"
+    add_setting VISILOG_AUT_LOCAL "$(printf '%03d' $(( $(od -An -N2 -tu2 /dev/urandom) % 1000 )))"
 )
 export TARVO_SETTINGS="$settings"
 host=build/bin/tarvo-host

@@ -17,8 +17,8 @@ using platform::db::Routine;
 using platform::db::Session;
 
 constexpr auto kExiste = "SELECT 1 FROM DBA_JOBS WHERE JOB = :JOB";
-constexpr auto kCria = R"(INSERT INTO DBA_JOBS (JOB, LOG_USER, NEXT_DATE, INTERVAL, WHAT)
-VALUES (:JOB, USER, :NEXT_DATE, :INTERVAL, :WHAT))";
+constexpr auto kCria = R"(INSERT INTO DBA_JOBS (JOB, NEXT_DATE, INTERVAL, WHAT)
+VALUES (:JOB, :NEXT_DATE, :INTERVAL, :WHAT))";
 constexpr auto kApaga = "DELETE FROM DBA_JOBS WHERE JOB = :JOB";
 
 QVariant numeroJob(const QString& rotina, const QVariant& valor) {

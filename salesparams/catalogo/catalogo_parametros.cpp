@@ -144,17 +144,6 @@ QStringList nomesColunasExibidas() {
     return nomes;
 }
 
-QString expressaoExibida(const QString& nome) {
-    const QByteArray n = nome.toUpper().toUtf8();
-    for (const ColunaJuntada& j : kJuntadas)
-        if (n == j.nome)
-            return j.juncao == Juncao::Interna ? QString() : expressaoJuntada(j);
-    for (const ColunaCalculada& c : kCalculadas)
-        if (n == c.nome)
-            return expressaoCalculada(c);
-    return {};
-}
-
 QString ddlTabela() {
     QStringList linhas;
     for (const ColunaLinha& c : kColunas) {

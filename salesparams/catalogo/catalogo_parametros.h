@@ -70,9 +70,6 @@ const ColunaLinha* colunaLinha(const QString& nome);
 bool colunaExibida(const QString& nome);
 // Every joined and computed display column, in the order of the row query.
 QStringList nomesColunasExibidas();
-// The expression of a display column over the row P as the row query computes it ("" for a name
-// that is not one, or for the company name joined by the query's own join).
-QString expressaoExibida(const QString& nome);
 
 // CREATE TABLE TARVO_VEN.PARAMETROS with every row column, CODIGO_EMPRESA the key.
 QString ddlTabela();

@@ -12,6 +12,7 @@
 #include "soap/pamcard/WS_PamCard.h"
 #include "soap/ravex/WSIntegracaoRavex.h"
 #include "soap/safetrace/WSIntegracaoSafeTrace.h"
+#include "soap/visilog/U_RoterizacaoVisilogWS.h"
 
 #include "core/error.h"
 #include "platform/soap/unit_init.h"
@@ -42,6 +43,7 @@ Unidade unidades[] = {
     {"WS_PamCard", RegistraWS_PamCard},
     {"U_AverbacaoSeguroATM", RegistraU_AverbacaoSeguroATM},
     {"WS_CEP", RegistraWS_CEP},
+    {"U_RoterizacaoVisilogWS", RegistraU_RoterizacaoVisilogWS},
 };
 
 UnitSummary contagem(const RegistrosSoap& r) {

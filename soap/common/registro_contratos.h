@@ -21,7 +21,7 @@ struct RegistrosSoap {
 
 // Takes the namespaces from the deployment's settings, then runs the units' registrations in the
 // order the libraries load them: Ravex, SafeTrace, loads, NF-e, CT-e, MDF-e, NF-e query, the
-// maker's NF-e service, PamCard, insurance endorsement.
+// maker's NF-e service, PamCard, insurance endorsement, postal code, Visilog routes.
 void RegistraContratosSoap();
 // Runs the units' finalisations in the reverse order.
 void FinalizaContratosSoap();

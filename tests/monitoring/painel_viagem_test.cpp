@@ -83,12 +83,14 @@ TEST(ChamadaPainelViagem, ReadsTheBillingScreensLines) {
     EXPECT_EQ(c.empresa, 2);
     EXPECT_EQ(c.romaneio, 500);
     EXPECT_EQ(c.form, QStringLiteral("Faturamento"));
+    EXPECT_FALSE(c.rota);
     EXPECT_EQ(lerChamadaPainelViagem("FORM=Rota\nEMPRESA=4\nROMANEIO=7").form, QStringLiteral("Rota"));
+    EXPECT_EQ(lerChamadaPainelViagem("EMPRESA=4\nROMANEIO=7\nROTA=12").rota, 12.0);
     const struct { const char* linhas; const char* mensagem; } erros[] = {
         {"EMPRESA=2", "A chamada do monitoramento de viagens precisa das linhas EMPRESA e ROMANEIO."},
         {"EMPRESA=x\nROMANEIO=1", "Linha inválida na chamada do monitoramento de viagens: EMPRESA=x"},
         {"EMPRESA=2\nROMANEIO=1\nCOR=azul", "Linha inválida na chamada do monitoramento de viagens: COR=azul"},
-        {"EMPRESA=2\nROMANEIO=1\nROTA=12", "O cancelamento de rotas (linha ROTA) ainda não está disponível nesta versão."},
+        {"EMPRESA=2\nROMANEIO=1\nROTA=doze", "Linha inválida na chamada do monitoramento de viagens: ROTA=doze"},
     };
     for (const auto& e : erros) {
         try {

@@ -1,10 +1,13 @@
-// "Enviar" of a Ravex 2.0 company run by a person through the host program: the focused pending
-// order goes to a fake Ravex peer and the trip-monitoring log is shown.
+// The Ravex 2.0 hand-overs of the route screen run by a person through the host program against a
+// fake Ravex peer: "Enviar" sends the focused pending order, "&Processar Retorno" imports the
+// planned routes; each shows the trip-monitoring log.
 #include "support/fake_peer.h"
 #include "support/host_program.h"
 #include "support/scoped_setting.h"
 
 #include <QFile>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -12,15 +15,25 @@ namespace {
 
 using testsupport::HostFolder;
 
-TEST(EnviarNoHost, SendsTheFocusedOrderAndShowsTheLog) {
+// The demo database in a folder and a fake Ravex peer on a script of tests/peers/ravex/.
+struct RavexNoHost : ::testing::Test {
     HostFolder dir;
-    ASSERT_EQ(dir.initDemo().code, 0);
-    QFile roteiro(QStringLiteral(TEST_FIXTURES_DIR "/../peers/ravex/order-send.json"));
-    ASSERT_TRUE(roteiro.open(QIODevice::ReadOnly));
-    testsupport::FakePeer peer(roteiro.readAll());
-    ASSERT_TRUE(peer.error().isEmpty()) << peer.error().toStdString();
+    std::unique_ptr<testsupport::FakePeer> peer;
     testsupport::ScopedSetting usuario{"RAVEX_USERNAME", QStringLiteral("demo@example.com")};
     testsupport::ScopedSetting senha{"RAVEX_PASSWORD", QStringLiteral("segredo")};
+
+    void inicia(const char* roteiro) {
+        ASSERT_EQ(dir.initDemo().code, 0);
+        QFile f(QStringLiteral(TEST_FIXTURES_DIR "/../peers/ravex/") + QString::fromUtf8(roteiro));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        peer = std::make_unique<testsupport::FakePeer>(f.readAll());
+        ASSERT_TRUE(peer->error().isEmpty()) << peer->error().toStdString();
+    }
+};
+
+TEST_F(RavexNoHost, SendsTheFocusedOrderAndShowsTheLog) {
+    inicia("order-send.json");
+    testsupport::FakePeer& peer = *this->peer;
     const QString sqls[] = {
         QStringLiteral("UPDATE TARVO_VEN.PARAMETROS SET LAYOUT_EXPORTACAO_DADOS = 4, LAYOUT_INTEGRACAO = 'X', "
                        "ID_API_RAVEX = 1, ID_EMPRESA_RAVEX = 900 WHERE CODIGO_EMPRESA = 1"),
@@ -74,6 +87,37 @@ TEST(EnviarNoHost, SendsTheFocusedOrderAndShowsTheLog) {
     EXPECT_EQ(log.first(), QStringLiteral("LOG\tblack\tEnviando Tipo de Cliente..."));
     EXPECT_EQ(log.constLast(), QStringLiteral("LOG\tgreen\tPedido integrado com sucesso..."));
     EXPECT_TRUE(dir.read("enviados.txt").value_or(QString()).contains(QStringLiteral("1001"))) << dir.read("enviados.txt")->toStdString();
+}
+
+// "&Processar Retorno" of the demo's Ravex 2.0 company: the routes of tests/peers/ravex/routes.json
+// over its pending orders are imported, the log is shown once and the route list re-read.
+TEST_F(RavexNoHost, ProcessarRetornoImportsTheDemoRoutesAndRereadsTheLists) {
+    inicia("routes.json");
+    ASSERT_EQ(dir.run({QStringLiteral("--sql"), QStringLiteral("UPDATE TARVO_MAT.INTEGRACAO_API SET URL = '%1' "
+                                                               "WHERE ID_INTEGRACAO_API = 1")
+                                                    .arg(peer->url(QStringLiteral("/ravex/api")).toString())}).code, 0);
+    ASSERT_TRUE(dir.write("s.txt", QStringLiteral("click B_ProcessarRetorno\ndump cxGridRota \"%1\"\n").arg(dir.path("rotas.txt"))));
+    ASSERT_TRUE(dir.write("a.txt", QStringLiteral("Yes\n")));
+    const auto r = dir.run({QStringLiteral("--fixed-clock"), QStringLiteral("05/03/2024 10:00:00"), QStringLiteral("--company"),
+                            QStringLiteral("4"), QStringLiteral("--plugin"), QStringLiteral(QUARNET3_LIBRARY),
+                            QStringLiteral("--call"), QStringLiteral("Ex_F_IntegracaoPedidosRoteirizacao"),
+                            QStringLiteral("--modal"), QStringLiteral("--ui-script"), dir.path("s.txt"),
+                            QStringLiteral("--answers"), dir.path("a.txt"), QStringLiteral("--messages"), dir.path("m.txt")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+
+    const QStringList mensagens = dir.read("m.txt").value_or(QString()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(mensagens.count(QStringLiteral("SHOWN\tIntegração Monitoramento de Viagens")), 2);
+    EXPECT_TRUE(mensagens.contains(QStringLiteral("LOG\tgreen\tRoteirização id: RVX-1 concluída...")));
+    EXPECT_TRUE(mensagens.contains(QStringLiteral("LOG\tgreen\tRoteirização id: RVX-2 concluída...")));
+    const auto q = dir.run({QStringLiteral("--sql"), QStringLiteral(
+        "SELECT P.SEQUENCIAL_PEDIDO, R.ID_INTEGRACAO_RAVEX, R.CODIGO_VEICULO, R.KM_FINAL FROM TARVO_VEN.PEDIDO P "
+        "JOIN TARVO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO "
+        "WHERE R.ID_INTEGRACAO_RAVEX IS NOT NULL ORDER BY P.SEQUENCIAL_PEDIDO")});
+    EXPECT_EQ(q.out.toStdString(), std::string("SEQUENCIAL_PEDIDO\tID_INTEGRACAO_RAVEX\tCODIGO_VEICULO\tKM_FINAL\n"
+                                    "7011\tRVX-1\t1\t48.25\n7012\tRVX-1\t1\t48.25\n7013\tRVX-2\t2\t12.5005\n"));
+    // The route list read after the import shows both returns.
+    EXPECT_EQ(dir.read("rotas.txt").value_or(QString()).count(QStringLiteral("\t05/03/2024 10:00:00\t")), 2)
+        << dir.read("rotas.txt").value_or(QString()).toStdString();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // fake PathFind peer.
 #include "support/fake_peer.h"
 #include "support/host_program.h"
+#include "support/scoped_setting.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -147,9 +148,6 @@ TEST_F(PainelNoHost, RefusesWhatItCannotCall) {
         {{QStringLiteral("--call"), QStringLiteral("Ex_F_IntegracaoPedidosRoteirizacao"), QStringLiteral("--arg-line"),
           QStringLiteral("EMPRESA=2")},
          "--arg-line só vale com --call HostMonitoramentoViagens."},
-        {{QStringLiteral("--call"), QStringLiteral("HostMonitoramentoViagens"), QStringLiteral("--arg-line"), QStringLiteral("EMPRESA=2"),
-          QStringLiteral("--arg-line"), QStringLiteral("ROMANEIO=500"), QStringLiteral("--arg-line"), QStringLiteral("ROTA=12")},
-         "O cancelamento de rotas (linha ROTA) ainda não está disponível nesta versão."},
         {{QStringLiteral("--call"), QStringLiteral("HostMonitoramentoViagens"), QStringLiteral("--arg-line"), QStringLiteral("EMPRESA=2")},
          "A chamada do monitoramento de viagens precisa das linhas EMPRESA e ROMANEIO."},
     };
@@ -158,6 +156,23 @@ TEST_F(PainelNoHost, RefusesWhatItCannotCall) {
         EXPECT_NE(r.code, 0) << c.mensagem;
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.mensagem))) << r.err.toStdString();
     }
+}
+
+// The caller that cancels a Ravex 2.0 route: the route and its orders, once the form shows.
+TEST_F(PainelNoHost, RotaCancelsTheRavexRouteOnceTheFormShows) {
+    ASSERT_EQ(dir.run({QStringLiteral("--sql"), QStringLiteral("UPDATE TARVO_VEN.PARAMETROS SET LAYOUT_INTEGRACAO = 'X', "
+                                                               "ID_API_RAVEX = 1 WHERE CODIGO_EMPRESA = 2")}).code, 0);
+    FakePeer peer(roteiro({{"POST", "/ravex/api/token", 200, R"({"access_token":"tok"})"},
+                           {"PUT", "/ravex/api/roteiros/12/cancelar", 200, R"({"success":true,"data":"ok"})"},
+                           {"PUT", "/ravex/api/roteiros/12/pedidos/cancelar", 200, R"({"success":true,"data":"ok"})"}}));
+    ASSERT_EQ(dir.run({QStringLiteral("--sql"), QStringLiteral("UPDATE TARVO_MAT.INTEGRACAO_API SET URL = '%1' WHERE ID_INTEGRACAO_API = 1")
+                                                    .arg(peer.url(QStringLiteral("/ravex/api")).toString())}).code, 0);
+    testsupport::ScopedSetting usuario{"RAVEX_USERNAME", QStringLiteral("demo@example.com")};
+    testsupport::ScopedSetting senha{"RAVEX_PASSWORD", QStringLiteral("segredo")};
+    const QStringList log = executa(peer, QString(), {}, {QStringLiteral("--arg-line"), QStringLiteral("ROTA=12")});
+    EXPECT_EQ(pedidos(peer), (QStringList{QStringLiteral("POST /ravex/api/token"), QStringLiteral("PUT /ravex/api/roteiros/12/cancelar"),
+                                          QStringLiteral("PUT /ravex/api/roteiros/12/pedidos/cancelar")}));
+    EXPECT_EQ(log.constLast(), QStringLiteral("green\tRoteirização Cancelada com sucesso..."));
 }
 
 TEST_F(PainelNoHost, ResolveAndCancelaFollowTheTripState) {

@@ -249,11 +249,7 @@ struct GerarPathFind : PathFind {
     void abre() {
         testsupport::gravaParametros(*db, kEmpresa, {{s("LAYOUT_EXPORTACAO_DADOS"), 3},
                                                      {s("CAMINHO_GRAVACAO_ARQUIVO_EXP"), dir()}});
-        tela = std::make_unique<TF_IntegracaoPedidosRoteirizacao>();
-        tela->show();
-        QApplication::processEvents();
-        tela->B_Localizar->click();
-        dialogs.clearShown();
+        tela = testrouting::abreTela(dialogs);
     }
     QStringList registrados() {
         QStringList out;

@@ -60,13 +60,6 @@ TEST(CamposRemessa, PaddingAndFixedNumbers) {
     EXPECT_EQ(carimboRemessa(QDateTime(QDate(2026, 12, 17), QTime(0, 0))), s("17122026"));
 }
 
-struct SemProgresso : Progresso {
-    void inicia(int, const QString&) override {}
-    void avanca(const QString&) override {}
-    void posiciona(int, const QString&) override {}
-    void termina() override {}
-};
-
 // A recording double of the trip-monitoring form.
 struct MonitoramentoGravado : MonitoramentoViagens {
     QStringList& chamadas;
@@ -122,11 +115,7 @@ struct Remessa : testrouting::RoteirizacaoFixture {
     void abre(int layout) { abre(layout, pasta.path()); }
     void abre(int layout, const QVariant& caminho) {
         parametros(layout, caminho);
-        tela = std::make_unique<TF_IntegracaoPedidosRoteirizacao>();
-        tela->show();
-        QApplication::processEvents();
-        tela->B_Localizar->click();
-        dialogs.clearShown();
+        tela = testrouting::abreTela(dialogs);
     }
     void marcaTodos() { tela->b_SelecionarTodos->click(); }
     void gera(const QStringList& respostas) {
@@ -224,7 +213,7 @@ TEST_F(Remessa, GenericClientLineCutsNameAndCode) {
     q.Open();
     ListaRemessa<TClienteRoteirizador> lista;
     lista.adiciona(s("1"), clienteRoteirizador(q));
-    SemProgresso progresso;
+    testrouting::SemProgresso progresso;
     const QString nome = gravarArquivoRemessa(lista, {pasta.path(), QDateTime(QDate(2026, 12, 16), QTime(14, 30, 5)), progresso});
     const QString linha = platform::text::splitLines(le(pasta.filePath(nome))).value(0);
     EXPECT_EQ(linha, s("123456789012345") + QString(60, u'N') + platform::text::padRight(s("RUA A, 10"), 50) +

@@ -60,11 +60,7 @@ struct Roadnet : testrouting::RoteirizacaoFixture {
     void abre() {
         testsupport::gravaParametros(*db, kEmpresa, {{s("LAYOUT_EXPORTACAO_DADOS"), 5},
                                                      {s("CAMINHO_GRAVACAO_ARQUIVO_EXP"), dir()}});
-        tela = std::make_unique<TF_IntegracaoPedidosRoteirizacao>();
-        tela->show();
-        QApplication::processEvents();
-        tela->B_Localizar->click();
-        dialogs.clearShown();
+        tela = testrouting::abreTela(dialogs);
     }
     QStringList registrados() { return testrouting::pedidosRegistrados(*db, 98765); }
 };

@@ -5,6 +5,7 @@
 #include "support/host_fixture.h"
 #include "support/parametros.h"
 
+#include "U_IntegracaoPedidosRoteirizacao.h"
 #include "library_frame.h"
 #include "progresso.h"
 
@@ -12,6 +13,9 @@
 #include "text/windows1252.h"
 #include "ui/scripted_dialogs.h"
 
+#include <QApplication>
+#include <QTableView>
+#include <QToolButton>
 #include <QFile>
 
 #include <QMap>
@@ -62,6 +66,31 @@ inline Linha com(Linha base, const Linha& mudancas) {
     for (auto it = mudancas.cbegin(); it != mudancas.cend(); ++it)
         base.insert(it.key(), it.value());
     return base;
+}
+
+// Each row of the grid `nome` in `janela`, its cells joined by "|"; none when there is no such grid.
+inline QStringList linhasGrade(const QWidget& janela, const QString& nome) {
+    QStringList linhas;
+    const auto* grade = janela.findChild<QTableView*>(nome);
+    for (int r = 0; grade && r < grade->model()->rowCount(); ++r) {
+        QStringList celulas;
+        for (int c = 0; c < grade->model()->columnCount(); ++c)
+            celulas << grade->model()->index(r, c).data().toString();
+        linhas << celulas.join(u'|');
+    }
+    return linhas;
+}
+
+// The route screen shown, its list filled by "Localizar" when `localiza`, with no dialog left recorded.
+inline std::unique_ptr<TF_IntegracaoPedidosRoteirizacao> abreTela(platform::ui::ScriptedDialogService& dialogs,
+                                                                  bool localiza = true) {
+    auto tela = std::make_unique<TF_IntegracaoPedidosRoteirizacao>();
+    tela->show();
+    QApplication::processEvents();
+    if (localiza)
+        tela->B_Localizar->click();
+    dialogs.clearShown();
+    return tela;
 }
 
 struct RoteirizacaoFixture : ::testing::Test {

@@ -33,10 +33,7 @@ struct Tela : testrouting::RoteirizacaoFixture {
     std::unique_ptr<TF_IntegracaoPedidosRoteirizacao> tela;
 
     void abre() {
-        tela = std::make_unique<TF_IntegracaoPedidosRoteirizacao>();
-        tela->show();
-        QApplication::processEvents();
-        dialogs.clearShown();
+        tela = testrouting::abreTela(dialogs, false);
     }
     void TearDown() override {
         tela.reset();
@@ -251,15 +248,8 @@ TEST_F(TelaRetorno, InconsistenciesShowTheImporterWindow) {
     grava(QStringLiteral("ABC1234"));
     abre();
     QStringList linhas;
-    dialogs.setOnShown([&linhas](QWidget& janela) {
-        auto* grade = janela.findChild<QTableView*>(QStringLiteral("cxGridPendentes"));
-        for (int r = 0; grade && r < grade->model()->rowCount(); ++r) {
-            QStringList celulas;
-            for (int c = 0; c < grade->model()->columnCount(); ++c)
-                celulas << grade->model()->index(r, c).data().toString();
-            linhas << celulas.join(u'|');
-        }
-    });
+    dialogs.setOnShown(
+        [&linhas](QWidget& janela) { linhas = testrouting::linhasGrade(janela, QStringLiteral("cxGridPendentes")); });
     dialogs.enqueue({QStringLiteral("Yes"), caminho});
     tela->B_ProcessarRetorno->click();
     EXPECT_EQ(vistos().mid(2), (QStringList{QStringLiteral("ERROR\tOs pedidos listados não foram importados, existe(m) "

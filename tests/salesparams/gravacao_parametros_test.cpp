@@ -12,6 +12,10 @@
 using namespace Qt::StringLiterals;
 using platform::db::Query;
 
+inline void PrintTo(const QString& s, std::ostream* out) {
+    *out << '"' << s.toStdString() << '"';
+}
+
 namespace {
 
 constexpr auto kLinha = R"(SELECT P.*, E.RAZAO_SOCIAL

@@ -75,6 +75,7 @@ TEST(SoapRegistryDump, LinesPerUnitAndKindAreTheContractsFigures) {
         {QStringLiteral("WS_PamCard"), {1, 1, 2, 2, 0, 0, 1, 0, 4, 0, 1, 1}},
         {QStringLiteral("U_AverbacaoSeguroATM"), {1, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {QStringLiteral("WS_CEP"), {1, 9, 0, 1, 0, 0, 1, 0, 6, 0, 1, 0}},
+        {QStringLiteral("U_RoterizacaoVisilogWS"), {1, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     };
     const QStringList family = {QStringLiteral("WSCargas"), QStringLiteral("WSNFe"), QStringLiteral("WSCTe"),
                                 QStringLiteral("WSMDFe")};
