@@ -59,6 +59,7 @@ void registerRoutines(platform::db::Session& session) {
     routines::registerEntityRoutines(registry);
     routines::registerRomaneioRoutines(registry);
     routines::registerJobRoutines(registry);
+    routines::registerAccountingRoutines(registry);
     users::registerRightsRoutines(registry);
 }
 

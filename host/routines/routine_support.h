@@ -31,5 +31,6 @@ void registerFleetRoutines(platform::db::RoutineRegistry& registry);
 void registerEntityRoutines(platform::db::RoutineRegistry& registry);
 void registerRomaneioRoutines(platform::db::RoutineRegistry& registry);
 void registerJobRoutines(platform::db::RoutineRegistry& registry);
+void registerAccountingRoutines(platform::db::RoutineRegistry& registry);
 
 }  // namespace host::routines
