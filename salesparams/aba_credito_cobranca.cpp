@@ -62,18 +62,10 @@ const QString kUsuariosCobrancaDataset = QStringLiteral("QParametroUsuarioCobran
 
 DescritorLookup situacao(const QString& coluna, const QString& edit, const QString& botao, const QString& rotulo,
                          const QString& descricao) {
-    DescritorLookup l;
-    l.coluna = coluna;
-    l.edit = edit;
-    l.botao = botao;
-    l.rotulo = rotulo;
-    l.colunaDescricao = descricao;
-    l.pesquisa = QString::fromUtf8(kSituacoes);
-    l.operadorPadrao = 1;
-    l.tabela = QStringLiteral("TARVO_FIN.SITUACAO_CLIENTE");
-    l.campo = QStringLiteral("DESCRICAO");
-    l.chave = QStringLiteral("CODIGO_SITUACAO");
-    return l;
+    return {.coluna = coluna, .edit = edit, .botao = botao, .rotulo = rotulo, .colunaDescricao = descricao,
+            .pesquisa = QString::fromUtf8(kSituacoes), .operadorPadrao = 1,
+            .tabela = QStringLiteral("TARVO_FIN.SITUACAO_CLIENTE"), .campo = QStringLiteral("DESCRICAO"),
+            .chave = QStringLiteral("CODIGO_SITUACAO")};
 }
 
 // The service group of a job: its number, last and next run, and the hour edit.
