@@ -5,6 +5,7 @@
 #include "U_ParametrosVendaDetalheAgente.h"
 #include "U_RotinasBancoXE.h"
 #include "biblioteca_xe.h"
+#include "jobs_parametros.h"
 #include "mensagens_editor.h"
 
 #include "core/error.h"
@@ -443,6 +444,10 @@ void TF_ParametrosVendaDetalhe::montaCampo(const DescritorCampo& c) {
     w->setToolTip(c.dica);
     w->setEnabled(c.habilitado);
     dc->setDataSource(MainTable, c.coluna);
+    if (!c.colunaHora.isEmpty()) {
+        const QString nome = c.nome, colunaHora = c.colunaHora;
+        dc->dataLink().OnExit = [this, nome, colunaHora](QWidget*) { saiHora(nome, colunaHora); };
+    }
     h->addWidget(w, c.tipo == TipoCampo::Opcoes || c.tipo == TipoCampo::Memo ? 1 : 0);
     if (c.tipo != TipoCampo::Opcoes && c.tipo != TipoCampo::Memo && !c.caption.isEmpty() && c.tipo != TipoCampo::Marcador)
         w->setMinimumWidth(80);
@@ -461,6 +466,21 @@ void TF_ParametrosVendaDetalhe::ligaLookup(const DescritorLookup& d) {
     };
     connect(botao, &QToolButton::clicked, this, platform::ui::guarded(this, [this, pd] { pesquisaLookup(*pd); }));
     edit->dataLink().OnExit = [this, pd](QWidget*) { saiLookup(*pd); };
+}
+
+void TF_ParametrosVendaDetalhe::saiHora(const QString& edit, const QString& colunaHora) {
+    auto* e = controle<platform::ui::DataEdit>(edit);
+    const QString texto = e->displayText().replace(QLatin1Char('_'), QLatin1Char('0'));
+    const std::optional<double> hora = horaDoTexto(texto);
+    if (!hora) {
+        dialogs().error(mensagens::HoraInvalida);
+        throw platform::Abort();
+    }
+    if (texto != e->displayText() && e->dataLink().field())
+        escreve(e->dataLink().fieldName(), texto);
+    const auto campo = MainTable->FieldByName(colunaHora);
+    if (campo.IsNull() || campo.AsFloat() != *hora)
+        escreve(colunaHora, *hora);
 }
 
 void TF_ParametrosVendaDetalhe::pesquisaLookup(const DescritorLookup& d) {

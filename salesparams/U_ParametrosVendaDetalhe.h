@@ -79,6 +79,8 @@ public:
     void b_exclui_permissaoClick();
     void Q_Permissao_AgenteAfterInsert();
     void Q_Permissao_AgenteBeforePost();
+    // Leaving an hour edit (DescritorCampo::colunaHora).
+    void saiHora(const QString& edit, const QString& colunaHora);
     // The search button of a declared lookup, and its edit's exit handler.
     void pesquisaLookup(const DescritorLookup& d);
     void saiLookup(const DescritorLookup& d);

@@ -28,6 +28,7 @@ const QList<AbaEditor>& abasEditor() {
         // ICMS
 
         // Crédito e Cobrança
+        abaCreditoCobranca(),
 
         // Certificado Inspeção Sanitária
 
@@ -38,3 +39,4 @@ const QList<AbaEditor>& abasEditor() {
     };
     return abas;
 }
+

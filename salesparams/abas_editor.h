@@ -43,11 +43,20 @@ struct DescritorCampo {
     int colunas = 1;       // radio group columns
     QString dica{};
     bool habilitado = true;
+    // An hour edit ("HH:MM" over its display column): the stored hour it keeps. Leaving the edit
+    // turns its mask blanks into zeros, refuses an hour above 23 or minutes above 59 and writes
+    // the stored hour (a fraction of a day) when it differs.
+    QString colunaHora{};
 };
 
 inline DescritorCampo campo(const QString& local, const QString& caption, const QString& nome, const QString& coluna,
                             TipoCampo tipo = TipoCampo::Texto) {
     return {.local = local, .caption = caption, .nome = nome, .coluna = coluna, .tipo = tipo};
+}
+inline DescritorCampo hora(const QString& local, const QString& caption, const QString& nome, const QString& coluna,
+                           const QString& colunaHora, bool habilitado = true) {
+    return {.local = local, .caption = caption, .nome = nome, .coluna = coluna, .tipo = TipoCampo::Hora,
+            .habilitado = habilitado, .colunaHora = colunaHora};
 }
 inline DescritorCampo marcador(const QString& local, const QString& caption, const QString& nome, const QString& coluna) {
     return campo(local, caption, nome, coluna, TipoCampo::Marcador);

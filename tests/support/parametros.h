@@ -39,6 +39,9 @@ inline QMap<QString, QVariant> parametrosPadrao() {
         {QStringLiteral("CODIGO_INSTRUCAO_CANCELAMENTO"), 1},
         {QStringLiteral("SERIE_NFE_ENT_PRODUTOR_RURAL"), QStringLiteral("920")},
         {QStringLiteral("SERIE_NFE_SAI_PRODUTOR_RURAL"), QStringLiteral("920")},
+        // "Grava" of the editor wants the greatest-accumulation hour; the save makes both hours 0.
+        {QStringLiteral("HR_EXECUCAO_MAIOR_ACUMULO"), 0},
+        {QStringLiteral("HORA_BLOQUEIO_INATIVIDADE"), 0},
     };
     linha.insert(integracoes);
     return linha;
