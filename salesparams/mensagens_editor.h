@@ -206,7 +206,6 @@ inline const QString ReprocessamentoConcluido = QStringLiteral("Reprocessamento 
 inline const QString DespesaNaoCadastrada = QStringLiteral("Tipo Despesa inválido ou não cadastrado.");
 inline const QString DespesaNaoCredito =
     QStringLiteral("Tipo Despesa inválido. Só é permitido informar um Tipo Despesa de Crédito.");
-inline const QString AutoTextoNaoLocalizado = QStringLiteral("ATENÇÃO! Auto Texto não localizado. Por favor verifique.");
 inline const QString ExcluirClienteSafeTrace = QStringLiteral("Deseja excluir o Cliente selecionado?");
 inline const QString SafeTraceIncompleto = QStringLiteral(
     "Atenção! O parâmetro Realiza Integração Safe Trace está marcado, portando é necessário preencher todos os campos "

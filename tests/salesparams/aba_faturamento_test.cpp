@@ -272,7 +272,7 @@ TEST_F(AbaFaturamentoTela, CancellationLookupsAndExpeditionText) {
 
     EXPECT_EQ(digita(u"dbedtAutoTexto"_s, 1), u"ERROR\t"_s + mensagens::AutoTextoExpedicaoFaturamento);
     EXPECT_EQ(ed->controleFocado(), u"dbedtAutoTexto"_s);
-    EXPECT_EQ(digita(u"dbedtAutoTexto"_s, 20), QString());
+    EXPECT_EQ(digita(u"dbedtAutoTexto"_s, 97), QString());
     EXPECT_EQ(campo(u"DESC_AUTO_TXT_EXPED_FAT_EMAIL"_s).toString(), u"ARQUIVO DA EXPEDIÇÃO"_s);
     EXPECT_EQ(digita(u"dbedtAutoTexto"_s, QVariant()), QString());
     EXPECT_TRUE(campo(u"DESC_AUTO_TXT_EXPED_FAT_EMAIL"_s).isNull());
