@@ -93,6 +93,19 @@ void writeLogos(Session& session) {
 }
 
 // The demo script with its date literals (DATE 'yyyy-mm-dd', TIMESTAMP 'yyyy-mm-dd hh:mm:ss') moved by `days`.
+// The demo companies' parameter rows hold a new row's values wherever the demo sets none.
+void completeParameterRows(Session& session) {
+    QStringList assignments;
+    platform::db::Params params;
+    for (const auto& [column, value] : catalogo_parametros::valoresPadrao()) {
+        if (value.isNull() || !catalogo_parametros::colunaLinha(column))
+            continue;
+        assignments << QStringLiteral("%1 = NVL(%1, :%1)").arg(column);
+        params.set(column, value);
+    }
+    session.execute(QStringLiteral("UPDATE TARVO_VEN.PARAMETROS SET ") + assignments.join(QStringLiteral(", ")), params);
+}
+
 QString demoScript(qint64 days) {
     const QString script = QString::fromUtf8(hostDemoSql());
     if (days == 0)
@@ -126,6 +139,7 @@ void installDemoData(Session& session, const QDate& day) {
     try {
         session.runScript(demoScript(demoReferenceDay().daysTo(day)));
         session.runScript(QString::fromUtf8(hostIntegracaoDemoSql()));
+        completeParameterRows(session);
         writeLogos(session);
         session.commit();
     } catch (...) {

@@ -2,6 +2,7 @@
 
 #include "U_ParametrosVendaDetalhe.h"
 #include "gravacao_parametros.h"
+#include "catalogo_parametros.h"
 
 #include "ui/handler_guard.h"
 
@@ -15,25 +16,29 @@ using platform::db::Query;
 
 namespace {
 
-// Every row column, the company's name joined for the grid.
-constexpr auto kParametros = R"(SELECT P.*, E.RAZAO_SOCIAL
-  FROM TARVO_VEN.PARAMETROS P
- INNER JOIN TARVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA
- WHERE P.CODIGO_EMPRESA IN (SELECT X.CODIGO_EMPRESA FROM TARVO.EMPRESAS_PERMITIDAS X)
- ORDER BY P.CODIGO_EMPRESA)";
+constexpr auto kObservacaoBloqueioDevolucao = R"(SELECT CODIGO_EMPRESA, ID_SETOR_INDUSTRIA, ID_MOTIVO_BLOQUEIO, OBSERVACAO
+  FROM TARVO_VEN.PARAMETROS
+ WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA)";
 
 }  // namespace
 
-TF_ParametrosVenda::TF_ParametrosVenda(QWidget* parent) : TCF_EntryGridXE(parent) {
+TF_ParametrosVenda::TF_ParametrosVenda(QWidget* parent)
+    : TCF_EntryGridXE(parent), Q_ObservacaoBloqueioDevolucao(MainTable.session()) {
     setObjectName(QStringLiteral("F_ParametrosVenda"));
     setWindowTitle(QStringLiteral("Parâmetros Módulo de Vendas"));
     btnFiltro->setVisible(false);
     btnImprime->setVisible(false);
 
-    MainTable.SQL().setText(QString::fromUtf8(kParametros));
+    MainTable.SQL().setText(catalogo_parametros::sqlConsulta());
     MainTable.setUpdateTable(QStringLiteral("tarvo_ven.parametros"));
     MainTable.setCachedUpdates(true);
     MainTable.BeforePost = [this](Query&) { MainTableBeforePost(); };
+    MainTable.AfterInsert = [this](platform::db::Query& q) { MainTableAfterInsert(q); };
+
+    Q_ObservacaoBloqueioDevolucao.SQL().setText(QString::fromUtf8(kObservacaoBloqueioDevolucao));
+    Q_ObservacaoBloqueioDevolucao.setUpdateTable(QStringLiteral("tarvo_ven.parametros"));
+    Q_ObservacaoBloqueioDevolucao.setKeyFields({QStringLiteral("CODIGO_EMPRESA")});
+    Q_ObservacaoBloqueioDevolucao.BeforeOpen = [this](platform::db::Query& q) { Q_ObservacaoBloqueioDevolucaoBeforeOpen(q); };
 
     cxGridParametros = new QTableView(areaCliente());
     cxGridParametros->setObjectName(QStringLiteral("cxGridParametros"));
@@ -66,7 +71,10 @@ void TF_ParametrosVenda::btnLocalizaClick() {
 void TF_ParametrosVenda::MainTableAfterOpen(platform::db::Query& DataSet) {
     TCF_EntryGridXE::MainTableAfterOpen(DataSet);
     SetFlagKey(DataSet, {QStringLiteral("CODIGO_EMPRESA")});
-    SetFlagField(DataSet, {QStringLiteral("RAZAO_SOCIAL")}, {});
+    SetFlagField(DataSet, catalogo_parametros::nomesColunasExibidas(), {});
+    for (const auto& coluna : catalogo_parametros::colunasLinha())
+        if (*coluna.formato && coluna.naConsulta)
+            DataSet.FieldByName(QLatin1String(coluna.nome)).setDisplayFormat(QString::fromUtf8(coluna.formato));
     cxGridParametrosDBTV.reload();
     for (const QString& campo : cxGridParametrosDBTV.shownFields())
         cxGridParametrosDBTV.setHidden(campo, campo != QLatin1String("CODIGO_EMPRESA") && campo != QLatin1String("RAZAO_SOCIAL"));
@@ -81,6 +89,15 @@ void TF_ParametrosVenda::MainTableAfterOpen(platform::db::Query& DataSet) {
         titulos->resizeSection(0, largura * 103 / 850);
         titulos->setSectionResizeMode(1, QHeaderView::Stretch);
     }
+}
+
+void TF_ParametrosVenda::MainTableAfterInsert(platform::db::Query& DataSet) {
+    for (const auto& [coluna, valor] : catalogo_parametros::valoresPadrao())
+        DataSet.FieldByName(coluna).setValue(valor);
+}
+
+void TF_ParametrosVenda::Q_ObservacaoBloqueioDevolucaoBeforeOpen(platform::db::Query& DataSet) {
+    DataSet.setParam(QStringLiteral("CODIGO_EMPRESA"), MainTable.FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsFloat());
 }
 
 void TF_ParametrosVenda::btnNovoClick() {

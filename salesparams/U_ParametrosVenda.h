@@ -15,6 +15,8 @@ public:
 
     QTableView* cxGridParametros = nullptr;
     platform::ui::QueryGridModel cxGridParametrosDBTV;
+    // The row's observation, read and written directly beside MainTable.
+    platform::db::Query Q_ObservacaoBloqueioDevolucao;
 
     void btnLocalizaClick();
     void btnNovoClick();
@@ -28,5 +30,8 @@ public:
 protected:
     void FormShow() override;
     void MainTableAfterOpen(platform::db::Query& DataSet) override;
+    // The values a new row starts with.
+    void MainTableAfterInsert(platform::db::Query& DataSet);
+    void Q_ObservacaoBloqueioDevolucaoBeforeOpen(platform::db::Query& DataSet);
 };
 extern TF_ParametrosVenda* F_ParametrosVenda;

@@ -60,6 +60,9 @@ public:
     void setProviderFlags(ProviderFlags flags) const;
     bool Required() const;
     void setRequired(bool required) const;
+    // The mask the data controls show the value with; empty when none.
+    QString DisplayFormat() const;
+    void setDisplayFormat(const QString& mask) const;
 
 private:
     friend class Query;
@@ -249,6 +252,7 @@ private:
     QStringList keyFields_;
     QHash<QString, ProviderFlags> flags_;  // by upper-case name; default in-update and in-where
     QSet<QString> required_;
+    QHash<QString, QString> displayFormats_;  // by upper-case name
     bool cachedUpdates_ = false;
     QList<RowState> rowStates_;            // beside result_.rows
     QList<DeletedRow> deleted_;

@@ -109,6 +109,12 @@ void Field::setRequired(bool required) const {
         set.remove(FieldName().toUpper());
 }
 
+QString Field::DisplayFormat() const { return query_->displayFormats_.value(FieldName().toUpper()); }
+
+void Field::setDisplayFormat(const QString& mask) const {
+    const_cast<Query*>(query_)->displayFormats_.insert(FieldName().toUpper(), mask);
+}
+
 // ---- Query
 
 ProviderFlags Query::flagsOf(int field) const {

@@ -498,7 +498,7 @@ DataLabel::DataLabel(QWidget* parent)
       DataControl(this,
             [this] {
                 const auto f = link_.field();
-                setText(f ? text::displayText(f->Value(), format_) : QString());
+                setText(f ? text::displayText(f->Value(), format_.isEmpty() ? f->DisplayFormat() : format_) : QString());
             },
             [] {}) {}
 

@@ -238,7 +238,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 };
 
-// Shows the field, with a display mask when one is set.
+// Shows the field, with its own display mask or else the field's.
 class TARVO_PLATFORM_EXPORT DataLabel : public QLabel, public DataControl {
     Q_OBJECT
 public:

@@ -40,7 +40,10 @@ TEST_F(QuarnetNoHost, OpensItsConnectionAsTheUserAndSetsTheCompany) {
                          pasta.path("s.txt")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(pasta.read("out.txt").value_or(QString()).startsWith(QStringLiteral("Parâmetros Módulo de Vendas")));
-    EXPECT_EQ(pasta.read("log.txt").value_or(QString()).split(QLatin1Char('\n')),
+    // The list's hour texts call the host's formatter for each row; the other calls come in order.
+    QStringList chamadas = pasta.read("log.txt").value_or(QString()).split(QLatin1Char('\n'));
+    chamadas.removeIf([](const QString& l) { return l.contains(u"TARVO.CONVERTE_NUMERO_EM_HORAS"_s); });
+    EXPECT_EQ(chamadas,
               QStringList({u"plug-in\tSET ROLE TARVO_USER\tok"_s, u"plug-in\tTARVO.SET_NLS_PARAMETERS()\tok"_s,
                            u"plug-in\tTARVO.PKG_TARVO.SET_EMPRESA(0)\tok"_s, u"plug-in\tTARVO.PKG_TARVO.SET_EMPRESA(3)\tok"_s,
                            // the list screen reads the user's rights as it opens
