@@ -8,6 +8,7 @@
 #include "U_Global_Library.h"
 #include "U_ParametrosVenda.h"
 #include "U_ParametrosVendaDetalhe.h"
+#include "U_ParametrosVendaDetalheExcecoesHorario.h"
 #include "aba_pedido.h"
 #include "catalogo_parametros.h"
 #include "gravacao_parametros.h"
@@ -176,6 +177,8 @@ struct EditorPedido : AbaPedido {
     QStringList oferecidos;
     QString escolha;
     std::function<void(TF_ParametrosVendaDetalhe&)> corpo;
+    // Any other window the editor opens (a sub-form).
+    std::function<void(QWidget&)> outra;
 
     void SetUp() override {
         AbaPedido::SetUp();
@@ -192,7 +195,10 @@ struct EditorPedido : AbaPedido {
                 if (ed.MainTable->State() != platform::db::DataSetState::Browse)
                     ed.MainTable->Cancel();
                 ed.close();
+                return;
             }
+            if (outra)
+                outra(janela);
         });
     }
 
@@ -355,6 +361,49 @@ TEST_F(EditorPedido, DeliveryDatesGeneralRowsPostsAndExceptionSets) {
         EXPECT_EQ(conta(linhasEmpresa), 0);
         EXPECT_FALSE(faixa->isEnabled());
     });
+}
+
+// Types `texto` into a data edit and leaves it as a person would.
+void digita(platform::ui::DataEdit* edit, const QString& texto) {
+    edit->setText(texto);
+    edit->dataLink().userChanged();
+    edit->dataLink().leave();
+}
+
+TEST_F(EditorPedido, OrderEntryHourExceptionsAreCheckedInTheirSubForm) {
+    host->execute(u"UPDATE TARVO_VEN.PARAMETROS SET ATIVA_HORARIO_PEDIDOS = 1 WHERE CODIGO_EMPRESA = 1"_s);
+    QStringList vistas;
+    outra = [&](QWidget& janela) {
+        auto* sub = qobject_cast<TF_ParametrosVendaDetalheExcecoesHorario*>(&janela);
+        ASSERT_NE(sub, nullptr);
+        dialogos.clearShown();
+        digita(sub->edtUsuario, u"NINGUEM"_s);
+        vistas << dialogos.logLines();
+        dialogos.clearShown();
+        digita(sub->edtUsuario, u" JOAO "_s);
+        digita(sub->cxdbHoraInicial, u"10:00"_s);
+        digita(sub->cxdbHoraFinal, u"09:00"_s);
+        sub->B_Grava->click();
+        vistas << dialogos.logLines();
+        EXPECT_TRUE(sub->isVisible());
+        digita(sub->cxdbHoraFinal, u"11:30"_s);
+        sub->B_Grava->click();
+    };
+    edita([&](TF_ParametrosVendaDetalhe& ed) {
+        auto* inicial = ed.controle<platform::ui::DataEdit>(u"cxdbedtHoraInicial"_s);
+        EXPECT_TRUE(inicial->isEnabled());
+        digita(inicial, u"08:30"_s);
+        EXPECT_EQ(ed.linha().FieldByName(u"HORA_INICIAL"_s).AsDateTime().time(), QTime(8, 30));
+        clica(ed, u"btnAdicionarHorarioPedido"_s);
+        Query& q = *ed.dataset(u"Q_ExcecoesUsuarioPedidos"_s);
+        ASSERT_EQ(q.RecordCount(), 1);
+        EXPECT_EQ(q.FieldByName(u"USUARIO"_s).AsString(), u"JOAO"_s);
+        EXPECT_EQ(q.FieldByName(u"DESC_HORARIO_INICIAL"_s).AsString(), u"10:00"_s);
+        EXPECT_EQ(q.FieldByName(u"DESC_HORARIO_FINAL"_s).AsString(), u"11:30"_s);
+    });
+    EXPECT_EQ(vistas, (QStringList{u"ERROR\t"_s + mensagens::UsuarioNaoEncontrado,
+                                   u"ERROR\t"_s + mensagens::HoraInicialMaiorExcecao}));
+    EXPECT_EQ(conta(u"SELECT COUNT(*) FROM TARVO_VEN.USUARIO_EXCECAO_HORARIO WHERE CODIGO_EMPRESA = 1 AND USUARIO = 'JOAO'"_s), 1);
 }
 
 TEST_F(EditorPedido, AShippingFormUserThatCannotBeWrittenLeavesNothing) {
