@@ -1,8 +1,8 @@
 #include "U_ParametrosVenda.h"
 
 #include "U_ParametrosVendaDetalhe.h"
-#include "gravacao_parametros.h"
 #include "catalogo_parametros.h"
+#include "gravacao_parametros.h"
 
 #include "ui/handler_guard.h"
 
