@@ -973,31 +973,24 @@ AbaEditor abaPedido() {
                    QStringLiteral("cxGRD_UsuarioFormaExpedicao")}},
     };
 
-    DescritorListaUsuarios isentos;
-    isentos.dataset = QStringLiteral("Q_ExcecoesUsuarioDataEntrega");
-    isentos.tabela = QStringLiteral("TARVO_VEN.USUARIO_EXCECAO_DT_ENTREGA");
-    isentos.chave = QStringLiteral("ID_USUARIO_EXCECAO_DT_ENTREGA");
-    isentos.sequencia = QStringLiteral("TARVO_VEN.SQ_USUARIO_EXCECAO_DT_ENTREGA");
-    isentos.local = excecoes;
-    isentos.caption = QStringLiteral("Usuário");
-    isentos.grupo = QStringLiteral("grbUsuariosExcecaoDataEntrega");
-    isentos.grade = QStringLiteral("grdUsuariosExcecaoDataEntrega");
-    isentos.botaoInclui = QStringLiteral("btnIncluiExcecaoDataEntrega");
-    isentos.botaoExclui = QStringLiteral("btnExcluiExcecaoDataEntrega");
-    isentos.pesquisa = usuariosForaDaLista(isentos.tabela, false);
-    isentos.pergunta = mensagens::DesejaExcluirORegistro;
-    DescritorListaUsuarios expedidores = isentos;
-    expedidores.dataset = QStringLiteral("Q_UsuarioFormaExpedicao");
-    expedidores.tabela = QStringLiteral("TARVO_VEN.USUARIO_FORMA_EXPEDICAO");
-    expedidores.chave = QStringLiteral("ID_USUARIO_FORMA_EXPEDICAO");
-    expedidores.sequencia = QStringLiteral("TARVO_VEN.SQ_USUARIO_FORMA_EXPEDICAO");
-    expedidores.local = expedicao;
-    expedidores.caption = QStringLiteral("Usuários permitidos");
-    expedidores.grupo = QStringLiteral("grbUsuariosFormaExpedicao");
-    expedidores.grade = QStringLiteral("cxGRD_UsuarioFormaExpedicao");
-    expedidores.botaoInclui = QStringLiteral("btn_adicionarUsuarioExpedicao");
-    expedidores.botaoExclui = QStringLiteral("btn_ExcluirUsuarioExpedicao");
-    expedidores.pesquisa = usuariosForaDaLista(expedidores.tabela, true);
+    // Per-company user lists; the shipping-form search leaves out blank user names.
+    const auto lista = [](const char* dataset, const char* tabela, const char* chave, const char* sequencia,
+                          const QString& local, const char* caption, const char* grupo, const char* grade,
+                          const char* inclui, const char* exclui, bool apara) {
+        return DescritorListaUsuarios{.dataset = s(dataset), .tabela = s(tabela), .chave = s(chave),
+                                      .sequencia = s(sequencia), .local = local, .caption = s(caption),
+                                      .grupo = s(grupo), .grade = s(grade), .botaoInclui = s(inclui),
+                                      .botaoExclui = s(exclui), .pesquisa = usuariosForaDaLista(s(tabela), apara),
+                                      .pergunta = mensagens::DesejaExcluirORegistro};
+    };
+    const DescritorListaUsuarios isentos =
+        lista("Q_ExcecoesUsuarioDataEntrega", "TARVO_VEN.USUARIO_EXCECAO_DT_ENTREGA", "ID_USUARIO_EXCECAO_DT_ENTREGA",
+              "TARVO_VEN.SQ_USUARIO_EXCECAO_DT_ENTREGA", excecoes, "Usuário", "grbUsuariosExcecaoDataEntrega",
+              "grdUsuariosExcecaoDataEntrega", "btnIncluiExcecaoDataEntrega", "btnExcluiExcecaoDataEntrega", false);
+    const DescritorListaUsuarios expedidores =
+        lista("Q_UsuarioFormaExpedicao", "TARVO_VEN.USUARIO_FORMA_EXPEDICAO", "ID_USUARIO_FORMA_EXPEDICAO",
+              "TARVO_VEN.SQ_USUARIO_FORMA_EXPEDICAO", expedicao, "Usuários permitidos", "grbUsuariosFormaExpedicao",
+              "cxGRD_UsuarioFormaExpedicao", "btn_adicionarUsuarioExpedicao", "btn_ExcluirUsuarioExpedicao", true);
     a.listas = {isentos, expedidores};
 
     a.monta = [](TF_ParametrosVendaDetalhe& ed) {
