@@ -57,48 +57,33 @@ constexpr auto kTiposAgenteDaEmpresa = R"(SELECT 1 FROM TARVO_VEN.PERMISSAO_TIPO
 
 DescritorLookup transportadora(const QString& coluna, const QString& edit, const QString& botao, const QString& rotulo,
                                const QString& descricao, const QString& mensagem) {
-    DescritorLookup l;
-    l.coluna = coluna;
-    l.edit = edit;
-    l.botao = botao;
-    l.rotulo = rotulo;
-    l.colunaDescricao = descricao;
-    l.pesquisa = QString::fromUtf8(kTransportadoras);
-    l.tabela = QStringLiteral("TARVO_VEN.TRANSPORTADORA");
-    l.campo = QStringLiteral("RAZAO_SOCIAL");
-    l.chave = QStringLiteral("SEQUENCIAL_TRANSPORTADORA");
+    DescritorLookup l = lookup(coluna, edit, botao, rotulo, descricao, QString::fromUtf8(kTransportadoras), Simples,
+                               QStringLiteral("TARVO_VEN.TRANSPORTADORA"), QStringLiteral("RAZAO_SOCIAL"),
+                               QStringLiteral("SEQUENCIAL_TRANSPORTADORA"));
     l.verificaEntidade = true;
     l.mensagem = mensagem;
     l.tipoMensagem = MessageKind::Error;
     return l;
 }
 
-DescritorLookup lookup(const QString& coluna, const QString& edit, const QString& botao, const QString& rotulo,
-                       const QString& descricao, const char* pesquisa, int saida, const QString& tabela,
-                       const QString& campo, const QString& chave, const QString& condicao = {}) {
-    DescritorLookup l;
-    l.coluna = coluna;
-    l.edit = edit;
-    l.botao = botao;
-    l.rotulo = rotulo;
-    l.colunaDescricao = descricao;
-    l.pesquisa = QString::fromUtf8(pesquisa);
-    l.saida = saida;
-    l.tabela = tabela;
-    l.campo = campo;
-    l.chave = chave;
-    l.condicao = condicao;
-    return l;
-}
-
+// A list of the tab; `nome` names its grid and buttons ("" for a list shown on another tab).
 DescritorListaUsuarios lista(const QString& dataset, const QString& tabela, const QString& chave,
-                             const QString& sequencia) {
+                             const QString& sequencia, const QString& caption = {}, const QString& grupo = {},
+                             const QString& nome = {}) {
     DescritorListaUsuarios l;
     l.dataset = dataset;
     l.tabela = tabela;
     l.chave = chave;
     l.sequencia = sequencia;
     l.pesquisa = usuariosSemPermissao(tabela);
+    if (!nome.isEmpty()) {
+        l.local = QStringLiteral("paginaPermissoes");
+        l.caption = caption;
+        l.grupo = grupo;
+        l.grade = QStringLiteral("grade") + nome;
+        l.botaoInclui = QStringLiteral("inclui") + nome;
+        l.botaoExclui = QStringLiteral("exclui") + nome;
+    }
     return l;
 }
 
@@ -108,7 +93,7 @@ AbaEditor abaParametrosGerais() {
     const QString aba = QStringLiteral("TabSheet2");
     const QString transf = QStringLiteral("paginaTransferencia");
     const QString preCadastro = QStringLiteral("paginaPreCadastroCliente");
-    const QString permissoes = QStringLiteral("paginaPermissoes");
+    const QString permissoes = QStringLiteral("paginaPermissoes");  // the user lists' page
 
     AbaEditor a;
     a.pagina = aba;
@@ -151,19 +136,19 @@ AbaEditor abaParametrosGerais() {
 
     DescritorLookup almoxarifado =
         lookup(QStringLiteral("ALMOXARIFADO_PADRAO"), QStringLiteral("DBEdit9"), QStringLiteral("b_almoxarifado"),
-               QStringLiteral("DBText5"), QStringLiteral("DESCRICAO_ALMOXARIFADO"), kAlmoxarifados, LimpaVazio | Estrita,
+               QStringLiteral("DBText5"), QStringLiteral("DESCRICAO_ALMOXARIFADO"), QString::fromUtf8(kAlmoxarifados), LimpaVazio | Estrita,
                QStringLiteral("TARVO_MAT.V_ALMOXARIFADO"), QStringLiteral("NOME"), QStringLiteral("CODIGO_ALMOXARIFADO"));
     almoxarifado.mensagem = mensagens::AlmoxarifadoNaoCadastrado;
     almoxarifado.tipoMensagem = MessageKind::Error;
     DescritorLookup tabelaPreco =
         lookup(QStringLiteral("NUMERO_TABELA"), QStringLiteral("DBEdit46"), QStringLiteral("SpeedButton24"),
-               QStringLiteral("DBText28"), QStringLiteral("DESC_TABELA_PRECO"), kTabelasPreco, IgnoraNulo,
+               QStringLiteral("DBText28"), QStringLiteral("DESC_TABELA_PRECO"), QString::fromUtf8(kTabelasPreco), IgnoraNulo,
                QStringLiteral("TARVO_VEN.TABELA_PRECO"), QStringLiteral("DESCRICAO"), QStringLiteral("NUMERO_TABELA"),
                QStringLiteral("CODIGO_EMPRESA = :EMPRESA"));
     tabelaPreco.extras = {{QStringLiteral("SEQUENCIAL_TABELA_PRECO"), QStringLiteral("TABELA_PRECO_ESTOQUE")}};
     DescritorLookup categoriaSaida =
         lookup(QStringLiteral("CATEGORIA_TRANSFERENCIA"), QStringLiteral("DBEdit57"), QStringLiteral("SpeedButton27"),
-               QStringLiteral("DBText32"), QStringLiteral("DESC_CATEGORIA_TRANSF"), kCategoriasSaida, IgnoraNulo,
+               QStringLiteral("DBText32"), QStringLiteral("DESC_CATEGORIA_TRANSF"), QString::fromUtf8(kCategoriasSaida), IgnoraNulo,
                QStringLiteral("TARVO_VEN.CATEGORIA_PEDIDO"), QStringLiteral("DESCRICAO"),
                QStringLiteral("SEQUENCIAL_CATEGORIA_PEDIDO"), QStringLiteral("ativa = 1"));
     categoriaSaida.operadorPadrao = 2;
@@ -176,7 +161,7 @@ AbaEditor abaParametrosGerais() {
                        QStringLiteral("DBText1"), QStringLiteral("DESC_TRANSPORTADORA_TRANSF"),
                        mensagens::TransportadoraTransferenciaInativa),
         lookup(QStringLiteral("CATEGORIA_ENTRADA"), QStringLiteral("DBEdit10"), QStringLiteral("b_CategoriaEntrada"),
-               QStringLiteral("DBText12"), QStringLiteral("DESCRICAO_CATEGORIA_ENTRADA"), kCategoriasEntrada, Simples,
+               QStringLiteral("DBText12"), QStringLiteral("DESCRICAO_CATEGORIA_ENTRADA"), QString::fromUtf8(kCategoriasEntrada), Simples,
                QStringLiteral("TARVO_MAT.CATEGORIA_NOTA_ENTRADA"), QStringLiteral("DESCRICAO"),
                QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA")),
         categoriaSaida,
@@ -190,24 +175,16 @@ AbaEditor abaParametrosGerais() {
          .cores = true},
     };
 
-    DescritorListaUsuarios cancelamento =
+    const DescritorListaUsuarios cancelamento =
         lista(QStringLiteral("Q_CancelamentoRomaneio"), QStringLiteral("TARVO_VEN.PERMISSAO_CANCELAR_ROMANEIO"),
-              QStringLiteral("ID_PERMISSAO_CANCELAR_ROMANEIO"), QStringLiteral("TARVO_VEN.SQ_PERMISSAO_CANCELAR_ROMANEIO"));
-    cancelamento.local = permissoes;
-    cancelamento.caption = QStringLiteral("Cancelamento de Romaneio");
-    cancelamento.grupo = QStringLiteral("GBX_CancelRomaneio");
-    cancelamento.grade = QStringLiteral("gradeCancelamentoRomaneio");
-    cancelamento.botaoInclui = QStringLiteral("incluiCancelamentoRomaneio");
-    cancelamento.botaoExclui = QStringLiteral("excluiCancelamentoRomaneio");
-    DescritorListaUsuarios remocao =
+              QStringLiteral("ID_PERMISSAO_CANCELAR_ROMANEIO"), QStringLiteral("TARVO_VEN.SQ_PERMISSAO_CANCELAR_ROMANEIO"),
+              QStringLiteral("Cancelamento de Romaneio"), QStringLiteral("GBX_CancelRomaneio"),
+              QStringLiteral("CancelamentoRomaneio"));
+    const DescritorListaUsuarios remocao =
         lista(QStringLiteral("Q_RemocaoPedido"), QStringLiteral("TARVO_VEN.PERMISSAO_REMOVER_PEDIDO_ROM"),
-              QStringLiteral("ID_PERMISSAO_REMOV_PEDIDO_ROM"), QStringLiteral("TARVO_VEN.SQ_PERMISSAO_REMOV_PEDIDO_ROM"));
-    remocao.local = permissoes;
-    remocao.caption = QStringLiteral("Remoção Pedidos Romaneio");
-    remocao.grupo = QStringLiteral("GBX_RemocaoPedidos");
-    remocao.grade = QStringLiteral("gradeRemocaoPedido");
-    remocao.botaoInclui = QStringLiteral("incluiRemocaoPedido");
-    remocao.botaoExclui = QStringLiteral("excluiRemocaoPedido");
+              QStringLiteral("ID_PERMISSAO_REMOV_PEDIDO_ROM"), QStringLiteral("TARVO_VEN.SQ_PERMISSAO_REMOV_PEDIDO_ROM"),
+              QStringLiteral("Remoção Pedidos Romaneio"), QStringLiteral("GBX_RemocaoPedidos"),
+              QStringLiteral("RemocaoPedido"));
     // Its grid and buttons are on "Recepção de Produtos".
     const DescritorListaUsuarios controleVida =
         lista(QStringLiteral("Q_PermissoesControleVida"), QStringLiteral("TARVO_VEN.PERMISSAO_CONTROLE_VIDA_RECEP"),

@@ -18,7 +18,6 @@ namespace {
 
 // Texts compared as std::string, so that a failure shows them.
 std::string t(const QString& s) { return s.toStdString(); }
-std::string t(const QStringList& l) { return l.join(u'\n').toStdString(); }
 
 constexpr auto kLinha = R"(SELECT P.*, E.RAZAO_SOCIAL
   FROM TARVO_VEN.PARAMETROS P

@@ -23,12 +23,7 @@ struct ParametrosVendaTest : testsupport::QuarnetFixture {
     void SetUp() override {
         conectaAna();
         tela = std::make_unique<TF_ParametrosVenda>();
-        tela->MainTable.StatementLog = [this](const QString& sql, const platform::db::Params& p) {
-            QString linha = sql;
-            for (const QString& nome : p.names())
-                linha += u" | "_s + nome + u"="_s + p.value(nome).toString();
-            comandos << linha;
-        };
+        registraComandos(tela->MainTable, comandos);
         tela->show();
     }
 
