@@ -177,6 +177,19 @@ void aplicaAgora(Query& q) {
     q.CommitUpdates();
 }
 
+// A detail list of one table with cached updates: its key is the update key, its display columns
+// are not written.
+void listaGravavel(Query& q, const char* sql, const QString& tabela, const QString& chave, const QStringList& exibicao) {
+    q.SQL().setText(s(sql));
+    q.setUpdateTable(tabela);
+    q.setKeyFields({chave});
+    q.setCachedUpdates(true);
+    q.AfterOpen = [chave, exibicao](Query& ds) {
+        TCF_Global_FormXE::SetFlagKey(ds, {chave});
+        TCF_Global_FormXE::SetFlagField(ds, exibicao, {});
+    };
+}
+
 // Plain statements in a transaction of their own.
 template <class F>
 void emBloco(F&& trabalho) {
@@ -286,14 +299,8 @@ void excluiExcecaoAgente(TF_ParametrosVendaDetalhe& ed) {
 
 void montaCancelamento(TF_ParametrosVendaDetalhe& ed) {
     Query& q = ed.detalhe(QStringLiteral("Q_ExcecaoPorAgenteVendas"));
-    q.SQL().setText(s(kExcecoesAgente));
-    q.setUpdateTable(QStringLiteral("TARVO_VEN.PARAMETROS_EXCECAO_AGENTE_CAN"));
-    q.setKeyFields({QStringLiteral("ID_PARAMETROS_EXCECAO_AGT_CAN")});
-    q.setCachedUpdates(true);
-    q.AfterOpen = [](Query& ds) {
-        TCF_Global_FormXE::SetFlagKey(ds, {QStringLiteral("ID_PARAMETROS_EXCECAO_AGT_CAN")});
-        TCF_Global_FormXE::SetFlagField(ds, {QStringLiteral("NOME_FANTASIA")}, {});
-    };
+    listaGravavel(q, kExcecoesAgente, QStringLiteral("TARVO_VEN.PARAMETROS_EXCECAO_AGENTE_CAN"),
+                  QStringLiteral("ID_PARAMETROS_EXCECAO_AGT_CAN"), {QStringLiteral("NOME_FANTASIA")});
     q.AfterInsert = [&ed](Query& ds) {
         ds.FieldByName(QStringLiteral("ID_PARAMETROS_EXCECAO_AGT_CAN"))
             .setValue(ProximoSequencial(QStringLiteral("TARVO_VEN.SQ_PARAMETROS_EXCECAO_AGT_CAN")));
@@ -540,17 +547,9 @@ void montaDataEntrega(TF_ParametrosVendaDetalhe& ed) {
     Query& abas = abasDataEntrega(ed);
     abas.SQL().setText(s(kAbasDataEntrega));
     Query& q = horarios(ed);
-    q.SQL().setText(s(kHorariosDataEntrega));
-    q.setUpdateTable(QStringLiteral("TARVO_VEN.PARAMETROS_DT_ENTREGA_PED"));
-    q.setKeyFields({QStringLiteral("ID_PARAMETROS_DT_ENTREGA_PED")});
-    q.setCachedUpdates(true);
-    q.AfterOpen = [](Query& ds) {
-        TCF_Global_FormXE::SetFlagKey(ds, {QStringLiteral("ID_PARAMETROS_DT_ENTREGA_PED")});
-        TCF_Global_FormXE::SetFlagField(ds,
-                     {QStringLiteral("DESC_ATE_HORARIO"), QStringLiteral("DESC_APOS_HORARIO"),
-                      QStringLiteral("DESCRICAO_SEMANA")},
-                     {});
-    };
+    listaGravavel(q, kHorariosDataEntrega, QStringLiteral("TARVO_VEN.PARAMETROS_DT_ENTREGA_PED"),
+                  QStringLiteral("ID_PARAMETROS_DT_ENTREGA_PED"),
+                  {QStringLiteral("DESC_ATE_HORARIO"), QStringLiteral("DESC_APOS_HORARIO"), QStringLiteral("DESCRICAO_SEMANA")});
     q.BeforePost = [](Query& ds) { horariosBeforePost(ds); };
     q.AfterPost = [](Query& ds) { aplicaAgora(ds); };
 
@@ -606,14 +605,9 @@ void operaExcecaoHorario(TF_ParametrosVendaDetalhe& ed, int operacao) {
 
 void montaHorarioDigitacao(TF_ParametrosVendaDetalhe& ed) {
     Query& q = ed.detalhe(QStringLiteral("Q_ExcecoesUsuarioPedidos"));
-    q.SQL().setText(s(kExcecoesHorario));
-    q.setUpdateTable(QStringLiteral("TARVO_VEN.USUARIO_EXCECAO_HORARIO"));
-    q.setKeyFields({QStringLiteral("ID_USUARIO_EXCECAO_HORARIO")});
-    q.setCachedUpdates(true);
-    q.AfterOpen = [](Query& ds) {
-        TCF_Global_FormXE::SetFlagKey(ds, {QStringLiteral("ID_USUARIO_EXCECAO_HORARIO")});
-        TCF_Global_FormXE::SetFlagField(ds, {QStringLiteral("DESC_HORARIO_INICIAL"), QStringLiteral("DESC_HORARIO_FINAL")}, {});
-    };
+    listaGravavel(q, kExcecoesHorario, QStringLiteral("TARVO_VEN.USUARIO_EXCECAO_HORARIO"),
+                  QStringLiteral("ID_USUARIO_EXCECAO_HORARIO"),
+                  {QStringLiteral("DESC_HORARIO_INICIAL"), QStringLiteral("DESC_HORARIO_FINAL")});
     q.AfterInsert = [&ed](Query& ds) {
         ds.FieldByName(QStringLiteral("ID_USUARIO_EXCECAO_HORARIO"))
             .setValue(ProximoSequencial(QStringLiteral("TARVO_VEN.SQ_USUARIO_EXCECAO_HORARIO")));
