@@ -12,7 +12,7 @@ const QList<AbaEditor>& abasEditor() {
         // Estoque
         abaEstoque(),
         // Pedido
-
+        abaPedido(),
         // Faturamento
 
         // Frete

@@ -31,6 +31,46 @@ inline const QString CondicaoDescontoDuplicada = QStringLiteral(
 // ---- Estoque.
 
 // ---- Pedido.
+inline const QString TabelasIdenticas = QStringLiteral("As Tabelas à seguir estão com número idênticos:");
+inline const QString TabelasMesmaEmpresa = QStringLiteral(
+    "Você não pode ter \"Tabelas de Preço\" com mesmo número na mesma Empresa marcando a opção \"Filtrar Tabela de "
+    "Preço por Empresa\".");
+inline const QString TabelasTodasEmpresas = QStringLiteral(
+    "Você não pode ter \"Tabelas de Preço\" com mesmo número desmarcando a opção \"Filtrar Tabela de Preço por "
+    "Empresa\".");
+inline const QString TituloAdvertencia = QStringLiteral(".:: Advertência ::.");
+inline const QString HoraInvalida = QStringLiteral("Atenção! Hora Inválida. Por favor verifique.");
+inline const QString EspecieCobrancaObrigatoria = QStringLiteral(
+    "Atenção! O parâmetro Buscar Espécie de Cobrança da Última Venda Faturada está marcado, portando é necessário "
+    "preencher o campo Espécie Cobrança Padrão. ");
+inline const QString HorarioInicialNaoConfigurado = QStringLiteral(
+    "Foi ativado a regra de horário para digitação de pedidos, e o Horário Inicial não foi configurado, por favor "
+    "verifique!");
+inline const QString HorarioFinalNaoConfigurado = QStringLiteral(
+    "Foi ativado a regra de horário para digitação de pedidos, e o Horário Final não foi configurado, por favor "
+    "verifique!");
+inline const QString HoraInicialMaiorQueFinal =
+    QStringLiteral("Atenção! Hora inicial não pode ser maior que a hora final, por favor verifique.");
+inline const QString HorariosIguais =
+    QStringLiteral("Horário Inicial e Horário Final não podem ser iguais. Por favor verifique!");
+inline const QString HoraInicialMaiorExcecao =
+    QStringLiteral("Hora inicial não pode ser maior que hora final. Por favor verifique!");
+inline const QString AutoTextoLiberacaoObrigatorio = QStringLiteral(
+    "Atenção! Não foi informado o auto texto da notificação de Agente de Vendas na Liberação de Preço Pedido, por "
+    "favor verifique!");
+inline const QString AutoTextoLiberacaoNaoLocalizado =
+    QStringLiteral("Auto Texto Liberação Preço Pedido não localizado. Por favor verifique.");
+inline const QString DataInicioContaFlex =
+    QStringLiteral("Atenção! É necessário informar a Data Início da Conta Corrente Flex. Por favor verifique");
+inline const QString ApiSmsNaoLocalizada = QStringLiteral("API SMS não localizada. Por favor verifique.");
+inline const QString ApiLinkCurtoNaoLocalizada =
+    QStringLiteral("API Encurtador de Link não localizada. Por favor verifique.");
+inline const QString AutoTextoNaoLocalizado = QStringLiteral("Auto Texto não localizado. Por favor verifique.");
+inline const QString ExcluiDataEntrega = QStringLiteral(
+    "Atenção! Está operação irá excluir toda a parametrização de Data Entrega. Deseja continuar?");
+inline const QString ExcluiExcecaoDataEntrega = QStringLiteral("Deseja excluir a Exceção por Região Venda (");
+inline const QString DesejaExcluirORegistro = QStringLiteral("Deseja excluir o registro?");
+inline const QString UsuarioNaoEncontrado = QStringLiteral("Usuário náo encontrado, por favor verifique");
 
 // ---- Faturamento.
 
