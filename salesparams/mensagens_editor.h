@@ -83,7 +83,6 @@ inline const QString UsuarioNaoEncontrado = QStringLiteral("Usuário náo encont
 // ---- ICMS.
 
 // ---- Crédito e Cobrança.
-inline const QString HoraInvalida = QStringLiteral("Atenção! Hora Inválida. Por favor verifique.");
 inline const QString InformeUmaHora = QStringLiteral("informe uma hora");
 inline const QString PreenchaDesbloqueado = QStringLiteral(
     "Por Favor preencha o campo \" Desbloqueado a mais de \" na aba Bloqueio / Desbloqueio Cliente");
@@ -107,7 +106,7 @@ inline const QString InformeHorarioMaiorExposicao = QStringLiteral(
 inline const QString JobEmOutroHorario = QStringLiteral("Atenção! Já existe um outro JOB cadastrado no horário: ");
 inline const QString FimPerguntaCancelamento = QStringLiteral("  , desejá realmente alterar o horário do JOB?");
 inline const QString FimPerguntaJob = QStringLiteral("  , deseja realmente alterar o horário do JOB?");
-inline const QString AutoTextoNaoLocalizado = QStringLiteral("ATENÇÃO! Auto Texto não localizado. Por favor verifique.");
+inline const QString AutoTextoLembreteNaoLocalizado = QStringLiteral("ATENÇÃO! Auto Texto não localizado. Por favor verifique.");
 inline const QString ExcluirUsuarioCobranca = QStringLiteral("Você tem certeza que deseja excluir o registro?");
 inline const QString ReprocessarPeriodo = QStringLiteral(
     "Não é permitido reprocessar datas igual ou superior a data de hoje. Por favor, informe outro período e repita a "
