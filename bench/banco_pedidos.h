@@ -1,6 +1,6 @@
 #pragma once
-// What the benchmarks of the route screen share: a demo database in a temporary file with many
-// pending orders of company 1, and the main() that gives them a QApplication.
+// What the benchmarks share: a demo database in a temporary file with many pending orders of
+// company 1, the bare baseline read through sqlite3, and the main() that gives them a QApplication.
 
 #include "support/parametros.h"
 
@@ -11,6 +11,9 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <functional>
 
 #include <memory>
 
@@ -53,6 +56,39 @@ struct BancoPedidos {
         }
         sessao->commit();
     }
+};
+
+// The bare baseline: one statement on the file read through sqlite3 itself, every column of every
+// row; `parametros` binds its values before each reading.
+class LeituraSqlite {
+public:
+    LeituraSqlite(const QString& arquivo, const char* sql) {
+        sqlite3_open_v2(arquivo.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_prepare_v2(db_, sql, -1, &stmt_, nullptr);
+    }
+    ~LeituraSqlite() {
+        sqlite3_finalize(stmt_);
+        sqlite3_close(db_);
+    }
+    LeituraSqlite(const LeituraSqlite&) = delete;
+    LeituraSqlite& operator=(const LeituraSqlite&) = delete;
+
+    int le(const std::function<void(sqlite3_stmt*)>& parametros = {}) {
+        sqlite3_reset(stmt_);
+        if (parametros)
+            parametros(stmt_);
+        int linhas = 0;
+        while (sqlite3_step(stmt_) == SQLITE_ROW) {
+            for (int c = 0, n = sqlite3_column_count(stmt_); c < n; ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(stmt_, c));
+            ++linhas;
+        }
+        return linhas;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
 };
 
 inline int rodaBenchmarks(int argc, char** argv) {

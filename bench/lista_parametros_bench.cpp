@@ -12,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 namespace {
 
@@ -55,36 +54,10 @@ struct Banco {
     }
 };
 
-class Base {
-public:
-    explicit Base(const QString& arquivo) {
-        sqlite3_open_v2(arquivo.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_prepare_v2(db_, kBase, -1, &stmt_, nullptr);
-    }
-    ~Base() {
-        sqlite3_finalize(stmt_);
-        sqlite3_close(db_);
-    }
-    int le() {
-        sqlite3_reset(stmt_);
-        int linhas = 0;
-        while (sqlite3_step(stmt_) == SQLITE_ROW) {
-            for (int c = 0, n = sqlite3_column_count(stmt_); c < n; ++c)
-                benchmark::DoNotOptimize(sqlite3_column_text(stmt_, c));
-            ++linhas;
-        }
-        return linhas;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* stmt_ = nullptr;
-};
-
 void BM_ListaParametros(benchmark::State& state) {
     Banco banco;
     platform::db::Query lista(banco.sessao.get(), catalogo_parametros::sqlConsulta());
-    Base base(banco.arquivo);
+    bench::LeituraSqlite base(banco.arquivo, kBase);
     double nosso = 0, bare = 0;
     int linhas = 0;
     for (auto _ : state) {

@@ -51,35 +51,14 @@ struct Banco : bench::BancoPedidos {
     explicit Banco(int pedidos) : BancoPedidos(pedidos, 4, {{QStringLiteral("LAYOUT_EXPORTACAO_DADOS"), 3}}) {}
 };
 
-// The baseline's time for one reading of every row.
-class Base {
-public:
-    explicit Base(const QString& arquivo) {
-        sqlite3_open_v2(arquivo.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_prepare_v2(db_, kBase, -1, &stmt_, nullptr);
-    }
-    ~Base() {
-        sqlite3_finalize(stmt_);
-        sqlite3_close(db_);
-    }
-    int le() {
-        sqlite3_reset(stmt_);
-        sqlite3_bind_int(stmt_, 1, kEmpresa);
-        sqlite3_bind_text(stmt_, 2, "2026-11-16 00:00:00", -1, SQLITE_STATIC);
-        sqlite3_bind_text(stmt_, 3, "2026-12-16 00:00:00", -1, SQLITE_STATIC);
-        int linhas = 0;
-        while (sqlite3_step(stmt_) == SQLITE_ROW) {
-            for (int c = 0, n = sqlite3_column_count(stmt_); c < n; ++c)
-                benchmark::DoNotOptimize(sqlite3_column_text(stmt_, c));
-            ++linhas;
-        }
-        return linhas;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* stmt_ = nullptr;
-};
+// One reading of the baseline's rows.
+int leBase(bench::LeituraSqlite& base) {
+    return base.le([](sqlite3_stmt* stmt) {
+        sqlite3_bind_int(stmt, 1, kEmpresa);
+        sqlite3_bind_text(stmt, 2, "2026-11-16 00:00:00", -1, SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 3, "2026-12-16 00:00:00", -1, SQLITE_STATIC);
+    });
+}
 
 void BM_ListaPendentes(benchmark::State& state) {
     Banco banco(static_cast<int>(state.range(0)));
@@ -87,7 +66,7 @@ void BM_ListaPendentes(benchmark::State& state) {
     DBSyncBiblioteca(banco.sessao.get());
     {
         PedidosRoteirizacao dados;
-        Base base(banco.arquivo);
+        bench::LeituraSqlite base(banco.arquivo, kBase);
         double nosso = 0, bare = 0;
         int linhas = 0;
         for (auto _ : state) {
@@ -99,7 +78,7 @@ void BM_ListaPendentes(benchmark::State& state) {
             nosso += s;
             linhas = dados.Q_Pedidos.RecordCount();
             t.restart();
-            const int linhasBase = base.le();
+            const int linhasBase = leBase(base);
             bare += t.nsecsElapsed() / 1e9;
             if (linhasBase != linhas)
                 state.SkipWithError("a baseline lê outro número de linhas");

@@ -195,8 +195,6 @@ void TF_IntegracaoMonitoramentoViagens::mostraCabecalho() {
 
 void TF_IntegracaoMonitoramentoViagens::executaPainel(const QString& acao,
                                                       QString (monitoring::PainelViagem::*operacao)(const QString&, double)) {
-    // A platform whose trip panel is not here yet is refused before the run.
-    monitoring::recusaPlataformaIndisponivel(nucleo_.Q_Parametros().layout_integracao);
     executaEntrada(acao, [this, operacao] {
         (painel_.*operacao)(nucleo_.Q_Parametros().layout_integracao, nucleo_.vIdApi);
     });

@@ -11,6 +11,7 @@
 #include "db/query.h"
 #include "db/session.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <array>
@@ -307,35 +308,58 @@ HttpResponse MonitoramentoViagens::enviar(HttpRequest pedido) {
 bool MonitoramentoViagens::falhaChamada(const Operacao& operacao, const QString& envio, int status,
                                         const QString& resposta) {
     vStatusCode = status;
-    vRecurso = nomeRegistro(operacao);
-    vJsonEnvio = semCredenciais(envio);
+    vRecurso = operacao.recursoFalha.isEmpty() ? nomeRegistro(operacao) : operacao.recursoFalha;
+    vJsonEnvio = operacao.envioVazioNaFalha ? QString() : semCredenciais(envio);
     vIdentificador = operacao.textoPendente;
     exibirLog(operacao.prefixoFalha + semCredenciais(resposta) + operacao.sufixoFalha, Cor::Vermelho);
+    if (operacao.erroNaFalha)
+        vErro = true;
     if (operacao.abortaNaFalha)
         throw platform::Abort();
     return false;
 }
 
 bool MonitoramentoViagens::executar(const Operacao& operacao, double AIdAPI) {
-    exibirLog(operacao.mensagemInicio, Cor::Preto);
+    if (!operacao.mensagemInicio.isEmpty())
+        exibirLog(operacao.mensagemInicio, Cor::Preto);
     const auto& linha = Q_ParametrosIntegracao(operacao.recurso, AIdAPI);
-    const auto pendente = [&](const QString& identificador, const QString& mensagem) {
+    bool pendencia = false;
+    const auto pendente = [&](const QString& identificador, const QString& mensagem, bool levanta = false) {
         vStatusCode = 999;
         vRecurso = nomeRegistro(operacao);
         vJsonEnvio.clear();
         vIdentificador = identificador;
+        if (levanta)
+            throw platform::Error(mensagem);
         exibirLog(mensagem, Cor::Vermelho);
-        throw platform::Abort();
+        if (!operacao.pendenciaSemAbortar)
+            throw platform::Abort();
+        vErro = true;
+        pendencia = true;
     };
     if (!linha || linha->usuario.isEmpty() || linha->senha.isEmpty())
         pendente(QStringLiteral("Autenticação Pendente"), kMensagemLogin);
-    if (linha->nome_recurso != operacao.recurso.toUpper())
+    if (!linha || linha->nome_recurso != operacao.recurso.toUpper())
         pendente(QStringLiteral("Recurso Pendente"),
                  QStringLiteral("Atenção, recurso ") + operacao.recurso + QStringLiteral(" não parametrizado na API ") +
-                     textoNumero(AIdAPI) + QStringLiteral(", verifique no console de Integração."));
+                     textoNumero(AIdAPI) + QStringLiteral(", verifique no console de Integração."),
+                 operacao.recursoPendenteLevanta);
+    if (pendencia)
+        return false;
+    QString codigoTrafegus;
+    if (operacao.trafegus) {
+        // The application code is a credential of the deployment: without a valid one nothing is sent.
+        codigoTrafegus = platform::deploymentSetting(QStringLiteral("TRAFEGUS_APP_CODE"));
+        static const QRegularExpression tresDigitos(QStringLiteral("^[0-9]{3}$"));
+        if (!tresDigitos.match(codigoTrafegus).hasMatch())
+            pendente(QStringLiteral("Autenticação Pendente"),
+                     QStringLiteral("Atenção, código de aplicação Trafegus não configurado."));
+    }
 
     const QString endereco = montarEndereco(linha->recurso, operacao.endereco);
-    const QString corpo = operacao.corpo ? textoJson(*operacao.corpo) : QStringLiteral("{}");
+    const QString corpo = operacao.corpoTexto ? *operacao.corpoTexto
+                          : operacao.corpo    ? textoJson(*operacao.corpo)
+                                              : QStringLiteral("{}");
     const QString envioLog = operacao.envioEndereco ? endereco : corpo;
     const QString envio = operacao.envioEndereco ? QStringLiteral("Apenas url: ") + endereco : corpo;
     HttpRequest pedido;
@@ -346,10 +370,7 @@ bool MonitoramentoViagens::executar(const Operacao& operacao, double AIdAPI) {
         pedido.headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")});
     }
     if (operacao.trafegus) {
-        const QString codigo = platform::deploymentSetting(QStringLiteral("TRAFEGUS_APP_CODE"));
-        if (codigo.isEmpty())
-            return falhaChamada(operacao, envio, 999, configuracaoNaoInformada(QStringLiteral("TRAFEGUS_APP_CODE")));
-        pedido.headers.append({QByteArrayLiteral("X-App-Trafegus"), codigo.toUtf8()});
+        pedido.headers.append({QByteArrayLiteral("X-App-Trafegus"), codigoTrafegus.toUtf8()});
         pedido.secretHeaders.append(QByteArrayLiteral("X-App-Trafegus"));
     }
 
@@ -360,6 +381,16 @@ bool MonitoramentoViagens::executar(const Operacao& operacao, double AIdAPI) {
         status = r.status;
         resposta = QString::fromUtf8(r.body);
         ultimaResposta_ = resposta;
+        if (operacao.leitura && objetoOuTexto(resposta)) {
+            std::optional<bool> lido;
+            try {
+                lido = operacao.leitura(RespostaChamada{status, resposta, endereco, corpo});
+            } catch (const platform::db::DatabaseError&) {
+                return falhaChamada(operacao, envio, status, resposta);
+            }
+            if (lido)
+                return *lido;
+        }
         if (objetoOuTexto(resposta) && passouTeste(operacao.sucesso, status, resposta)) {
             // A database error from here on ends the run through the entry run, with this record.
             vStatusCode = status;
@@ -386,6 +417,11 @@ bool MonitoramentoViagens::executar(const Operacao& operacao, double AIdAPI) {
                 if (!g.parametroResposta.isEmpty())
                     grava.setParam(g.parametroResposta, id);
                 grava.ExecSQL();
+                for (const QString& sql : g.maisSql) {
+                    Query mais(&DataBase(), sql);
+                    mais.params() = g.params;
+                    mais.ExecSQL();
+                }
                 if (operacao.chaveRetornada)
                     chave = id;
             };
@@ -399,6 +435,17 @@ bool MonitoramentoViagens::executar(const Operacao& operacao, double AIdAPI) {
             });
             if (!operacao.mensagemSucesso.isEmpty())
                 exibirLog(operacao.mensagemSucesso, operacao.corSucesso);
+            return true;
+        }
+        if (operacao.recusa != Recusa::Falha && objetoOuTexto(resposta)) {
+            vStatusCode = status;
+            if (operacao.erroNaRecusa)
+                vErro = true;
+            if (operacao.recusa == Recusa::Aviso)
+                exibirLog(operacao.mensagemRecusa, Cor::Destaque);
+            else if (operacao.recusa == Recusa::Resposta ||
+                     getCamposJsonString(resposta, QStringLiteral("success")) == QLatin1String("false"))
+                exibirLog(semCredenciais(resposta), Cor::Vermelho);
             return true;
         }
         if (operacao.semSucessoRetornaFalso && objetoOuTexto(resposta))

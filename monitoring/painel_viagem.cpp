@@ -59,32 +59,39 @@ bool pathfind(const QString& layout) {
     return layout == QLatin1String("P");
 }
 
-}  // namespace
-
-void recusaPlataformaIndisponivel(const QString& layout) {
-    if (layout != QLatin1String("T") && layout != QLatin1String("X"))
-        return;
-    throw platform::Error(layout == QLatin1String("T")
-                              ? QStringLiteral("A viagem no Trafegus ainda não está disponível nesta versão.")
-                              : QStringLiteral("A viagem faturada no Ravex 2.0 ainda não está disponível nesta versão."));
+bool ravex(const QString& layout) {
+    return layout == QLatin1String("X");
 }
 
-PainelViagem::PainelViagem(MonitoramentoViagens& m) : m_(m) {
+}  // namespace
+
+PainelViagem::PainelViagem(MonitoramentoViagens& m) : trafegus(m, *this), viagemFaturada(m), m_(m) {
     Q_Romaneio.setSession(&DataBase());
     Q_BuscaAjudanteRomaneio.setSession(&DataBase());
 }
 
+namespace {
+
+void abreDoRomaneio(platform::db::Query& q, const char* sql, const MonitoramentoViagens& m) {
+    q.Close();
+    q.SQL().setText(QString::fromUtf8(sql));
+    q.setParam(QStringLiteral("CODIGO_EMPRESA"), qint64(m.vCodigoEmpresa));
+    q.setParam(QStringLiteral("SEQUENCIAL_ROMANEIO"), qint64(m.vSequencialRomaneio));
+    q.Open();
+}
+
+}  // namespace
+
+void PainelViagem::abrirRomaneio() {
+    abreDoRomaneio(Q_Romaneio, kRomaneio, m_);
+}
+
 void PainelViagem::abrirCabecalho(const QString& AIntegracao) {
-    const auto abre = [this](platform::db::Query& q, const char* sql) {
-        q.Close();
-        q.SQL().setText(QString::fromUtf8(sql));
-        q.setParam(QStringLiteral("CODIGO_EMPRESA"), qint64(m_.vCodigoEmpresa));
-        q.setParam(QStringLiteral("SEQUENCIAL_ROMANEIO"), qint64(m_.vSequencialRomaneio));
-        q.Open();
-    };
-    abre(Q_Romaneio, kRomaneio);
-    if (AIntegracao == QLatin1String("T"))
-        abre(Q_BuscaAjudanteRomaneio, kBuscaAjudanteRomaneio);
+    abrirRomaneio();
+    if (AIntegracao == QLatin1String("T")) {
+        abreDoRomaneio(Q_BuscaAjudanteRomaneio, kBuscaAjudanteRomaneio, m_);
+        trafegus.abrirInserirViagem();
+    }
 }
 
 bool PainelViagem::inicio(const QString& layout, double AIdAPI) {
@@ -95,7 +102,6 @@ bool PainelViagem::inicio(const QString& layout, double AIdAPI) {
 
 QString PainelViagem::OperacaoEnvia(const QString& /*AIntegracao*/, double AIdAPI) {
     const QString layout = m_.Q_Parametros().layout_integracao;
-    recusaPlataformaIndisponivel(layout);
     m_.vViagemFaturada = false;
     m_.vErro = false;
     if (!m_.ValidaParametrizacao(layout, AIdAPI))
@@ -104,21 +110,28 @@ QString PainelViagem::OperacaoEnvia(const QString& /*AIntegracao*/, double AIdAP
         m_.Autenticacao(kAutenticate, AIdAPI);
     if (m_.vErro)
         return {};
+    if (layout == QLatin1String("T")) {
+        enviaTrafegus(AIdAPI);
+        return {};
+    }
     if (pathfind(layout)) {
         m_.exibirLog(QStringLiteral("Integração Monitoramento de Viagens.."), Cor::Preto);
         if (ConfirmarCarregamento(QStringLiteral("confirmarCarregamento"), AIdAPI))
             LiberarViagem(QStringLiteral("consultarliberacaoViagem"), AIdAPI);
     }
+    if (ravex(layout))
+        viagemFaturada.enviar(AIdAPI);
     return {};
 }
 
 QString PainelViagem::OperacaoResolve(const QString& /*AIntegracao*/, double AIdAPI) {
     const QString layout = m_.Q_Parametros().layout_integracao;
-    recusaPlataformaIndisponivel(layout);
     if (!inicio(layout, AIdAPI))
         return {};
     // The state the gate read: a run that releases the trip does not also query the release.
     const int S = m_.statusRomaneio();
+    if (layout == QLatin1String("T") && S == 1)
+        trafegus.AtualizarViagem(QStringLiteral("AtualizarViagem"), AIdAPI);
     if (pathfind(layout)) {
         if (S == 1)
             LiberarViagem(QStringLiteral("liberarViagem"), AIdAPI);
@@ -130,12 +143,36 @@ QString PainelViagem::OperacaoResolve(const QString& /*AIntegracao*/, double AId
 
 QString PainelViagem::OperacaoCancela(const QString& /*AIntegracao*/, double AIdAPI) {
     const QString layout = m_.Q_Parametros().layout_integracao;
-    recusaPlataformaIndisponivel(layout);
     if (!inicio(layout, AIdAPI))
         return {};
+    const int S = m_.statusRomaneio();
+    if (layout == QLatin1String("T") && (S == 1 || S == 2))
+        trafegus.CancelarViagem(QStringLiteral("cancelarViagem"), AIdAPI);
     if (pathfind(layout))
         ReverterLiberacaoViagem(QStringLiteral("reverterliberacaoViagem"), AIdAPI);
+    if (ravex(layout))
+        viagemFaturada.cancelarViagemFaturada(QStringLiteral("cancelarViagemFaturada"), AIdAPI);
     return {};
+}
+
+void PainelViagem::enviaTrafegus(double AIdAPI) {
+    // Each step only after the previous one returned true and while no send was refused.
+    const auto segue = [this](bool resultado) { return resultado && !m_.vErro; };
+    if (!segue(trafegus.BuscarVeiculoTrafegus(QStringLiteral("BuscarVeiculo"), AIdAPI)))
+        return;
+    if (!segue(trafegus.BuscarMotorista(QStringLiteral("BuscarMotorista"), AIdAPI)))
+        return;
+    if (!Q_BuscaAjudanteRomaneio.Active())
+        abreDoRomaneio(Q_BuscaAjudanteRomaneio, kBuscaAjudanteRomaneio, m_);
+    const bool possuiEntregador = !Q_BuscaAjudanteRomaneio.IsEmpty() &&
+                                  Q_BuscaAjudanteRomaneio.FieldByName(QStringLiteral("POSSUI_ENTREGADOR")).AsInteger() == 1;
+    if (possuiEntregador && !segue(trafegus.BuscarAjudante(QStringLiteral("BuscarAjudante"), AIdAPI)))
+        return;
+    if (!segue(trafegus.BuscarTransportador(QStringLiteral("BuscarTransportador"), AIdAPI)))
+        return;
+    if (!segue(trafegus.InserirViagem(QStringLiteral("InserirViagem"), AIdAPI)))
+        return;
+    trafegus.AtualizarViagem(QStringLiteral("AtualizarViagem"), AIdAPI);
 }
 
 GravacaoRetorno PainelViagem::gravaStatus(int status) const {

@@ -1,8 +1,10 @@
 #pragma once
 // The trip panel without a screen: the trip header, the three dispatchers of "Envia", "Resolve"
-// and "Cancela", and the PathFind trip release. The Trafegus and Ravex 2.0 trips are refused.
+// and "Cancela", the PathFind trip release, the Trafegus trip and the Ravex 2.0 invoiced trip.
 
 #include "monitoramento_viagens.h"
+#include "viagem_faturada_ravex.h"
+#include "viagem_trafegus.h"
 
 #include "db/query.h"
 
@@ -16,8 +18,10 @@ public:
     explicit PainelViagem(MonitoramentoViagens& m);
 
     // The header datasets for (company, trip): Q_Romaneio, one row per order in order-number
-    // order; for Trafegus also Q_BuscaAjudanteRomaneio.
+    // order; for Trafegus also Q_BuscaAjudanteRomaneio and Q_InserirViagemTrafegus.
     void abrirCabecalho(const QString& AIntegracao);
+    // Q_Romaneio alone, read again.
+    void abrirRomaneio();
 
     // Each returns an empty text; a failed operation ends the run with platform::Abort.
     QString OperacaoEnvia(const QString& AIntegracao, double AIdAPI);
@@ -31,20 +35,23 @@ public:
 
     platform::db::Query Q_Romaneio;
     platform::db::Query Q_BuscaAjudanteRomaneio;
+    // The Trafegus operations, on this panel's header.
+    ViagemTrafegus trafegus;
+    ViagemFaturadaRavex viagemFaturada;
+
+    // The trip-state UPDATE of a success.
+    GravacaoRetorno gravaStatus(int status) const;
 
 private:
     // Gate and authentication; false stops the dispatcher.
     bool inicio(const QString& layout, double AIdAPI);
-    // The trip-state UPDATE of a PathFind success.
-    GravacaoRetorno gravaStatus(int status) const;
+    // The Trafegus chain of "Envia": the registers, then the trip inserted and made effective.
+    void enviaTrafegus(double AIdAPI);
     // The common part of the last three operations, on the route id of Q_Romaneio's first row.
     Operacao operacaoRota(const QString& ARecurso);
     QString rotaId();
 
     MonitoramentoViagens& m_;
 };
-
-// Refuses a platform whose trip panel this version does not have yet (Trafegus, Ravex 2.0).
-void recusaPlataformaIndisponivel(const QString& layout);
 
 }  // namespace monitoring

@@ -57,6 +57,7 @@ struct GravacaoRetorno {
     QString campoResposta;
     QString parametroResposta;
     bool avulsa = false;
+    QStringList maisSql;  // run after `sql`, in order, with the same values
 };
 
 // An answer whose top-level "status" is a text that `TesteSucesso::valores` lacks.
@@ -66,13 +67,32 @@ enum class OutroStatus {
     Recusada,   // red "statuscode: " + status + " error: " + answer; true, no row
 };
 
+// An answer that fails the success test otherwise (a search that finds nothing, a refused send).
+enum class Recusa {
+    Falha,            // the failure path
+    Aviso,            // `mensagemRecusa` in the highlight colour; true, no row
+    Resposta,         // the answer text in red; true, no row
+    RespostaFalse,    // the same only when its "success" is "false", else nothing; true, no row
+};
+
+// An answer as an operation's own reading sees it: status, answer text, the request's address and
+// body text.
+struct RespostaChamada {
+    int status = 0;
+    QString texto;
+    QString endereco;
+    QString corpo;
+};
+
 struct Operacao {
     QString recurso;                 // catalogue resource name
     QString recursoRegistro;         // vRecurso of the call record; empty: `recurso`
+    QString recursoFalha;            // vRecurso of a failure after the request; empty: as above
     QString mensagemInicio;          // black, first line of the call
     QByteArray metodo = QByteArrayLiteral("POST");
     RegraEndereco endereco;
     std::optional<Json> corpo;       // none: "{}" in the log, and no body on the wire for a GET
+    std::optional<QString> corpoTexto;  // the body as a fixed text, instead of `corpo`
     bool envioEndereco = false;      // log rows record the address as the request ("Apenas url: " + it on a failure)
     bool trafegus = false;           // carries X-App-Trafegus
     TesteSucesso sucesso;
@@ -95,6 +115,18 @@ struct Operacao {
     QString prefixoFalha;
     QString sufixoFalha = QStringLiteral(", verifique no console de integração");
     bool abortaNaFalha = true;       // else returns false
+    Recusa recusa = Recusa::Falha;
+    QString mensagemRecusa;
+    bool erroNaRecusa = false;       // a refusal sets vErro
+    bool erroNaFalha = false;        // the failure path sets vErro
+    // A missing login or resource shows its messages, sets vErro and returns false instead of
+    // ending the run; nothing is sent either way.
+    bool pendenciaSemAbortar = false;
+    bool envioVazioNaFalha = false;  // vJsonEnvio of a failure stays empty
+    bool recursoPendenteLevanta = false;  // a resource missing from the catalogue raises its text, not shown in red
+    // Reads an answer (JSON object or no JSON) before the success test: a value ends the call with
+    // it; nullopt leaves the answer to the test. A database error in it takes the failure path.
+    std::function<std::optional<bool>(const RespostaChamada&)> leitura;
 };
 
 }  // namespace monitoring

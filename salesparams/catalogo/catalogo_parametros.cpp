@@ -89,9 +89,9 @@ QString expressaoCalculada(const ColunaCalculada& c) {
                               "        'A Empresa Local será a mesma do título')")
             .arg(linha);
     case Regra::UltimaExecucaoJob:
-        return QStringLiteral("(SELECT J.LAST_DATE FROM DBA_JOBS J WHERE J.JOB = P.%1)").arg(linha);
     case Regra::ProximaExecucaoJob:
-        return QStringLiteral("(SELECT J.NEXT_DATE FROM DBA_JOBS J WHERE J.JOB = P.%1)").arg(linha);
+        return QStringLiteral("(SELECT J.%1 FROM DBA_JOBS J WHERE J.JOB = P.%2)")
+            .arg(c.regra == Regra::UltimaExecucaoJob ? QStringLiteral("LAST_DATE") : QStringLiteral("NEXT_DATE"), linha);
     case Regra::DbLink:
         return QStringLiteral("CASE WHEN P.%1 IS NULL THEN NULL ELSE\n"
                               "        NVL((SELECT U.DBLINK FROM TARVO_MAT.ALMOXARIFADO A, TARVO.UNIDADE U\n"

@@ -171,14 +171,14 @@ TEST_F(MapaEntregas, ReportRowsByCompanyAndChosenLoadingLists) {
     // No company (null or 0): every company's lists.
     for (const QVariant& nenhuma : {QVariant(), QVariant(0)}) {
         consultas.AbreRelatorio(nenhuma, k05, k07, 1);
-        EXPECT_EQ(romaneios(), QStringList({"902|<Todas>", "903|<Todas>", "904|<Todas>", "905|<Todas>"}));
+        EXPECT_EQ(romaneios(), QStringList({"902|<Todas>", "903|<Todas>", "904|<Todas>", "905|<Todas>", "906|<Todas>", "940|<Todas>"}));
     }
     consultas.AbreRelatorio(2, k04, k07, 1);
     EXPECT_EQ(romaneios(), QStringList({"903|2 - FRIGORÍFICO BOA VISTA LTDA - FILIAL CAMPO GRANDE"}));
     // Only the companies the user may work with, whichever way they are asked for.
     db->execute(QStringLiteral("DELETE FROM TARVO.USUARIO_EMPRESA WHERE CODIGO_EMPRESA = 2"));
     consultas.AbreRelatorio({}, k05, k07, 1);
-    EXPECT_EQ(romaneios(), QStringList({"902|<Todas>", "904|<Todas>", "905|<Todas>"}));
+    EXPECT_EQ(romaneios(), QStringList({"902|<Todas>", "904|<Todas>", "905|<Todas>", "906|<Todas>", "940|<Todas>"}));
     consultas.AbreRelatorio(2, k04, k07, 1);
     EXPECT_TRUE(romaneios().isEmpty());
 
@@ -194,7 +194,7 @@ TEST_F(MapaEntregas, ReportRowsByCompanyAndChosenLoadingLists) {
 TEST_F(MapaEntregas, EveryInvoiceOfTheDemoReachesItsJoins) {
     consultas.AbreRelatorio({}, k04, k07, 1);
     Query& q = consultas.Q_Relatorio;
-    ASSERT_EQ(q.RecordCount(), 15);
+    ASSERT_EQ(q.RecordCount(), 19);
     const QStringList campos{"SEQUENCIAL_ROMANEIO", "SEQUENCIAL_NOTA_SAIDA", "CLIENTE_RAZAO_SOCIAL", "CLIENTE_CNPJ",
                              "CLIENTE_ENDERECO", "CLIENTE_CIDADE", "DESCRICAO_VEICULO", "MOTORISTA",
                              "DESCRICAO_ESPECIE", "DESCRICAO_CONDICAO_PAGTO", "SEQUENCAL_ENTREGA"};
@@ -264,7 +264,7 @@ TEST_F(MapaEntregas, LookupOfLoadingListsWithInvoices) {
         return out;
     };
     EXPECT_EQ(codigos(1, k05, k05), QStringList({"902|ROTA BRASÍLIA E RIO VERDE - CR|1", "905|ROTA ANÁPOLIS / GOIÂNIA - SEGU|1"}));
-    EXPECT_EQ(codigos(QVariant(), k05, k07).size(), 4);
+    EXPECT_EQ(codigos(QVariant(), k05, k07).size(), 6);
     EXPECT_EQ(codigos(0, k07, k07), QStringList({"904|ROTA TRIÂNGULO MINEIRO|3"}));
     db->execute(QStringLiteral("DELETE FROM TARVO.USUARIO_EMPRESA WHERE CODIGO_EMPRESA = 3"));
     EXPECT_TRUE(codigos(0, k07, k07).isEmpty());

@@ -35,8 +35,8 @@ TEST(HostDatabase, DemoDataHangsTogether) {
         {"SELECT COUNT(*) FROM TARVO_FIS.EMPRESA", 5},
         {"SELECT COUNT(*) FROM TARVO_VEN.PARAMETROS", 5},
         {"SELECT COUNT(*) FROM TARVO.CONFIG_TARVO", 1},
-        {"SELECT COUNT(*) FROM TARVO_VEN.PEDIDO", 34},
-        {"SELECT COUNT(*) FROM TARVO_VEN.ROMANEIO", 5},
+        {"SELECT COUNT(*) FROM TARVO_VEN.PEDIDO", 38},
+        {"SELECT COUNT(*) FROM TARVO_VEN.ROMANEIO", 7},
         {"SELECT COUNT(*) FROM TARVO_VEN.FRETE_CTRC", 8},
         {"SELECT COUNT(DISTINCT SITUACAO) FROM TARVO_VEN.FRETE_CTRC", 3},
         // Every loaded order has its invoice on the same loading list, and no other order has one.
@@ -93,7 +93,7 @@ TEST(HostDatabase, DemoDatesFollowTheDayItIsMadeOn) {
     }
     EXPECT_EQ(count(*made, QStringLiteral("SELECT COUNT(*) FROM TARVO_VEN.ROMANEIO WHERE TRUNC(DATA) = :D"),
                     {{QStringLiteral("D"), QDateTime(day, QTime(0, 0))}}),
-              2);  // 902 and the second run of company 1
+              4);  // 902, the second run of company 1, the Trafegus trip 906 and the invoiced trip 940
 }
 
 TEST(HostDatabase, EveryCompanyHasAPngLogo) {

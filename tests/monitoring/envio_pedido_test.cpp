@@ -6,10 +6,9 @@
 #include "library_frame.h"
 
 #include "core/clock.h"
-#include "support/fake_peer.h"
 #include "support/host_fixture.h"
 #include "support/parametros.h"
-#include "support/scoped_setting.h"
+#include "peer_ravex.h"
 #include "ui/scripted_dialogs.h"
 
 #include <QFile>
@@ -21,12 +20,8 @@
 #include <gtest/gtest.h>
 
 using namespace monitoring;
-using testsupport::FakePeer;
-using testsupport::ScopedSetting;
-
-inline void PrintTo(const QString& s, std::ostream* out) {
-    *out << '"' << s.toStdString() << '"';
-}
+using testsupport::Requisicao;
+using testsupport::resposta;
 
 namespace {
 
@@ -46,7 +41,6 @@ QByteArray comRespostas(const char* path, const Json& respostas) {
     return QByteArray::fromStdString(script.dump());
 }
 
-Json resposta(int status, const char* corpo) { return Json{{"status", status}, {"body", corpo}}; }
 
 // The clients, products and order of the fresh-order case: order 1001 of client 501 (type 7,
 // no Ravex ids), items 2001 and 2002 of products 301 and 302.
@@ -73,15 +67,8 @@ void pedidoNovo(platform::db::Session& db) {
         db.execute(QString::fromUtf8(c));
 }
 
-struct Requisicao {
-    QString metodo, caminho, corpo;
-};
-
-struct EnvioPedido : ::testing::Test {
+struct EnvioPedido : ::testing::Test, testsupport::PeerRavex {
     std::unique_ptr<platform::db::Session> db = testsupport::demoSession();
-    ScopedSetting usuario{"RAVEX_USERNAME", QStringLiteral("demo@example.com")};
-    ScopedSetting senha{"RAVEX_PASSWORD", QStringLiteral("segredo")};
-    std::unique_ptr<FakePeer> peer;
     std::unique_ptr<monitoring::MonitoramentoViagens> m;
     double pedidoTela = 1001;
 
@@ -100,12 +87,7 @@ struct EnvioPedido : ::testing::Test {
         LibExitBiblioteca();
     }
 
-    void usaPeer(const QByteArray& script) {
-        peer = std::make_unique<FakePeer>(script);
-        ASSERT_TRUE(peer->error().isEmpty()) << peer->error().toStdString();
-        db->execute(QStringLiteral("UPDATE TARVO_MAT.INTEGRACAO_API SET URL = :URL WHERE ID_INTEGRACAO_API = 1"),
-                    {{QStringLiteral("URL"), peer->url(QStringLiteral("/ravex/api")).toString()}});
-    }
+    void usaPeer(const QByteArray& script) { PeerRavex::usaPeer(*db, script); }
 
     // One run of the order entry, as the form makes it.
     void envia(double pedido = 1001) {
@@ -121,12 +103,6 @@ struct EnvioPedido : ::testing::Test {
         });
     }
 
-    QList<Requisicao> requisicoes() const {
-        QList<Requisicao> out;
-        for (const QJsonObject& r : peer->records())
-            out.append({r.value(u"method").toString(), r.value(u"path").toString(), r.value(u"body").toString()});
-        return out;
-    }
     QStringList caminhos() const {
         QStringList out;
         for (const auto& r : requisicoes())

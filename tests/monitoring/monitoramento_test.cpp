@@ -301,14 +301,15 @@ TEST_F(Monitoramento, PathFindLoginAndTrafegusBasic) {
     EXPECT_EQ(testsupport::recordedHeader(records[0], QStringLiteral("X-App-Trafegus")), QStringLiteral("042"));
     EXPECT_EQ(records[0].value(u"body").toString(), QStringLiteral("{}"));
 
-    // Without the application code nothing is sent.
-    ScopedSetting semCodigo("TRAFEGUS_APP_CODE", QString());
-    op.abortaNaFalha = false;
-    op.prefixoFalha = QStringLiteral("Falha: ");
-    EXPECT_FALSE(m.executar(op, m.vIdApi));
-    EXPECT_EQ(m.vStatusCode, 999);
-    EXPECT_EQ(linhas(Cor::Vermelho).constLast(),
-              QStringLiteral("Falha: Configuração TRAFEGUS_APP_CODE não informada., verifique no console de integração"));
+    // Without a three-digit application code nothing is sent.
+    for (const char* codigo : {"", "42", "0420", "4a2"}) {
+        ScopedSetting semCodigo("TRAFEGUS_APP_CODE", QString::fromLatin1(codigo));
+        m.vStatusCode = 0;
+        EXPECT_THROW(m.executar(op, m.vIdApi), platform::Abort) << codigo;
+        EXPECT_EQ(m.vStatusCode, 999);
+        EXPECT_EQ(m.vRecurso, QStringLiteral("InserirViagem"));
+        EXPECT_EQ(linhas(Cor::Vermelho).constLast(), QStringLiteral("Atenção, código de aplicação Trafegus não configurado."));
+    }
     EXPECT_EQ(peer.records().size(), 1);
 }
 

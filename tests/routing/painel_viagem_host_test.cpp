@@ -1,30 +1,16 @@
 // The trip panel as the host's billing screen opens it: a PathFind trip taken through its release
 // cycle by a person pressing Envia, Resolve and Cancela, each press a run of tarvo-host against a
 // fake PathFind peer.
-#include "support/fake_peer.h"
-#include "support/host_program.h"
+#include "painel_host.h"
+
 #include "support/scoped_setting.h"
-
-#include <QJsonDocument>
-#include <QJsonObject>
-
-#include <gtest/gtest.h>
 
 namespace {
 
+using painelhost::pedidos;
+using painelhost::roteiro;
 using testsupport::FakePeer;
 using testsupport::HostFolder;
-
-QByteArray roteiro(const QList<std::tuple<const char*, const char*, int, const char*>>& rotas) {
-    QJsonArray lista;
-    for (const auto& [metodo, caminho, status, corpo] : rotas) {
-        QJsonObject resposta{{QStringLiteral("status"), status}, {QStringLiteral("body"), QString::fromUtf8(corpo)}};
-        lista.append(QJsonObject{{QStringLiteral("method"), QString::fromUtf8(metodo)},
-                                 {QStringLiteral("path"), QString::fromUtf8(caminho)},
-                                 {QStringLiteral("answers"), QJsonArray{resposta}}});
-    }
-    return QJsonDocument(QJsonObject{{QStringLiteral("routes"), lista}}).toJson(QJsonDocument::Compact);
-}
 
 struct PainelNoHost : ::testing::Test {
     HostFolder dir;
@@ -67,29 +53,7 @@ struct PainelNoHost : ::testing::Test {
     // One run: the billing screen's call with `script` of clicks; the LOG lines it painted.
     QStringList executa(FakePeer& peer, const QString& script, const QString& respostas = {},
                         const QStringList& extras = {}) {
-        EXPECT_TRUE(peer.error().isEmpty()) << peer.error().toStdString();
-        EXPECT_EQ(dir.run({QStringLiteral("--sql"), QStringLiteral("UPDATE TARVO_MAT.INTEGRACAO_API SET URL = '%1' WHERE ID_INTEGRACAO_API = 3")
-                                                        .arg(peer.url(QStringLiteral("/pathfind/api")).toString())}).code, 0);
-        EXPECT_TRUE(dir.write("s.txt", script));
-        EXPECT_TRUE(dir.write("a.txt", respostas));
-        QStringList args{QStringLiteral("--fixed-clock"), QStringLiteral("05/03/2024 10:00:00"), QStringLiteral("--plugin"),
-                         QStringLiteral(QUARNET3_LIBRARY), QStringLiteral("--call"), QStringLiteral("HostMonitoramentoViagens"),
-                         QStringLiteral("--arg-line"), QStringLiteral("EMPRESA=2"), QStringLiteral("--arg-line"),
-                         QStringLiteral("ROMANEIO=500"), QStringLiteral("--modal"), QStringLiteral("--ui-script"), dir.path("s.txt"),
-                         QStringLiteral("--answers"), dir.path("a.txt"), QStringLiteral("--messages"), dir.path("m.txt")};
-        const auto r = dir.run(args + extras);
-        EXPECT_EQ(r.code, 0) << r.err.toStdString();
-        QStringList log;
-        for (const QString& linha : dir.read("m.txt").value_or(QString()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            if (linha.startsWith(QLatin1String("LOG\t")))
-                log << linha.mid(4);
-        return log;
-    }
-    static QStringList pedidos(const FakePeer& peer) {
-        QStringList out;
-        for (const QJsonObject& req : peer.records())
-            out << req.value(u"method").toString() + QLatin1Char(' ') + req.value(u"path").toString();
-        return out;
+        return painelhost::executa(dir, peer, {3, "/pathfind/api", 2, 500}, script, respostas, extras);
     }
 };
 

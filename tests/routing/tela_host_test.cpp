@@ -1,6 +1,8 @@
 // The route screen run by a person through the host program: libQuarnet_3.so loaded, the screen
 // driven by a screen script on the demo database.
 #include "support/host_program.h"
+#include "support/parametros.h"
+#include "host/host_database.h"
 #include "platform/text/printers.h"
 
 #include <gtest/gtest.h>
@@ -24,12 +26,14 @@ struct TelaNoHost : ::testing::Test {
         for (const char* sql : {
                  "INSERT INTO TARVO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (7, 'FRIGORÍFICO SÃO JOÃO LTDA')",
                  "INSERT INTO TARVO.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('TARVO', 7)",
-                 "INSERT INTO TARVO_VEN.PARAMETROS (CODIGO_EMPRESA, LAYOUT_EXPORTACAO_DADOS, ROTEIRIZAR_PEDIDOS, "
-                 "ROTEIRIZAR_PEDIDOS_FILTRO) VALUES (7, 1, 'A', 'E')",
              }) {
             const auto r = dir.run({QStringLiteral("--sql"), QString::fromUtf8(sql)});
             ASSERT_EQ(r.code, 0) << r.err.toStdString();
         }
+        testsupport::gravaParametros(*host::openSession(dir.path("demo.db")), 7,
+                                     {{QStringLiteral("LAYOUT_EXPORTACAO_DADOS"), 1},
+                                      {QStringLiteral("ROTEIRIZAR_PEDIDOS"), QStringLiteral("A")},
+                                      {QStringLiteral("ROTEIRIZAR_PEDIDOS_FILTRO"), QStringLiteral("E")}});
     }
 
     testsupport::HostRun tela(int empresa, const QString& script) {

@@ -4,6 +4,7 @@
 
 #include "db/query.h"
 #include "host/host_database.h"
+#include "host/user_model.h"
 #include "support/parametros.h"
 
 #include <QSet>
@@ -143,6 +144,32 @@ TEST_F(BancoHost, BuilderRowStartsFromTheDefaults) {
         EXPECT_EQ(db->scalar(u"SELECT %1 FROM TARVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 9"_s.arg(QLatin1String(c.coluna))),
                   c.valor)
             << c.coluna;
+}
+
+// The demo rows: the route planners 1 to 5 and the monitoring platforms stay as they were, every
+// new-row value is there, and every code the demo sets shows its description.
+TEST_F(BancoHost, DemoRowsAreCompleteAndTheirCodesFindTheirRows) {
+    host::installDemoData(*db);
+    host::users::defineEmpresas(*db, db->scalar(u"SELECT USER FROM DUAL"_s).toString(), {1, 2, 3, 4, 5});
+    platform::db::Query q(db.get(), cp::sqlConsulta());
+    q.Open();
+    QStringList layouts;
+    for (q.First(); !q.Eof(); q.Next()) {
+        layouts << q.FieldByName(u"LAYOUT_EXPORTACAO_DADOS"_s).AsString() + q.FieldByName(u"LAYOUT_INTEGRACAO"_s).AsString();
+        const int empresa = static_cast<int>(q.FieldByName(u"CODIGO_EMPRESA"_s).AsInteger());
+        for (const auto& [coluna, valor] : cp::valoresPadrao()) {
+            if (!valor.isNull()) {
+                EXPECT_FALSE(q.FieldByName(coluna).IsNull()) << empresa << " " << qPrintable(coluna);
+            }
+        }
+        for (const auto& j : cp::colunasJuntadas()) {
+            if (!q.FieldByName(QLatin1String(j.colunaLinha)).IsNull()) {
+                EXPECT_FALSE(q.FieldByName(QLatin1String(j.nome)).IsNull()) << empresa << " " << j.nome;
+            }
+        }
+        EXPECT_FALSE(q.FieldByName(u"DESC_CATEGORIA_TRANSF"_s).IsNull()) << empresa;
+    }
+    EXPECT_EQ(layouts, (QStringList{u"3P"_s, u"5R"_s, u"2R"_s, u"4X"_s, u"1T"_s}));
 }
 
 }  // namespace
