@@ -488,8 +488,9 @@ void TF_ParametrosVendaDetalhe::pesquisaLookup(const DescritorLookup& d) {
     auto* edit = controle<platform::ui::DataEdit>(d.edit);
     edit->setFocus(Qt::OtherFocusReason);
     F_PesquisaGlobalXE->Query.setParam(QStringLiteral("EMPRESA"), empresa());
+    const QString pesquisa = d.montaPesquisa ? d.montaPesquisa(*this) : d.pesquisa;
     const QVariant valor =
-        F_PesquisaGlobalXE->Open(d.pesquisa, d.colunaResultado, d.colunaPadrao, d.operadorPadrao, pgWordSearch, {});
+        F_PesquisaGlobalXE->Open(pesquisa, d.colunaResultado, d.colunaPadrao, d.operadorPadrao, pgWordSearch, {});
     if (valor.isNull())
         return;
     escreve(d.coluna, valor);

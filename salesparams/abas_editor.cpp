@@ -22,12 +22,14 @@ const QList<AbaEditor>& abasEditor() {
         // Recepção de Produtos
 
         // ICMS
+        abaIcms(),
 
         // Crédito e Cobrança
 
         // Certificado Inspeção Sanitária
 
         // Devolução Nota de Saída
+        abaDevolucaoNotaSaida(),
 
         // Integração
 

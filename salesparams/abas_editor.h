@@ -86,6 +86,8 @@ struct DescritorLookup {
     bool soHabilitado = false;
     // A named handler instead of the variants.
     std::function<void(TF_ParametrosVendaDetalhe&, const DescritorLookup&)> tratador{};
+    // A search made when the button is clicked (it may check the row first) instead of `pesquisa`.
+    std::function<QString(TF_ParametrosVendaDetalhe&)> montaPesquisa{};
 };
 
 // An enabling routine: `teste` on, the targets enabled; off, disabled (or read-only edits with
