@@ -63,16 +63,6 @@ constexpr auto kPermissaoAgente = R"(SELECT A.*,
  WHERE A.ID_PARAMETRO = :id_parametro
  ORDER BY A.ID_PERMISSAO_TIPO_AGENTE)";
 
-// The account check; the current company's code is bound.
-constexpr auto kContaContabil = R"(SELECT POSSUI_CENTRO_CUSTO, CODIGO_CONTA_CONTABIL
-  FROM TARVO_FIS.CONTA_CONTABIL
- WHERE ATIVA = 1
-   AND VISIVEL_FINANCEIRO = 1
-   AND (CODIGO_EMPRESA = :EMPRESA_ATUAL
-        OR CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM TARVO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA_ATUAL))
-   AND TARVO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CODIGO_CONTA_CONTABIL) = 0
-   AND CONTA = :CONTA)";
-
 constexpr auto kPermiteCamara = R"(SELECT PERMITE_ENDERECAR_CAMARA FROM TARVO_PCP.PARAMETRO_BALANCA
  WHERE ESTACAO = :ESTACAO AND CODIGO_EMPRESA = :CODIGO_EMPRESA)";
 
@@ -738,17 +728,6 @@ void TF_ParametrosVendaDetalhe::Q_Permissao_AgenteBeforePost() {
     for (const QString& t : kTiposAgente)
         Q_Permissao_Agente.FieldByName(QStringLiteral("DESCRICAO_") + t)
             .setValue(Q_Permissao_Agente.FieldByName(t).AsFloat() != 0 ? QStringLiteral("Sim") : QStringLiteral("Não"));
-}
-
-TF_ParametrosVendaDetalhe::ContaContabil TF_ParametrosVendaDetalhe::consultaContaContabil(const QVariant& conta) {
-    Query q(&Global_Library->DBXConnection(), QString::fromUtf8(kContaContabil));
-    q.setParam(QStringLiteral("EMPRESA_ATUAL"), EmpresaAtual());
-    q.setParam(QStringLiteral("CONTA"), conta);
-    q.Open();
-    if (q.IsEmpty())
-        return {};
-    return {q.FieldByName(QStringLiteral("POSSUI_CENTRO_CUSTO")).AsInteger() == 1,
-            q.FieldByName(QStringLiteral("CODIGO_CONTA_CONTABIL")).Value()};
 }
 
 // ---- FormShow, saving, closing.

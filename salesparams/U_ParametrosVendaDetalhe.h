@@ -65,15 +65,6 @@ public:
     void gravaEFecha();
     void atualizaVisualizarTipoAgente();
 
-    // Account check: POSSUI_CENTRO_CUSTO (and CODIGO_CONTA_CONTABIL) of an active account visible
-    // to finance of the current company or of its branches, without children; none found counts
-    // as an account without cost centre.
-    struct ContaContabil {
-        bool possuiCentroCusto = false;
-        QVariant codigo;
-    };
-    ContaContabil consultaContaContabil(const QVariant& conta);
-
     // ---- Handlers.
     void DBLookupComboBox1CloseUp();
     void PageControl1Change();

@@ -4,6 +4,7 @@
 #include "abas_editor.h"
 
 #include "core/error.h"
+#include "rotinas_sessao.h"
 #include "db/session.h"
 
 #include <algorithm>
@@ -27,6 +28,31 @@ void recusa(EditorContext& ctx, const Recusa& r) {
     if (!r.controle.isEmpty())
         ctx.foca(r.controle, r.linhaGrade);
     throw platform::Abort();
+}
+
+namespace {
+
+// The session's company is bound as a number.
+constexpr auto kContaContabil = R"(SELECT POSSUI_CENTRO_CUSTO, CODIGO_CONTA_CONTABIL
+  FROM TARVO_FIS.CONTA_CONTABIL
+ WHERE ATIVA = 1
+   AND VISIVEL_FINANCEIRO = 1
+   AND (CODIGO_EMPRESA = :EMPRESA_ATUAL
+        OR CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM TARVO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA_ATUAL))
+   AND TARVO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CODIGO_CONTA_CONTABIL) = 0
+   AND CONTA = :CONTA)";
+
+}  // namespace
+
+ContaContabil consultaContaContabil(platform::db::Session& sessao, const QVariant& conta) {
+    Query q(&sessao, QString::fromUtf8(kContaContabil));
+    q.setParam(QStringLiteral("EMPRESA_ATUAL"), rotinas::empresaAtual(sessao));
+    q.setParam(QStringLiteral("CONTA"), conta);
+    q.Open();
+    if (q.IsEmpty())
+        return {};
+    return {q.FieldByName(QStringLiteral("POSSUI_CENTRO_CUSTO")).AsInteger() == 1,
+            q.FieldByName(QStringLiteral("CODIGO_CONTA_CONTABIL")).Value()};
 }
 
 const QStringList& passosGravacao() {

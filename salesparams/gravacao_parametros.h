@@ -43,6 +43,15 @@ QString consultaPorChave(const QString& tabela, const QString& campo, const QStr
 std::optional<QVariant> primeiraLinha(platform::db::Session& sessao, const QString& sql, const QVariant& valor,
                                       const QVariant& empresa);
 
+// The account check of "Grava": POSSUI_CENTRO_CUSTO and CODIGO_CONTA_CONTABIL of the active
+// account visible to finance, without children, of the session's company or of a company whose
+// branch it is; none found counts as an account without cost centre.
+struct ContaContabil {
+    bool possuiCentroCusto = false;
+    QVariant codigo{};
+};
+ContaContabil consultaContaContabil(platform::db::Session& sessao, const QVariant& conta);
+
 // The handler's steps, 1 to 48, by what they guard.
 const QStringList& passosGravacao();
 

@@ -30,5 +30,6 @@ void registerFormatRoutines(platform::db::RoutineRegistry& registry);
 void registerFleetRoutines(platform::db::RoutineRegistry& registry);
 void registerEntityRoutines(platform::db::RoutineRegistry& registry);
 void registerRomaneioRoutines(platform::db::RoutineRegistry& registry);
+void registerAccountingRoutines(platform::db::RoutineRegistry& registry);
 
 }  // namespace host::routines

@@ -4,6 +4,7 @@
 
 #include "U_Global_Library.h"
 #include "gravacao_parametros.h"
+#include "biblioteca_xe.h"
 #include "mensagens_editor.h"
 
 #include "core/error.h"
@@ -12,11 +13,12 @@
 using namespace Qt::StringLiterals;
 using platform::db::Query;
 
-inline void PrintTo(const QString& s, std::ostream* out) {
-    *out << '"' << s.toStdString() << '"';
-}
 
 namespace {
+
+// Texts compared as std::string, so that a failure shows them.
+std::string t(const QString& s) { return s.toStdString(); }
+std::string t(const QStringList& l) { return l.join(u'\n').toStdString(); }
 
 constexpr auto kLinha = R"(SELECT P.*, E.RAZAO_SOCIAL
   FROM TARVO_VEN.PARAMETROS P
@@ -32,8 +34,8 @@ struct GravacaoParametros : testsupport::QuarnetFixture {
         host->execute(u"DELETE FROM TARVO_VEN.PERMISSAO_TIPO_AGENTE"_s);
         host->execute(u"DELETE FROM TARVO_VEN.CONDICAO_DESCONTO"_s);
         host->execute(u"UPDATE TARVO_VEN.PARAMETROS SET VISUALIZAR_TIPO_AGENTE = 0"_s);
-        // An inactive transfer category, an active one of another operation, a carrier without entity.
-        host->execute(u"UPDATE TARVO_VEN.CATEGORIA_PEDIDO SET OPERACAO = 'V'"_s);
+        // An inactive transfer category, an active one, a carrier without entity (categories 1 and 2
+        // are of sales).
         host->execute(u"INSERT INTO TARVO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA, OPERACAO) "
                       "VALUES (90, 'TRANSFERÊNCIA ANTIGA', 0, 'R')"_s);
         host->execute(u"INSERT INTO TARVO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA, OPERACAO) "
@@ -97,7 +99,7 @@ TEST_F(GravacaoParametros, RefusesWithTheTabsMessages) {
         {"carrier of an inactive entity", {{u"SEQUENCIAL_TRANSPORTADORA"_s, 1}},
          u"UPDATE TARVO_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 31"_s, u"ERROR\t"_s + mensagens::TransportadoraInativa},
         {"carrier without entity", {{u"SEQUENCIAL_TRANSPORTADORA"_s, 9}}, {}, u"ERROR\t"_s + mensagens::TransportadoraInativa},
-        {"transfer carrier of an inactive entity", {{u"TRANSPORTADORA_TRANSFERENCIA"_s, 1}},
+        {"transfer carrier of an inactive entity", {{u"SEQUENCIAL_TRANSPORTADORA"_s, 3}, {u"TRANSPORTADORA_TRANSFERENCIA"_s, 1}},
          u"UPDATE TARVO_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 31"_s,
          u"ERROR\t"_s + mensagens::TransportadoraTransferenciaInativa},
         {"carrier 0", {{u"SEQUENCIAL_TRANSPORTADORA"_s, 0}, {u"TRANSPORTADORA_TRANSFERENCIA"_s, 0}}, {}, {}},
@@ -110,19 +112,19 @@ TEST_F(GravacaoParametros, RefusesWithTheTabsMessages) {
         Query& q = abre(1);
         for (const auto& [coluna, valor] : c.valores)
             q.FieldByName(coluna).setValue(valor);
-        EXPECT_EQ(grava(), c.mensagem) << c.caso;
+        EXPECT_EQ(t(grava()), t(c.mensagem)) << c.caso;
     }
 }
 
 TEST_F(GravacaoParametros, AStoredTransferCategoryIsNotCheckedAgainButIsFocusedWhenChanged) {
     host->execute(u"UPDATE TARVO_VEN.PARAMETROS SET CATEGORIA_TRANSFERENCIA = 90 WHERE CODIGO_EMPRESA = 1"_s);
     abre(1);
-    EXPECT_EQ(grava(), QString());
+    EXPECT_EQ(t(grava()), t(QString()));
 
     host->execute(u"UPDATE TARVO_VEN.PARAMETROS SET CATEGORIA_TRANSFERENCIA = 91 WHERE CODIGO_EMPRESA = 1"_s);
     abre(1).FieldByName(u"CATEGORIA_TRANSFERENCIA"_s).setValue(90);
-    EXPECT_EQ(grava(), u"ERROR\tAtenção! Esta categoria está desativada!"_s);
-    EXPECT_EQ(ctx->focado, u"DBEdit57"_s);
+    EXPECT_EQ(t(grava()), t(u"ERROR\tAtenção! Esta categoria está desativada!"_s));
+    EXPECT_EQ(t(ctx->focado), "DBEdit57");
 }
 
 TEST_F(GravacaoParametros, WritesTheCompanyNameAndTheAgentFlagAndKeepsThemWhenALaterStepRefuses) {
@@ -132,7 +134,7 @@ TEST_F(GravacaoParametros, WritesTheCompanyNameAndTheAgentFlagAndKeepsThemWhenAL
     empresas.Locate(u"CODIGO_EMPRESA"_s, 1);
     abre(1);
     ctx->datasets.insert(u"Q_Empresa"_s, &empresas);
-    EXPECT_EQ(grava(), QString());
+    EXPECT_EQ(t(grava()), t(QString()));
     EXPECT_EQ(linha->FieldByName(u"VISUALIZAR_TIPO_AGENTE"_s).AsInteger(), 0);
     EXPECT_EQ(linha->FieldByName(u"RAZAO_SOCIAL"_s).AsString(), u"FRIGORÍFICO BOA VISTA LTDA"_s);
 
@@ -141,13 +143,13 @@ TEST_F(GravacaoParametros, WritesTheCompanyNameAndTheAgentFlagAndKeepsThemWhenAL
     host->execute(u"INSERT INTO TARVO_VEN.CONDICAO_DESCONTO (ID_CONDICAO_DESCONTO, CODIGO_EMPRESA, CODIGO_CLIENTE) "
                   "VALUES (1, 1, 101), (2, 1, 101)"_s);
     abre(1).FieldByName(u"CONDICAO_DESCONTO"_s).setValue(u"C"_s);
-    EXPECT_EQ(grava(), u"ERROR\t"_s + mensagens::CondicaoDescontoDuplicada);
+    EXPECT_EQ(t(grava()), t(u"ERROR\t"_s + mensagens::CondicaoDescontoDuplicada));
     EXPECT_EQ(linha->FieldByName(u"VISUALIZAR_TIPO_AGENTE"_s).AsInteger(), 1);
 
     // A refusal before the step writes nothing.
     Query& q = abre(1);
     q.FieldByName(u"LIMITA_DATA_ROMANEIO"_s).setValue(1);
-    EXPECT_EQ(grava(), u"ERROR\t"_s + mensagens::DiasLimiteRomaneio);
+    EXPECT_EQ(t(grava()), t(u"ERROR\t"_s + mensagens::DiasLimiteRomaneio));
     EXPECT_FALSE(q.FieldByName(u"VISUALIZAR_TIPO_AGENTE"_s).Modified());
 }
 
@@ -157,10 +159,33 @@ TEST_F(GravacaoParametros, ASecondRowForACompanyIsRefusedFirst) {
     q.Insert();
     q.FieldByName(u"CODIGO_EMPRESA"_s).setValue(1);
     q.FieldByName(u"LIMITA_DATA_ROMANEIO"_s).setValue(1);
-    EXPECT_EQ(grava(), u"ERROR\t"_s + mensagens::EmpresaJaCadastrada);
-    EXPECT_EQ(ctx->focado, u"DBLookupComboBox1"_s);
+    EXPECT_EQ(t(grava()), t(u"ERROR\t"_s + mensagens::EmpresaJaCadastrada));
+    EXPECT_EQ(t(ctx->focado), "DBLookupComboBox1");
     q.FieldByName(u"CODIGO_EMPRESA"_s).setValue(6);
-    EXPECT_EQ(grava(), u"ERROR\t"_s + mensagens::DiasLimiteRomaneio);
+    EXPECT_EQ(t(grava()), t(u"ERROR\t"_s + mensagens::DiasLimiteRomaneio));
+}
+
+TEST_F(GravacaoParametros, TheAccountCheckSeesLeafAccountsOfTheCompanyAndOfTheCompaniesItIsBranchOf) {
+    SetEmpresaBiblioteca(1.0);
+    host->execute(u"INSERT INTO TARVO_FIS.FILIAL (CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL) VALUES (2, 1)"_s);
+    host->execute(u"INSERT INTO TARVO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, DESCRICAO, ATIVA, "
+                  "VISIVEL_FINANCEIRO, POSSUI_CENTRO_CUSTO, CODIGO_CONTA_PAI) VALUES "
+                  "(801, 1, '9.1', 'DESPESAS', 1, 1, 1, NULL), (802, 1, '9.1.1', 'FRETES', 1, 1, 1, 801), "
+                  "(803, 2, '9.2', 'DA MATRIZ', 1, 1, 0, NULL), (804, 1, '9.3', 'INATIVA', 0, 1, 1, NULL), "
+                  "(805, 1, '9.4', 'FORA DO FINANCEIRO', 1, 0, 1, NULL), (806, 3, '9.5', 'OUTRA EMPRESA', 1, 1, 1, NULL)"_s);
+    const struct {
+        const char* conta;
+        bool centroCusto;
+        QVariant codigo;
+    } casos[] = {
+        {"9.1.1", true, 802}, {"9.2", false, 803}, {"9.1", false, {}}, {"9.3", false, {}}, {"9.4", false, {}}, {"9.5", false, {}},
+    };
+    for (const auto& c : casos) {
+        const ContaContabil conta = consultaContaContabil(Global_Library->DBXConnection(), QString::fromUtf8(c.conta));
+        EXPECT_EQ(conta.possuiCentroCusto, c.centroCusto) << c.conta;
+        EXPECT_EQ(conta.codigo.toInt(), c.codigo.toInt()) << c.conta;
+        EXPECT_EQ(conta.codigo.isNull(), c.codigo.isNull()) << c.conta;
+    }
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST_F(ParametrosVendaTest, AlteraWritesOneColumnByTheKeyAndReopens) {
     EXPECT_EQ(tela->MainTable.FieldByName(u"PERCENTUAL_LIMITE_TROCA"_s).AsFloat(), 5);
     EXPECT_EQ(host->scalar(u"SELECT PERCENTUAL_LIMITE_TROCA FROM TARVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 1"_s).toDouble(), 5);
     EXPECT_NE(tela->MainTable.FieldByName(u"RAZAO_SOCIAL"_s).AsString(), u"não gravada"_s);
-    EXPECT_EQ(tela->MainTable.FieldByName(u"DESC_CATEGORIA_TRANSF"_s).AsString(), u"VENDA NORMAL"_s);
+    EXPECT_EQ(tela->MainTable.FieldByName(u"DESC_CATEGORIA_TRANSF"_s).AsString(), u"TRANSFERÊNCIA ENTRE FILIAIS"_s);
 }
 
 TEST_F(ParametrosVendaTest, NovoStartsFromTheDefaultsAndSavesTheCompanyChosen) {
@@ -167,7 +167,7 @@ TEST_F(ParametrosVendaTest, DisplayColumnsFollowTheRowsCodes) {
     tela->btnLocalizaClick();
     EXPECT_EQ(empresas().size(), 3);
     const struct { int empresa; const char* coluna; QVariant valor; } casos[] = {
-        {1, "DESC_CATEGORIA_TRANSF", u"VENDA NORMAL"_s},
+        {1, "DESC_CATEGORIA_TRANSF", u"TRANSFERÊNCIA ENTRE FILIAIS"_s},
         {3, "DESC_CATEGORIA_TRANSF", QVariant()},
         {1, "RAZAO_SOCIAL_TRANSPORTADORA", host->scalar(u"SELECT RAZAO_SOCIAL FROM TARVO_VEN.TRANSPORTADORA WHERE SEQUENCIAL_TRANSPORTADORA = 1"_s)},
         {1, "CODIGO_ESPECIE_MEIA_NOTA", u"DP"_s},

@@ -80,3 +80,20 @@ TEST_F(QuarnetNoHost, ExcluiAnsweredNoFromAScriptKeepsEveryRow) {
     EXPECT_EQ(conta(), antes);
     EXPECT_FALSE(antes.isEmpty());
 }
+
+TEST_F(QuarnetNoHost, AnInactiveCarrierKeepsTheFocusSeenFromAScript) {
+    host::openSession(pasta.path("demo.db"))->execute(QStringLiteral("UPDATE TARVO_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 31"));
+    pasta.write("s.txt", QStringLiteral("click btnAltera\n"
+                                        "on-show \"Detalhes Parâmetros Módulo de Vendas\"\n"
+                                        "set DBEdit5 1\n"
+                                        "focused ") +
+                             pasta.path("foco.txt") + QStringLiteral("\nclick B_Sair\nend\n"));
+    pasta.write("respostas.txt", QStringLiteral("No\n"));
+    const auto r = roda({QStringLiteral("--ui-script"), pasta.path("s.txt"), QStringLiteral("--answers"),
+                         pasta.path("respostas.txt")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(pasta.read("foco.txt"), QStringLiteral("DBEdit5\n"));
+    EXPECT_TRUE(pasta.read("m.txt").value_or(QString()).contains(
+        QStringLiteral("ERROR\tAtenção! Essa Transportadora (Guia Parametros Gerais) encontra-se inativada no Sistema. "
+                       "Verificar o Cadastro de Entidades! ")));
+}
