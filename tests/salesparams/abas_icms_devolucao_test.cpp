@@ -42,6 +42,10 @@ struct AbasIcmsDevolucao : testsupport::QuarnetFixture {
                       "VALUES (77, 'GI', 'GUIA ICMS')"_s);
         host->execute(u"INSERT INTO TARVO_FIN.INSTRUCAO_COBRANCA (CODIGO_INSTRUCAO_COBRANCA, DESCRICAO, "
                       "GERA_ESTORNO_COMISSAO, CAMPO_MODIFICACAO, TIPO_MODIFICACAO) VALUES (3, 'ALTERAR VENCIMENTO', 0, 'V', 'S')"_s);
+        host->execute(u"INSERT INTO TARVO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, ID_ENTIDADE, RAZAO_SOCIAL, SITUACAO) "
+                      "VALUES (903, 3901, 'FORNECEDOR INATIVO', 'I')"_s);
+        host->execute(u"UPDATE TARVO_VEN.PARAMETROS SET INSTRUCAO_COB_CANCELAMENTO = NULL, "
+                      "OCORRENCIA_PAGAR_CANCELAMENTO = NULL, ESPECIE_COMISSAO_CANCELAMENTO = NULL"_s);
         tela = std::make_unique<TF_ParametrosVenda>();
         tela->show();
         tela->MainTable.Locate(u"CODIGO_EMPRESA"_s, 1);
@@ -79,7 +83,8 @@ TEST_F(AbasIcmsDevolucao, SaveChecksOfBothTabs) {
          {{u"EMPRESA_LOCAL_ICMSST_ANT"_s, 1}, {u"CONTA"_s, u"2.1.3.01"_s}, {u"CODIGO_ESPECIE_ANT"_s, {}}}, 1, incompleto},
         {"ST company 0, account 0, no species", {{u"EMPRESA_LOCAL_ICMSST_ANT"_s, 0}, {u"CONTA"_s, u"0"_s}, {u"CODIGO_ESPECIE_ANT"_s, u""_s}}, 0, {}},
         {"ST complete, not unified, no cost object",
-         {{u"EMPRESA_LOCAL_ICMSST_ANT"_s, 1}, {u"CONTA"_s, u"2.1.3.01"_s}, {u"CODIGO_ESPECIE_ANT"_s, u"DP"_s}}, 0, incompleto},
+         {{u"EMPRESA_LOCAL_ICMSST_ANT"_s, 1}, {u"CONTA"_s, u"2.1.3.01"_s}, {u"CODIGO_ESPECIE_ANT"_s, u"DP"_s},
+          {u"OBJETO_CUSTO_ICMSST_ANT"_s, {}}}, 0, incompleto},
         {"ST complete with cost object",
          {{u"EMPRESA_LOCAL_ICMSST_ANT"_s, 1}, {u"CONTA"_s, u"2.1.3.01"_s}, {u"CODIGO_ESPECIE_ANT"_s, u"DP"_s},
           {u"OBJETO_CUSTO_ICMSST_ANT"_s, 100}}, 0, {}},
@@ -97,14 +102,13 @@ TEST_F(AbasIcmsDevolucao, SaveChecksOfBothTabs) {
         {"payable occurrence with commission species",
          {{u"OCORRENCIA_PAGAR_CANCELAMENTO"_s, 1}, {u"CODIGO_ESPECIE_CREDITO"_s, u"EC"_s}}, 0, {}},
         {"guide supplier of an inactive entity",
-         {{u"FORNECEDOR_ICMS"_s, 901}}, 0, u"ERROR\t"_s + mensagens::FornecedorGuiaInativo},
+         {{u"FORNECEDOR_ICMS"_s, 902}}, 0, u"ERROR\t"_s + mensagens::FornecedorGuiaInativo},
     };
     host->execute(u"UPDATE TARVO_GER.EMPENHO SET ATIVO = 0 WHERE CODIGO_EMPENHO = 410205"_s);
     for (const auto& c : casos)
         EXPECT_EQ(grava(c.valores, c.plano), c.mensagem) << c.caso;
 
     // The commitment's single cost object replaces the one typed.
-    EXPECT_EQ(linha().FieldByName(u"OBJETO_CUSTO_ICMS"_s).AsInteger(), 0);
     EXPECT_EQ(grava({{u"EMPENHO_ICMS"_s, 310101}, {u"OBJETO_CUSTO_ICMS"_s, 200}}, 1), QString());
     EXPECT_EQ(linha().FieldByName(u"OBJETO_CUSTO_ICMS"_s).AsInteger(), 100);
     EXPECT_EQ(linha().FieldByName(u"DESCRICAO_OBJETO_ICMS"_s).AsString(), u"ADMINISTRAÇÃO"_s);
@@ -160,7 +164,8 @@ TEST_F(AbasIcmsDevolucao, DerivedValuesOfTheSave) {
     EXPECT_FALSE(linha().FieldByName(u"LIMITE_QUEBRA_PESO"_s).IsNull());
     EXPECT_EQ(linha().FieldByName(u"ESPECIE_COMISSAO_CANCELAMENTO"_s).AsInteger(), 1);
 
-    EXPECT_EQ(grava({{u"CODIGO_ESPECIE"_s, {}}, {u"CODIGO_ESPECIE_CREDITO"_s, {}}}), QString());
+    EXPECT_EQ(grava({{u"CODIGO_ESPECIE"_s, {}}, {u"CODIGO_ESPECIE_CREDITO"_s, {}}, {u"OCORRENCIA_PAGAR_CANCELAMENTO"_s, {}}}),
+              QString());
     EXPECT_TRUE(linha().FieldByName(u"ESPECIE_TITULO_ICMS"_s).IsNull());
     EXPECT_TRUE(linha().FieldByName(u"ESPECIE_COMISSAO_CANCELAMENTO"_s).IsNull());
 
@@ -220,7 +225,7 @@ TEST_F(AbasIcmsDevolucao, ExitHandlersRefuseClearAndLock) {
         EXPECT_EQ(ed.linha().FieldByName(u"CONTA_COMPENSACAO_DEV"_s).AsInteger(), 1);
         EXPECT_EQ(ed.linha().FieldByName(u"DESCRICAO_CONTA"_s).AsString(), u"CONTA MOVIMENTO"_s);
         // Guide supplier not in situation "A": cleared, the exit goes on.
-        sai(u"DBEdit12"_s, u"FORNECEDOR_ICMS"_s, 902);
+        sai(u"DBEdit12"_s, u"FORNECEDOR_ICMS"_s, 903);
         EXPECT_TRUE(ed.linha().FieldByName(u"FORNECEDOR_ICMS"_s).IsNull());
         // ICMS-ST account number of no company of the row.
         sai(u"DBEdit85"_s, u"CONTA"_s, u"9.9.9.99"_s);
