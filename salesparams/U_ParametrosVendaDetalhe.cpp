@@ -628,9 +628,6 @@ void TF_ParametrosVendaDetalhe::montaLista(const DescritorListaUsuarios& d) {
     connect(exclui, &QToolButton::clicked, this, platform::ui::guarded(this, [this, pd] { excluiUsuario(*pd); }));
 }
 
-namespace {
-
-// Writes the list's cached change in a short transaction of its own, then reads the list again.
 void gravaLista(Query& q) {
     platform::db::Session& s = *q.session();
     try {
@@ -645,8 +642,6 @@ void gravaLista(Query& q) {
     q.Close();
     q.Open();
 }
-
-}  // namespace
 
 void TF_ParametrosVendaDetalhe::incluiUsuario(const DescritorListaUsuarios& d) {
     F_PesquisaGlobalXE->Query.setParam(QStringLiteral("EMPRESA"), empresa());

@@ -123,5 +123,8 @@ private:
     bool verificado_ = false;
 };
 extern TF_ParametrosVendaDetalhe* F_ParametrosVendaDetalhe;
+// Writes a detail dataset's cached change in a short transaction of its own, then reads it again
+// (the lists the editor writes at once).
+void gravaLista(platform::db::Query& q);
 // "S" right after a billing-grid lookup showed its not-found message.
 extern QString vMensagemLookupExibida;

@@ -27,6 +27,7 @@ const QList<AbaEditor>& abasEditor() {
         // Crédito e Cobrança
 
         // Certificado Inspeção Sanitária
+        abaCertificadoInspecao(),
 
         // Devolução Nota de Saída
         abaDevolucaoNotaSaida(),

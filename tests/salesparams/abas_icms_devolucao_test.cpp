@@ -5,12 +5,15 @@
 #include "U_Global_Library.h"
 #include "U_ParametrosVenda.h"
 #include "U_ParametrosVendaDetalhe.h"
+#include "U_ParametrosVendaDetalheCertificadoInspecao.h"
 #include "gravacao_parametros.h"
 #include "mensagens_editor.h"
 
 #include "core/error.h"
 #include "ui/data_controls.h"
 
+#include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -239,6 +242,38 @@ TEST_F(AbasIcmsDevolucao, ExitHandlersRefuseClearAndLock) {
                                    u"abortado"_s, u"WARNING\t"_s + mensagens::ContaCorrenteNaoLocalizada,
                                    u"ERROR\t"_s + mensagens::FornecedorInexistente,
                                    u"abortado"_s, u"WARNING\t"_s + mensagens::ContaDesativada, u"---"_s}));
+}
+
+// The certificate observations: the grid shows the body cut at 250 characters, the sub-form the
+// whole body, which a change writes back whole.
+TEST_F(AbasIcmsDevolucao, CertificateObservationsShowTheBodyCutButKeepItWhole) {
+    const QString corpo = QString(300, u'x');
+    host->execute(u"INSERT INTO TARVO_VEN.PARAMETROS_OBS_CERTIFICADO (ID_PARAMETROS_OBS_CERTIFICADO, CODIGO_EMPRESA, "
+                  "OBSERVACAO_GERAL, OBSERVACAO_CORPO) VALUES (1, 1, 'GERAL', '"_s + corpo + u"')"_s);
+    QString vistoNaGrade, vistoNoMemo;
+    dialogos.setOnShown([&](QWidget& w) {
+        if (auto* sub = qobject_cast<TF_ParametrosVendaDetalheCertificadoInspecao*>(&w)) {
+            vistoNoMemo = sub->DBMemo2->toPlainText();
+            sub->DBMemo1->setPlainText(u"GERAL ALTERADA"_s);
+            sub->B_Grava->click();
+            return;
+        }
+        TF_ParametrosVendaDetalhe& ed = *F_ParametrosVendaDetalhe;
+        auto* grade = ed.controle<QTableView>(u"DBGrid3"_s);
+        const auto* m = grade->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == u"Observação Corpo"_s)
+                vistoNaGrade = m->index(0, c).data().toString();
+        ed.controle<QPushButton>(u"b_ModificaObs"_s)->click();
+        ed.linha().Cancel();
+        ed.close();
+    });
+    tela->btnAltera->click();
+    EXPECT_EQ(vistoNaGrade, QString(250, u'x'));
+    EXPECT_EQ(vistoNoMemo, corpo);
+    EXPECT_EQ(host->scalar(u"SELECT OBSERVACAO_GERAL FROM TARVO_VEN.PARAMETROS_OBS_CERTIFICADO"_s).toString(),
+              u"GERAL ALTERADA"_s);
+    EXPECT_EQ(host->scalar(u"SELECT OBSERVACAO_CORPO FROM TARVO_VEN.PARAMETROS_OBS_CERTIFICADO"_s).toString(), corpo);
 }
 
 }  // namespace
