@@ -399,54 +399,44 @@ void TF_ParametrosVendaDetalhe::montaCampo(const DescritorCampo& c) {
         h->addWidget(new QLabel(c.caption, linhaCampo));
     QWidget* w = nullptr;
     platform::ui::DataControl* dc = nullptr;
+    const auto cria = [&](auto* controle) {
+        w = controle;
+        dc = controle;
+        return controle;
+    };
     switch (c.tipo) {
     case TipoCampo::Texto:
     case TipoCampo::Numero:
     case TipoCampo::Hora: {
-        auto* edit = c.tipo == TipoCampo::Hora ? new platform::ui::DataHourEdit(linhaCampo) : new platform::ui::DataEdit(linhaCampo);
+        auto* edit = cria(c.tipo == TipoCampo::Hora ? new platform::ui::DataHourEdit(linhaCampo)
+                                                    : new platform::ui::DataEdit(linhaCampo));
         if (c.tamanho > 0)
             edit->setMaxLength(c.tamanho);
         edit->setUpperCase(c.maiusculas);
-        w = edit;
-        dc = edit;
         break;
     }
-    case TipoCampo::Data: {
-        auto* d = new platform::ui::DataDateEdit(linhaCampo);
-        w = d;
-        dc = d;
+    case TipoCampo::Data:
+        cria(new platform::ui::DataDateEdit(linhaCampo));
         break;
-    }
-    case TipoCampo::Memo: {
-        auto* m = new platform::ui::DataMemo(linhaCampo);
-        w = m;
-        dc = m;
+    case TipoCampo::Memo:
+        cria(new platform::ui::DataMemo(linhaCampo));
         break;
-    }
     case TipoCampo::Marcador: {
-        auto* m = new platform::ui::DataCheckBox(linhaCampo);
+        auto* m = cria(new platform::ui::DataCheckBox(linhaCampo));
         m->setText(c.caption);
         if (c.valores.size() == 2)
             m->setStoredValues(c.valores[0], c.valores[1]);
-        w = m;
-        dc = m;
         break;
     }
     case TipoCampo::Opcoes: {
-        auto* g = new platform::ui::DataRadioGroup(linhaCampo);
+        auto* g = cria(new platform::ui::DataRadioGroup(linhaCampo));
         g->setTitle(c.caption);
         g->setItems(c.itens, c.valores);
-        w = g;
-        dc = g;
         break;
     }
-    case TipoCampo::Rotulo: {
-        auto* l = new platform::ui::DataLabel(linhaCampo);
-        l->setDisplayFormat(c.mascara);
-        w = l;
-        dc = l;
+    case TipoCampo::Rotulo:
+        cria(new platform::ui::DataLabel(linhaCampo))->setDisplayFormat(c.mascara);
         break;
-    }
     }
     w->setObjectName(c.nome);
     w->setToolTip(c.dica);

@@ -91,14 +91,24 @@ DescritorLookup lookup(const QString& coluna, const QString& edit, const QString
     return l;
 }
 
+// A list of the tab; `nome` names its grid and buttons ("" for a list shown on another tab).
 DescritorListaUsuarios lista(const QString& dataset, const QString& tabela, const QString& chave,
-                             const QString& sequencia) {
+                             const QString& sequencia, const QString& caption = {}, const QString& grupo = {},
+                             const QString& nome = {}) {
     DescritorListaUsuarios l;
     l.dataset = dataset;
     l.tabela = tabela;
     l.chave = chave;
     l.sequencia = sequencia;
     l.pesquisa = usuariosSemPermissao(tabela);
+    if (!nome.isEmpty()) {
+        l.local = QStringLiteral("paginaPermissoes");
+        l.caption = caption;
+        l.grupo = grupo;
+        l.grade = QStringLiteral("grade") + nome;
+        l.botaoInclui = QStringLiteral("inclui") + nome;
+        l.botaoExclui = QStringLiteral("exclui") + nome;
+    }
     return l;
 }
 
@@ -108,7 +118,7 @@ AbaEditor abaParametrosGerais() {
     const QString aba = QStringLiteral("TabSheet2");
     const QString transf = QStringLiteral("paginaTransferencia");
     const QString preCadastro = QStringLiteral("paginaPreCadastroCliente");
-    const QString permissoes = QStringLiteral("paginaPermissoes");
+    const QString permissoes = QStringLiteral("paginaPermissoes");  // the user lists' page
 
     AbaEditor a;
     a.pagina = aba;
@@ -190,24 +200,16 @@ AbaEditor abaParametrosGerais() {
          .cores = true},
     };
 
-    DescritorListaUsuarios cancelamento =
+    const DescritorListaUsuarios cancelamento =
         lista(QStringLiteral("Q_CancelamentoRomaneio"), QStringLiteral("TARVO_VEN.PERMISSAO_CANCELAR_ROMANEIO"),
-              QStringLiteral("ID_PERMISSAO_CANCELAR_ROMANEIO"), QStringLiteral("TARVO_VEN.SQ_PERMISSAO_CANCELAR_ROMANEIO"));
-    cancelamento.local = permissoes;
-    cancelamento.caption = QStringLiteral("Cancelamento de Romaneio");
-    cancelamento.grupo = QStringLiteral("GBX_CancelRomaneio");
-    cancelamento.grade = QStringLiteral("gradeCancelamentoRomaneio");
-    cancelamento.botaoInclui = QStringLiteral("incluiCancelamentoRomaneio");
-    cancelamento.botaoExclui = QStringLiteral("excluiCancelamentoRomaneio");
-    DescritorListaUsuarios remocao =
+              QStringLiteral("ID_PERMISSAO_CANCELAR_ROMANEIO"), QStringLiteral("TARVO_VEN.SQ_PERMISSAO_CANCELAR_ROMANEIO"),
+              QStringLiteral("Cancelamento de Romaneio"), QStringLiteral("GBX_CancelRomaneio"),
+              QStringLiteral("CancelamentoRomaneio"));
+    const DescritorListaUsuarios remocao =
         lista(QStringLiteral("Q_RemocaoPedido"), QStringLiteral("TARVO_VEN.PERMISSAO_REMOVER_PEDIDO_ROM"),
-              QStringLiteral("ID_PERMISSAO_REMOV_PEDIDO_ROM"), QStringLiteral("TARVO_VEN.SQ_PERMISSAO_REMOV_PEDIDO_ROM"));
-    remocao.local = permissoes;
-    remocao.caption = QStringLiteral("Remoção Pedidos Romaneio");
-    remocao.grupo = QStringLiteral("GBX_RemocaoPedidos");
-    remocao.grade = QStringLiteral("gradeRemocaoPedido");
-    remocao.botaoInclui = QStringLiteral("incluiRemocaoPedido");
-    remocao.botaoExclui = QStringLiteral("excluiRemocaoPedido");
+              QStringLiteral("ID_PERMISSAO_REMOV_PEDIDO_ROM"), QStringLiteral("TARVO_VEN.SQ_PERMISSAO_REMOV_PEDIDO_ROM"),
+              QStringLiteral("Remoção Pedidos Romaneio"), QStringLiteral("GBX_RemocaoPedidos"),
+              QStringLiteral("RemocaoPedido"));
     // Its grid and buttons are on "Recepção de Produtos".
     const DescritorListaUsuarios controleVida =
         lista(QStringLiteral("Q_PermissoesControleVida"), QStringLiteral("TARVO_VEN.PERMISSAO_CONTROLE_VIDA_RECEP"),

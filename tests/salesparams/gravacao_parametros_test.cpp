@@ -19,7 +19,6 @@ namespace {
 
 // Texts compared as std::string, so that a failure shows them.
 std::string t(const QString& s) { return s.toStdString(); }
-std::string t(const QStringList& l) { return l.join(u'\n').toStdString(); }
 
 // The list's row query (row and display columns) for one company.
 QString linhaDaEmpresa() {

@@ -36,12 +36,7 @@ struct EditorParametros : testsupport::QuarnetFixture {
     void SetUp() override {
         conectaAna();
         lista = std::make_unique<TF_ParametrosVenda>();
-        lista->MainTable.StatementLog = [this](const QString& sql, const platform::db::Params& p) {
-            QString linha = sql;
-            for (const QString& nome : p.names())
-                linha += u" | "_s + nome + u"="_s + p.value(nome).toString();
-            comandos << linha;
-        };
+        registraComandos(lista->MainTable, comandos);
         lista->show();
         dialogos.setOnShown([this](QWidget& w) {
             if (auto* ed = qobject_cast<TF_ParametrosVendaDetalhe*>(&w)) {

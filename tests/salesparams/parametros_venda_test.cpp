@@ -5,6 +5,7 @@
 #include "U_ParametrosVendaDetalhe.h"
 
 #include "support/parametros.h"
+#include "ui/data_controls.h"
 #include "ui/query_grid_model.h"
 
 #include <QTableView>
@@ -22,12 +23,7 @@ struct ParametrosVendaTest : testsupport::QuarnetFixture {
     void SetUp() override {
         conectaAna();
         tela = std::make_unique<TF_ParametrosVenda>();
-        tela->MainTable.StatementLog = [this](const QString& sql, const platform::db::Params& p) {
-            QString linha = sql;
-            for (const QString& nome : p.names())
-                linha += u" | "_s + nome + u"="_s + p.value(nome).toString();
-            comandos << linha;
-        };
+        registraComandos(tela->MainTable, comandos);
         tela->show();
     }
 
@@ -234,6 +230,13 @@ TEST_F(ParametrosVendaTest, UpdateFlagsAndDisplayFormatsAfterOpen) {
     EXPECT_EQ(q.FieldByName(u"VALOR_MINIMO_BOLETO"_s).DisplayFormat(), u"R$###,###,##0.00"_s);
     EXPECT_EQ(q.FieldByName(u"PESO_MEDIO_GANCHO"_s).DisplayFormat(), u"###,###,##0.000"_s);
     EXPECT_EQ(q.FieldByName(u"ESPECIE"_s).DisplayFormat(), QString());
+
+    // A label without a mask of its own shows the field with the field's.
+    host->execute(u"UPDATE TARVO_VEN.PARAMETROS SET VALOR_MINIMO_BOLETO = 1234.5 WHERE CODIGO_EMPRESA = 1"_s);
+    tela->btnLocalizaClick();
+    platform::ui::DataLabel rotulo;
+    rotulo.setDataSource(&tela->MainTable, u"VALOR_MINIMO_BOLETO"_s);
+    EXPECT_EQ(rotulo.text(), u"R$1.234,50"_s);
 }
 
 TEST_F(ParametrosVendaTest, ObservationViewReadsTheCurrentCompany) {

@@ -6,6 +6,7 @@
 #include "biblioteca_xe.h"
 
 #include "core/clock.h"
+#include "db/query.h"
 #include "db/routine_registry.h"
 #include "host/host_database.h"
 #include "host/user_model.h"
@@ -56,6 +57,16 @@ struct QuarnetFixture : ::testing::Test {
             .toUtf8();
     }
     void conectaAna() { DBSyncXEBiblioteca(texto(QStringLiteral("a=b c")).constData()); }
+
+    // Each statement that applies `q`'s updates goes to `comandos` as "SQL | NAME=value ...".
+    static void registraComandos(platform::db::Query& q, QStringList& comandos) {
+        q.StatementLog = [&comandos](const QString& sql, const platform::db::Params& p) {
+            QString linha = sql;
+            for (const QString& nome : p.names())
+                linha += QStringLiteral(" | ") + nome + QLatin1Char('=') + p.value(nome).toString();
+            comandos << linha;
+        };
+    }
 
     // The calls made on the plug-in's connection, by name.
     QStringList chamadasDoPlugin() const {
