@@ -523,6 +523,12 @@ void TF_ParametrosVendaDetalhe::saiLookup(const DescritorLookup& d) {
     }
 }
 
+void TF_ParametrosVendaDetalhe::saiComoDeclarado(const DescritorLookup& d) {
+    DescritorLookup base = d;
+    base.tratador = {};
+    saiLookup(base);
+}
+
 void TF_ParametrosVendaDetalhe::ligaRegra(const RegraHabilitacao& r) {
     if (r.motor.isEmpty())
         return;

@@ -77,6 +77,8 @@ public:
     // The search button of a declared lookup, and its edit's exit handler.
     void pesquisaLookup(const DescritorLookup& d);
     void saiLookup(const DescritorLookup& d);
+    // The declared exit variant of a lookup whose handler adds to it.
+    void saiComoDeclarado(const DescritorLookup& d);
     // Add and remove of a declared user list.
     void incluiUsuario(const DescritorListaUsuarios& d);
     void excluiUsuario(const DescritorListaUsuarios& d);

@@ -59,29 +59,12 @@ const QString kPagina = QStringLiteral("TabSheet24");
 DescritorLookup estrita(const QString& coluna, const QString& edit, const QString& botao, const QString& rotulo,
                         const QString& descricao, const QString& pesquisa, int saida, const QString& tabela,
                         const QString& campo, const QString& chave, const QString& condicao, const QString& mensagem) {
-    DescritorLookup l;
-    l.coluna = coluna;
-    l.edit = edit;
-    l.botao = botao;
-    l.rotulo = rotulo;
-    l.colunaDescricao = descricao;
-    l.pesquisa = pesquisa;
-    l.colunaResultado = 1;
+    DescritorLookup l =
+        lookupPorChave(coluna, edit, botao, rotulo, descricao, pesquisa, saida, tabela, campo, chave, condicao);
     l.colunaPadrao = 1;
     l.operadorPadrao = 2;
-    l.saida = saida;
-    l.tabela = tabela;
-    l.campo = campo;
-    l.chave = chave;
-    l.condicao = condicao;
     l.mensagem = mensagem;
     return l;
-}
-
-void saiComoDeclarado(TF_ParametrosVendaDetalhe& ed, const DescritorLookup& d) {
-    DescritorLookup base = d;
-    base.tratador = {};
-    ed.saiLookup(base);
 }
 
 // retornaContaCorrente: the company's bank account with the number, 0 when there is none.
@@ -193,7 +176,7 @@ AbaEditor abaDevolucaoNotaSaida() {
                                         QStringLiteral("campo_modificacao = 'A' and  tipo_modificacao  = 'S'"),
                                         mensagens::InstrucaoInvalida);
     instrucao.tratador = [](TF_ParametrosVendaDetalhe& ed, const DescritorLookup& d) {
-        saiComoDeclarado(ed, d);
+        ed.saiComoDeclarado(d);
         const auto codigo = ed.campo(d.coluna);
         if (codigo.IsNull())
             return;
@@ -216,7 +199,7 @@ AbaEditor abaDevolucaoNotaSaida() {
                                       mensagens::EspecieCreditoInvalida);
     especie.tratador = [](TF_ParametrosVendaDetalhe& ed, const DescritorLookup& d) {
         try {
-            saiComoDeclarado(ed, d);
+            ed.saiComoDeclarado(d);
         } catch (const platform::Abort&) {
             ed.escreve(QStringLiteral("ESPECIE_COMISSAO_CANCELAMENTO"), {});
             throw;

@@ -169,13 +169,6 @@ QString pesquisaObjetos(TF_ParametrosVendaDetalhe& ed, const ObjetosDaConta& o, 
         .arg(cabecalho);
 }
 
-// Runs the declared variant of a lookup whose handler adds to it.
-void saiComoDeclarado(TF_ParametrosVendaDetalhe& ed, const DescritorLookup& d) {
-    DescritorLookup base = d;
-    base.tratador = {};
-    ed.saiLookup(base);
-}
-
 // Exit of the guide's supplier.
 void saiFornecedor(TF_ParametrosVendaDetalhe& ed, const DescritorLookup& d) {
     const auto codigo = ed.campo(d.coluna);
@@ -236,17 +229,7 @@ void saiConta(TF_ParametrosVendaDetalhe& ed, const DescritorLookup& d) {
 DescritorLookup lookup(const QString& coluna, const QString& edit, const QString& botao, const QString& rotulo,
                        const QString& descricao, const QString& pesquisa, int saida, const QString& tabela,
                        const QString& campo, const QString& chave, int resultado, int padrao, int operador) {
-    DescritorLookup l;
-    l.coluna = coluna;
-    l.edit = edit;
-    l.botao = botao;
-    l.rotulo = rotulo;
-    l.colunaDescricao = descricao;
-    l.pesquisa = pesquisa;
-    l.saida = saida;
-    l.tabela = tabela;
-    l.campo = campo;
-    l.chave = chave;
+    DescritorLookup l = lookupPorChave(coluna, edit, botao, rotulo, descricao, pesquisa, saida, tabela, campo, chave);
     l.colunaResultado = resultado;
     l.colunaPadrao = padrao;
     l.operadorPadrao = operador;
@@ -319,7 +302,7 @@ AbaEditor abaIcms() {
                                      QString::fromUtf8(kEmpenhos), IgnoraNulo, QStringLiteral("TARVO_GER.EMPENHO"),
                                      QStringLiteral("DESCRICAO"), QStringLiteral("CODIGO_EMPENHO"), 1, 2, 2);
     empenho.tratador = [](TF_ParametrosVendaDetalhe& ed, const DescritorLookup& d) {
-        saiComoDeclarado(ed, d);
+        ed.saiComoDeclarado(d);
         if (ed.plano_contas_unificado == 1) {
             Query proprio;
             verificaObjetos(ed, guia(), ed.campo(QStringLiteral("EMPENHO_ICMS")).Value(), proprio);

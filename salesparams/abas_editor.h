@@ -90,6 +90,12 @@ struct DescritorLookup {
     std::function<QString(TF_ParametrosVendaDetalhe&)> montaPesquisa{};
 };
 
+// A lookup whose description is `campo` of `tabela` by `chave` [AND condicao], shown in `rotulo`
+// from the row's `descricao`; the search and its columns are set after when they differ.
+DescritorLookup lookupPorChave(const QString& coluna, const QString& edit, const QString& botao, const QString& rotulo,
+                               const QString& descricao, const QString& pesquisa, int saida, const QString& tabela,
+                               const QString& campo, const QString& chave, const QString& condicao = {});
+
 // An enabling routine: `teste` on, the targets enabled; off, disabled (or read-only edits with
 // button-face colour when `somenteLeitura`), and in edit or insert `limpa` cleared. `motor`
 // names the check box whose user click runs the routine.
