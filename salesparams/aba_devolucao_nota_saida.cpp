@@ -60,7 +60,7 @@ DescritorLookup estrita(const QString& coluna, const QString& edit, const QStrin
                         const QString& descricao, const QString& pesquisa, int saida, const QString& tabela,
                         const QString& campo, const QString& chave, const QString& condicao, const QString& mensagem) {
     DescritorLookup l =
-        lookupPorChave(coluna, edit, botao, rotulo, descricao, pesquisa, saida, tabela, campo, chave, condicao);
+        lookup(coluna, edit, botao, rotulo, descricao, pesquisa, saida, tabela, campo, chave, condicao);
     l.colunaPadrao = 1;
     l.operadorPadrao = 2;
     l.mensagem = mensagem;

@@ -226,10 +226,10 @@ void saiConta(TF_ParametrosVendaDetalhe& ed, const DescritorLookup& d) {
         recusa(mensagens::ContaNaoFinanceiro);
 }
 
-DescritorLookup lookup(const QString& coluna, const QString& edit, const QString& botao, const QString& rotulo,
+DescritorLookup lookupComColunas(const QString& coluna, const QString& edit, const QString& botao, const QString& rotulo,
                        const QString& descricao, const QString& pesquisa, int saida, const QString& tabela,
                        const QString& campo, const QString& chave, int resultado, int padrao, int operador) {
-    DescritorLookup l = lookupPorChave(coluna, edit, botao, rotulo, descricao, pesquisa, saida, tabela, campo, chave);
+    DescritorLookup l = lookup(coluna, edit, botao, rotulo, descricao, pesquisa, saida, tabela, campo, chave);
     l.colunaResultado = resultado;
     l.colunaPadrao = padrao;
     l.operadorPadrao = operador;
@@ -291,13 +291,13 @@ AbaEditor abaIcms() {
         campo(receber, QStringLiteral("Dias para o Vencimento"), QStringLiteral("DBEdit98"), QStringLiteral("DIA_VENCIMENTO_TITULO"), TipoCampo::Numero),
     };
 
-    DescritorLookup fornecedor = lookup(QStringLiteral("FORNECEDOR_ICMS"), QStringLiteral("DBEdit12"), QStringLiteral("SpeedButton3"),
+    DescritorLookup fornecedor = lookupComColunas(QStringLiteral("FORNECEDOR_ICMS"), QStringLiteral("DBEdit12"), QStringLiteral("SpeedButton3"),
                                         QStringLiteral("DBText13"), QStringLiteral("RAZAO_SOCIAL_FORNECEDOR_ICMS"),
                                         QString::fromUtf8(kFornecedores), Simples, QStringLiteral("TARVO_MAT.FORNECEDOR"),
                                         QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("CODIGO_FORNECEDOR"), 1, 2, 1);
     fornecedor.condicao = QStringLiteral("SITUACAO = 'A' ");
     fornecedor.tratador = saiFornecedor;
-    DescritorLookup empenho = lookup(QStringLiteral("EMPENHO_ICMS"), QStringLiteral("DBEdit14"), QStringLiteral("SpeedButton4"),
+    DescritorLookup empenho = lookupComColunas(QStringLiteral("EMPENHO_ICMS"), QStringLiteral("DBEdit14"), QStringLiteral("SpeedButton4"),
                                      QStringLiteral("DBText14"), QStringLiteral("DESCRICAO_EMPENHO_ICMS"),
                                      QString::fromUtf8(kEmpenhos), IgnoraNulo, QStringLiteral("TARVO_GER.EMPENHO"),
                                      QStringLiteral("DESCRICAO"), QStringLiteral("CODIGO_EMPENHO"), 1, 2, 2);
@@ -308,7 +308,7 @@ AbaEditor abaIcms() {
             verificaObjetos(ed, guia(), ed.campo(QStringLiteral("EMPENHO_ICMS")).Value(), proprio);
         }
     };
-    DescritorLookup objetoGuia = lookup(QStringLiteral("OBJETO_CUSTO_ICMS"), QStringLiteral("DBEdit15"), QStringLiteral("SpeedButton6"),
+    DescritorLookup objetoGuia = lookupComColunas(QStringLiteral("OBJETO_CUSTO_ICMS"), QStringLiteral("DBEdit15"), QStringLiteral("SpeedButton6"),
                                         QStringLiteral("DBText15"), QStringLiteral("DESCRICAO_OBJETO_ICMS"), {}, IgnoraNulo,
                                         QStringLiteral("TARVO_GER.OBJETO_CUSTO"), QStringLiteral("DESCRICAO"),
                                         QStringLiteral("CODIGO_OBJETO_CUSTO"), 1, 2, 2);
@@ -317,19 +317,19 @@ AbaEditor abaIcms() {
         return pesquisaObjetos(ed, guia(), ed.campo(QStringLiteral("EMPENHO_ICMS")).Value(),
                                QStringLiteral("/*PRG#4512*/ G.CODIGO_OBJETO_CUSTO AS \"Código\", G.DESCRICAO AS \"Objeto de Custo\""));
     };
-    DescritorLookup empresaLocal = lookup(QStringLiteral("EMPRESA_LOCAL_ICMSST_ANT"), QStringLiteral("DBEdit88"),
+    DescritorLookup empresaLocal = lookupComColunas(QStringLiteral("EMPRESA_LOCAL_ICMSST_ANT"), QStringLiteral("DBEdit88"),
                                           QStringLiteral("b_empresaLocal"), QStringLiteral("DBText88"),
                                           QStringLiteral("EMPRESA_ICMS_ANT"), QString::fromUtf8(kEmpresas), Simples,
                                           QStringLiteral("TARVO_FIS.EMPRESA"), QStringLiteral("RAZAO_SOCIAL"),
                                           QStringLiteral("CODIGO_EMPRESA"), 1, 1, 2);
-    DescritorLookup conta = lookup(QStringLiteral("CONTA"), QStringLiteral("DBEdit85"), QStringLiteral("b_empenho_ant"),
+    DescritorLookup conta = lookupComColunas(QStringLiteral("CONTA"), QStringLiteral("DBEdit85"), QStringLiteral("b_empenho_ant"),
                                    QStringLiteral("DBText85"), QStringLiteral("NOME_CONTA_ICMS_ANT"),
                                    QString::fromUtf8(kContas).arg(QString::fromUtf8(kDaEmpresa)), Simples,
                                    QStringLiteral("TARVO_FIS.CONTA_CONTABIL"), QStringLiteral("DESCRICAO"),
                                    QStringLiteral("CONTA"), 2, 2, 1);
     conta.condicao = QString::fromUtf8(kDaEmpresa);
     conta.tratador = saiConta;
-    DescritorLookup objetoSt = lookup(QStringLiteral("OBJETO_CUSTO_ICMSST_ANT"), QStringLiteral("DBEdit86"),
+    DescritorLookup objetoSt = lookupComColunas(QStringLiteral("OBJETO_CUSTO_ICMSST_ANT"), QStringLiteral("DBEdit86"),
                                       QStringLiteral("b_objeto_custo"), QStringLiteral("DBText86"),
                                       QStringLiteral("NOME_OBJETO_CST_ANT"), {}, IgnoraNulo,
                                       QStringLiteral("TARVO_GER.OBJETO_CUSTO"), QStringLiteral("DESCRICAO"),
@@ -343,13 +343,13 @@ AbaEditor abaIcms() {
         fornecedor,
         empenho,
         objetoGuia,
-        lookup(QStringLiteral("CODIGO_ESPECIE"), QStringLiteral("DBEdit17"), QStringLiteral("SpeedButton7"), QStringLiteral("DBText17"),
+        lookupComColunas(QStringLiteral("CODIGO_ESPECIE"), QStringLiteral("DBEdit17"), QStringLiteral("SpeedButton7"), QStringLiteral("DBText17"),
                QStringLiteral("DESCRICAO_ESPECIE_ICMS"), QString::fromUtf8(kEspecies), IgnoraNulo,
                QStringLiteral("TARVO_FIN.ESPECIE_TITULO"), QStringLiteral("DESCRICAO"), QStringLiteral("CODIGO_ESPECIE"), 1, 1, 2),
         empresaLocal,
         conta,
         objetoSt,
-        lookup(QStringLiteral("CODIGO_ESPECIE_ANT"), QStringLiteral("DBEdit87"), QStringLiteral("b_especie_ant"),
+        lookupComColunas(QStringLiteral("CODIGO_ESPECIE_ANT"), QStringLiteral("DBEdit87"), QStringLiteral("b_especie_ant"),
                QStringLiteral("DBText87"), QStringLiteral("DESCRICAO_ESPECIE_ANT"), QString::fromUtf8(kEspecies), IgnoraNulo,
                QStringLiteral("TARVO_FIN.ESPECIE_TITULO"), QStringLiteral("DESCRICAO"), QStringLiteral("CODIGO_ESPECIE"), 1, 1, 2),
     };

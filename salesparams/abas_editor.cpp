@@ -37,21 +37,3 @@ const QList<AbaEditor>& abasEditor() {
     };
     return abas;
 }
-
-DescritorLookup lookupPorChave(const QString& coluna, const QString& edit, const QString& botao, const QString& rotulo,
-                               const QString& descricao, const QString& pesquisa, int saida, const QString& tabela,
-                               const QString& campo, const QString& chave, const QString& condicao) {
-    DescritorLookup l;
-    l.coluna = coluna;
-    l.edit = edit;
-    l.botao = botao;
-    l.rotulo = rotulo;
-    l.colunaDescricao = descricao;
-    l.pesquisa = pesquisa;
-    l.saida = saida;
-    l.tabela = tabela;
-    l.campo = campo;
-    l.chave = chave;
-    l.condicao = condicao;
-    return l;
-}

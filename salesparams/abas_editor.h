@@ -90,11 +90,13 @@ struct DescritorLookup {
     std::function<QString(TF_ParametrosVendaDetalhe&)> montaPesquisa{};
 };
 
-// A lookup whose description is `campo` of `tabela` by `chave` [AND condicao], shown in `rotulo`
-// from the row's `descricao`; the search and its columns are set after when they differ.
-DescritorLookup lookupPorChave(const QString& coluna, const QString& edit, const QString& botao, const QString& rotulo,
-                               const QString& descricao, const QString& pesquisa, int saida, const QString& tabela,
-                               const QString& campo, const QString& chave, const QString& condicao = {});
+// A lookup with its description: SELECT campo FROM tabela WHERE chave = :VALOR [AND condicao].
+inline DescritorLookup lookup(const QString& coluna, const QString& edit, const QString& botao, const QString& rotulo,
+                              const QString& colunaDescricao, const QString& pesquisa, int saida, const QString& tabela,
+                              const QString& campo, const QString& chave, const QString& condicao = {}) {
+    return {.coluna = coluna, .edit = edit, .botao = botao, .rotulo = rotulo, .colunaDescricao = colunaDescricao,
+            .pesquisa = pesquisa, .saida = saida, .tabela = tabela, .campo = campo, .chave = chave, .condicao = condicao};
+}
 
 // An enabling routine: `teste` on, the targets enabled; off, disabled (or read-only edits with
 // button-face colour when `somenteLeitura`), and in edit or insert `limpa` cleared. `motor`
