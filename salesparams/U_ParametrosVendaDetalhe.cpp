@@ -488,8 +488,9 @@ void TF_ParametrosVendaDetalhe::pesquisaLookup(const DescritorLookup& d) {
     auto* edit = controle<platform::ui::DataEdit>(d.edit);
     edit->setFocus(Qt::OtherFocusReason);
     F_PesquisaGlobalXE->Query.setParam(QStringLiteral("EMPRESA"), empresa());
+    const QString pesquisa = d.montaPesquisa ? d.montaPesquisa(*this) : d.pesquisa;
     const QVariant valor =
-        F_PesquisaGlobalXE->Open(d.pesquisa, d.colunaResultado, d.colunaPadrao, d.operadorPadrao, pgWordSearch, {});
+        F_PesquisaGlobalXE->Open(pesquisa, d.colunaResultado, d.colunaPadrao, d.operadorPadrao, pgWordSearch, {});
     if (valor.isNull())
         return;
     escreve(d.coluna, valor);
@@ -540,6 +541,12 @@ void TF_ParametrosVendaDetalhe::saiLookup(const DescritorLookup& d) {
             throw platform::Abort();
         }
     }
+}
+
+void TF_ParametrosVendaDetalhe::saiComoDeclarado(const DescritorLookup& d) {
+    DescritorLookup base = d;
+    base.tratador = {};
+    saiLookup(base);
 }
 
 void TF_ParametrosVendaDetalhe::ligaRegra(const RegraHabilitacao& r) {
@@ -637,9 +644,6 @@ void TF_ParametrosVendaDetalhe::montaLista(const DescritorListaUsuarios& d) {
     connect(exclui, &QToolButton::clicked, this, platform::ui::guarded(this, [this, pd] { excluiUsuario(*pd); }));
 }
 
-namespace {
-
-// Writes the list's cached change in a short transaction of its own, then reads the list again.
 void gravaLista(Query& q) {
     platform::db::Session& s = *q.session();
     try {
@@ -654,8 +658,6 @@ void gravaLista(Query& q) {
     q.Close();
     q.Open();
 }
-
-}  // namespace
 
 void TF_ParametrosVendaDetalhe::incluiUsuario(const DescritorListaUsuarios& d) {
     F_PesquisaGlobalXE->Query.setParam(QStringLiteral("EMPRESA"), empresa());

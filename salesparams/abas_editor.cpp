@@ -22,13 +22,16 @@ const QList<AbaEditor>& abasEditor() {
         // Recepção de Produtos
 
         // ICMS
+        abaIcms(),
 
         // Crédito e Cobrança
         abaCreditoCobranca(),
 
         // Certificado Inspeção Sanitária
+        abaCertificadoInspecao(),
 
         // Devolução Nota de Saída
+        abaDevolucaoNotaSaida(),
 
         // Integração
 

@@ -95,6 +95,8 @@ struct DescritorLookup {
     bool soHabilitado = false;
     // A named handler instead of the variants.
     std::function<void(TF_ParametrosVendaDetalhe&, const DescritorLookup&)> tratador{};
+    // A search made when the button is clicked (it may check the row first) instead of `pesquisa`.
+    std::function<QString(TF_ParametrosVendaDetalhe&)> montaPesquisa{};
 };
 
 // A lookup with its description: SELECT campo FROM tabela WHERE chave = :VALOR [AND condicao].

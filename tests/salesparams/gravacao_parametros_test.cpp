@@ -3,6 +3,7 @@
 #include "quarnet_fixture.h"
 
 #include "U_Global_Library.h"
+#include "catalogo_parametros.h"
 #include "gravacao_parametros.h"
 #include "biblioteca_xe.h"
 #include "mensagens_editor.h"
@@ -19,10 +20,11 @@ namespace {
 // Texts compared as std::string, so that a failure shows them.
 std::string t(const QString& s) { return s.toStdString(); }
 
-constexpr auto kLinha = R"(SELECT P.*, E.RAZAO_SOCIAL
-  FROM TARVO_VEN.PARAMETROS P
- INNER JOIN TARVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA
- WHERE P.CODIGO_EMPRESA = :EMPRESA)";
+// The list's row query (row and display columns) for one company.
+QString linhaDaEmpresa() {
+    return catalogo_parametros::sqlConsulta().replace(u" ORDER BY P.CODIGO_EMPRESA"_s,
+                                                      u" AND P.CODIGO_EMPRESA = :EMPRESA"_s);
+}
 
 struct GravacaoParametros : testsupport::QuarnetFixture {
     std::unique_ptr<Query> linha;
@@ -44,7 +46,7 @@ struct GravacaoParametros : testsupport::QuarnetFixture {
     }
 
     Query& abre(int empresa) {
-        linha = std::make_unique<Query>(&Global_Library->DBXConnection(), QString::fromUtf8(kLinha));
+        linha = std::make_unique<Query>(&Global_Library->DBXConnection(), linhaDaEmpresa());
         linha->setParam(u"EMPRESA"_s, empresa);
         linha->Open();
         linha->Edit();
