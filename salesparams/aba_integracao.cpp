@@ -260,16 +260,9 @@ std::optional<QVariantList> linhaDe(const QString& sql, const QVariantMap& binds
 }
 
 DescritorLookup pesquisaDe(const QString& coluna, const QString& edit, const QString& botao, const QString& rotulo,
-                       const QString& descricao, const QString& pesquisa, int operador) {
-    DescritorLookup l;
-    l.coluna = coluna;
-    l.edit = edit;
-    l.botao = botao;
-    l.rotulo = rotulo;
-    l.colunaDescricao = descricao;
-    l.pesquisa = pesquisa;
-    l.operadorPadrao = operador;
-    return l;
+                           const QString& descricao, const QString& pesquisa, int operador) {
+    return {.coluna = coluna, .edit = edit, .botao = botao, .rotulo = rotulo, .colunaDescricao = descricao,
+            .pesquisa = pesquisa, .operadorPadrao = operador};
 }
 
 // An API lookup: a set id shows the API's name (empty when none), never a message.
