@@ -3,6 +3,7 @@
 // "a=b c", companies 1 and 3); the host's own session works for company 1.
 
 #include "U_Global_Library.h"
+#include "catalogo_parametros.h"
 #include "biblioteca_xe.h"
 
 #include "core/clock.h"
@@ -77,5 +78,14 @@ struct QuarnetFixture : ::testing::Test {
         return nomes;
     }
 };
+
+// The company's parameter row as the list reads it (display columns included), in edit.
+inline std::unique_ptr<platform::db::Query> linhaParametrosEmEdicao(int empresa) {
+    auto linha = std::make_unique<platform::db::Query>(&Global_Library->DBXConnection(), catalogo_parametros::sqlConsulta());
+    linha->Open();
+    EXPECT_TRUE(linha->Locate(QStringLiteral("CODIGO_EMPRESA"), empresa)) << empresa;
+    linha->Edit();
+    return linha;
+}
 
 }  // namespace testsupport
