@@ -555,7 +555,8 @@ void TF_ParametrosVendaDetalhe::aplica(const QString& regra, bool ligado) {
         if ((it->cores || it->somenteLeitura) && edicao)
             pintaFundo(w, ligado);
     }
-    if (!ligado && editando(*MainTable))
+    // Showing the form never changes the stored row: columns are cleared on the user's changes only.
+    if (!ligado && editando(*MainTable) && !carregando_)
         for (const QString& coluna : it->limpa)
             MainTable->FieldByName(coluna).Clear();
 }

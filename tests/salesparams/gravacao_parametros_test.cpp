@@ -5,6 +5,7 @@
 #include "U_Global_Library.h"
 #include "gravacao_parametros.h"
 #include "biblioteca_xe.h"
+#include "catalogo_parametros.h"
 #include "mensagens_editor.h"
 
 #include "core/error.h"
@@ -19,10 +20,10 @@ namespace {
 // Texts compared as std::string, so that a failure shows them.
 std::string t(const QString& s) { return s.toStdString(); }
 
-constexpr auto kLinha = R"(SELECT P.*, E.RAZAO_SOCIAL
-  FROM TARVO_VEN.PARAMETROS P
- INNER JOIN TARVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA
- WHERE P.CODIGO_EMPRESA = :EMPRESA)";
+// The list's row query (the row with its display columns), narrowed to one company.
+QString linhaDaEmpresa() {
+    return u"SELECT * FROM ("_s + catalogo_parametros::sqlConsulta() + u") WHERE CODIGO_EMPRESA = :EMPRESA"_s;
+}
 
 struct GravacaoParametros : testsupport::QuarnetFixture {
     std::unique_ptr<Query> linha;
@@ -44,7 +45,7 @@ struct GravacaoParametros : testsupport::QuarnetFixture {
     }
 
     Query& abre(int empresa) {
-        linha = std::make_unique<Query>(&Global_Library->DBXConnection(), QString::fromUtf8(kLinha));
+        linha = std::make_unique<Query>(&Global_Library->DBXConnection(), linhaDaEmpresa());
         linha->setParam(u"EMPRESA"_s, empresa);
         linha->Open();
         linha->Edit();
