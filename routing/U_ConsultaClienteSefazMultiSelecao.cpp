@@ -121,22 +121,28 @@ bool TF_ConsultaClienteSefazMultiSelecao::validarPedidosSemConsulta() {
 
 void TF_ConsultaClienteSefazMultiSelecao::inicia(int total, const QString& texto) {
     barraProgressoConsulta->setRange(0, total);
-    barraProgressoConsulta->setValue(0);
-    lblConsultandoPedido->setText(texto);
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    posicao_ = 0;
+    texto_ = texto;
+    mostraProgresso();
 }
 
-void TF_ConsultaClienteSefazMultiSelecao::avanca(const QString& texto) {
-    posiciona(barraProgressoConsulta->value() + 1, texto);
-}
+void TF_ConsultaClienteSefazMultiSelecao::avanca(const QString& texto) { posiciona(posicao_ + 1, texto); }
 
+// Each order's step reaches the bar and label at most every 50 ms (and at the end): painting them
+// per order, also inside each registry call's wait, costs more than checking the order.
 void TF_ConsultaClienteSefazMultiSelecao::posiciona(int posicao, const QString& texto) {
-    barraProgressoConsulta->setValue(posicao);
+    posicao_ = posicao;
     if (!texto.isEmpty())
-        lblConsultandoPedido->setText(texto);
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        texto_ = texto;
+    if (!pintado_.isValid() || pintado_.elapsed() >= 50)
+        mostraProgresso();
 }
 
-void TF_ConsultaClienteSefazMultiSelecao::termina() {
+void TF_ConsultaClienteSefazMultiSelecao::termina() { mostraProgresso(); }
+
+void TF_ConsultaClienteSefazMultiSelecao::mostraProgresso() {
+    barraProgressoConsulta->setValue(posicao_);
+    lblConsultandoPedido->setText(texto_);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    pintado_.start();
 }

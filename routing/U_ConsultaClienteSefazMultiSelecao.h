@@ -6,6 +6,7 @@
 #include "consulta_sefaz_pedidos.h"
 #include "progresso.h"
 
+#include <QElapsedTimer>
 #include <memory>
 
 class QLabel;
@@ -69,4 +70,9 @@ private:
     std::unique_ptr<TF_SEFAZ> F_SEFAZ;
     std::unique_ptr<ConsultaSefazPedidos> consulta_;
     platform::ui::QueryGridModel* modelo_ = nullptr;
+    // The last step told and when the bar and label last showed it.
+    int posicao_ = 0;
+    QString texto_;
+    QElapsedTimer pintado_;
+    void mostraProgresso();
 };

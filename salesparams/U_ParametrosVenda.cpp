@@ -3,6 +3,7 @@
 #include "U_ParametrosVendaDetalhe.h"
 #include "catalogo_parametros.h"
 #include "gravacao_parametros.h"
+#include "jobs_parametros.h"
 
 #include "ui/handler_guard.h"
 
@@ -34,6 +35,10 @@ TF_ParametrosVenda::TF_ParametrosVenda(QWidget* parent)
     MainTable.setCachedUpdates(true);
     MainTable.BeforePost = [this](Query&) { MainTableBeforePost(); };
     MainTable.AfterInsert = [this](platform::db::Query& q) { MainTableAfterInsert(q); };
+    // A deleted company's jobs go with it, in the delete's transaction.
+    MainTable.BeforeDelete = [](Query& q) {
+        excluiJobsDaEmpresa(*q.session(), q.FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value());
+    };
 
     Q_ObservacaoBloqueioDevolucao.SQL().setText(QString::fromUtf8(kObservacaoBloqueioDevolucao));
     Q_ObservacaoBloqueioDevolucao.setUpdateTable(QStringLiteral("tarvo_ven.parametros"));

@@ -5,6 +5,7 @@
 #include "U_ParametrosVendaDetalheAgente.h"
 #include "U_RotinasBancoXE.h"
 #include "biblioteca_xe.h"
+#include "jobs_parametros.h"
 #include "mensagens_editor.h"
 
 #include "core/error.h"
@@ -442,6 +443,10 @@ void TF_ParametrosVendaDetalhe::montaCampo(const DescritorCampo& c) {
     w->setToolTip(c.dica);
     w->setEnabled(c.habilitado);
     dc->setDataSource(MainTable, c.coluna);
+    if (!c.colunaHora.isEmpty()) {
+        const QString nome = c.nome, colunaHora = c.colunaHora;
+        dc->dataLink().OnExit = [this, nome, colunaHora](QWidget*) { saiHora(nome, colunaHora); };
+    }
     h->addWidget(w, c.tipo == TipoCampo::Opcoes || c.tipo == TipoCampo::Memo ? 1 : 0);
     if (c.tipo != TipoCampo::Opcoes && c.tipo != TipoCampo::Memo && !c.caption.isEmpty() && c.tipo != TipoCampo::Marcador)
         w->setMinimumWidth(80);
@@ -462,14 +467,30 @@ void TF_ParametrosVendaDetalhe::ligaLookup(const DescritorLookup& d) {
     edit->dataLink().OnExit = [this, pd](QWidget*) { saiLookup(*pd); };
 }
 
+void TF_ParametrosVendaDetalhe::saiHora(const QString& edit, const QString& colunaHora) {
+    auto* e = controle<platform::ui::DataEdit>(edit);
+    const QString texto = e->displayText().replace(QLatin1Char('_'), QLatin1Char('0'));
+    const std::optional<double> hora = horaDoTexto(texto);
+    if (!hora) {
+        dialogs().error(mensagens::HoraInvalida);
+        throw platform::Abort();
+    }
+    if (texto != e->displayText() && e->dataLink().field())
+        escreve(e->dataLink().fieldName(), texto);
+    const auto campo = MainTable->FieldByName(colunaHora);
+    if (campo.IsNull() || campo.AsFloat() != *hora)
+        escreve(colunaHora, *hora);
+}
+
 void TF_ParametrosVendaDetalhe::pesquisaLookup(const DescritorLookup& d) {
     if (d.soHabilitado && !controle(d.botao)->isEnabled())
         return;
     auto* edit = controle<platform::ui::DataEdit>(d.edit);
     edit->setFocus(Qt::OtherFocusReason);
     F_PesquisaGlobalXE->Query.setParam(QStringLiteral("EMPRESA"), empresa());
+    const QString pesquisa = d.montaPesquisa ? d.montaPesquisa(*this) : d.pesquisa;
     const QVariant valor =
-        F_PesquisaGlobalXE->Open(d.pesquisa, d.colunaResultado, d.colunaPadrao, d.operadorPadrao, pgWordSearch, {});
+        F_PesquisaGlobalXE->Open(pesquisa, d.colunaResultado, d.colunaPadrao, d.operadorPadrao, pgWordSearch, {});
     if (valor.isNull())
         return;
     escreve(d.coluna, valor);
@@ -520,6 +541,12 @@ void TF_ParametrosVendaDetalhe::saiLookup(const DescritorLookup& d) {
             throw platform::Abort();
         }
     }
+}
+
+void TF_ParametrosVendaDetalhe::saiComoDeclarado(const DescritorLookup& d) {
+    DescritorLookup base = d;
+    base.tratador = {};
+    saiLookup(base);
 }
 
 void TF_ParametrosVendaDetalhe::ligaRegra(const RegraHabilitacao& r) {
@@ -618,9 +645,6 @@ void TF_ParametrosVendaDetalhe::montaLista(const DescritorListaUsuarios& d) {
     connect(exclui, &QToolButton::clicked, this, platform::ui::guarded(this, [this, pd] { excluiUsuario(*pd); }));
 }
 
-namespace {
-
-// Writes the list's cached change in a short transaction of its own, then reads the list again.
 void gravaLista(Query& q) {
     platform::db::Session& s = *q.session();
     try {
@@ -635,8 +659,6 @@ void gravaLista(Query& q) {
     q.Close();
     q.Open();
 }
-
-}  // namespace
 
 void TF_ParametrosVendaDetalhe::incluiUsuario(const DescritorListaUsuarios& d) {
     F_PesquisaGlobalXE->Query.setParam(QStringLiteral("EMPRESA"), empresa());

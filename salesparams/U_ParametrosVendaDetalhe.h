@@ -76,9 +76,13 @@ public:
     void b_exclui_permissaoClick();
     void Q_Permissao_AgenteAfterInsert();
     void Q_Permissao_AgenteBeforePost();
+    // Leaving an hour edit (DescritorCampo::colunaHora).
+    void saiHora(const QString& edit, const QString& colunaHora);
     // The search button of a declared lookup, and its edit's exit handler.
     void pesquisaLookup(const DescritorLookup& d);
     void saiLookup(const DescritorLookup& d);
+    // The declared exit variant of a lookup whose handler adds to it.
+    void saiComoDeclarado(const DescritorLookup& d);
     // Add and remove of a declared user list.
     void incluiUsuario(const DescritorListaUsuarios& d);
     void excluiUsuario(const DescritorListaUsuarios& d);
@@ -125,5 +129,8 @@ private:
     bool verificado_ = false;
 };
 extern TF_ParametrosVendaDetalhe* F_ParametrosVendaDetalhe;
+// Writes a detail dataset's cached change in a short transaction of its own, then reads it again
+// (the lists the editor writes at once).
+void gravaLista(platform::db::Query& q);
 // "S" right after a billing-grid lookup showed its not-found message.
 extern QString vMensagemLookupExibida;

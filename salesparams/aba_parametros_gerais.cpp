@@ -57,37 +57,12 @@ constexpr auto kTiposAgenteDaEmpresa = R"(SELECT 1 FROM TARVO_VEN.PERMISSAO_TIPO
 
 DescritorLookup transportadora(const QString& coluna, const QString& edit, const QString& botao, const QString& rotulo,
                                const QString& descricao, const QString& mensagem) {
-    DescritorLookup l;
-    l.coluna = coluna;
-    l.edit = edit;
-    l.botao = botao;
-    l.rotulo = rotulo;
-    l.colunaDescricao = descricao;
-    l.pesquisa = QString::fromUtf8(kTransportadoras);
-    l.tabela = QStringLiteral("TARVO_VEN.TRANSPORTADORA");
-    l.campo = QStringLiteral("RAZAO_SOCIAL");
-    l.chave = QStringLiteral("SEQUENCIAL_TRANSPORTADORA");
+    DescritorLookup l = lookup(coluna, edit, botao, rotulo, descricao, QString::fromUtf8(kTransportadoras), Simples,
+                               QStringLiteral("TARVO_VEN.TRANSPORTADORA"), QStringLiteral("RAZAO_SOCIAL"),
+                               QStringLiteral("SEQUENCIAL_TRANSPORTADORA"));
     l.verificaEntidade = true;
     l.mensagem = mensagem;
     l.tipoMensagem = MessageKind::Error;
-    return l;
-}
-
-DescritorLookup lookup(const QString& coluna, const QString& edit, const QString& botao, const QString& rotulo,
-                       const QString& descricao, const char* pesquisa, int saida, const QString& tabela,
-                       const QString& campo, const QString& chave, const QString& condicao = {}) {
-    DescritorLookup l;
-    l.coluna = coluna;
-    l.edit = edit;
-    l.botao = botao;
-    l.rotulo = rotulo;
-    l.colunaDescricao = descricao;
-    l.pesquisa = QString::fromUtf8(pesquisa);
-    l.saida = saida;
-    l.tabela = tabela;
-    l.campo = campo;
-    l.chave = chave;
-    l.condicao = condicao;
     return l;
 }
 
@@ -161,19 +136,19 @@ AbaEditor abaParametrosGerais() {
 
     DescritorLookup almoxarifado =
         lookup(QStringLiteral("ALMOXARIFADO_PADRAO"), QStringLiteral("DBEdit9"), QStringLiteral("b_almoxarifado"),
-               QStringLiteral("DBText5"), QStringLiteral("DESCRICAO_ALMOXARIFADO"), kAlmoxarifados, LimpaVazio | Estrita,
+               QStringLiteral("DBText5"), QStringLiteral("DESCRICAO_ALMOXARIFADO"), QString::fromUtf8(kAlmoxarifados), LimpaVazio | Estrita,
                QStringLiteral("TARVO_MAT.V_ALMOXARIFADO"), QStringLiteral("NOME"), QStringLiteral("CODIGO_ALMOXARIFADO"));
     almoxarifado.mensagem = mensagens::AlmoxarifadoNaoCadastrado;
     almoxarifado.tipoMensagem = MessageKind::Error;
     DescritorLookup tabelaPreco =
         lookup(QStringLiteral("NUMERO_TABELA"), QStringLiteral("DBEdit46"), QStringLiteral("SpeedButton24"),
-               QStringLiteral("DBText28"), QStringLiteral("DESC_TABELA_PRECO"), kTabelasPreco, IgnoraNulo,
+               QStringLiteral("DBText28"), QStringLiteral("DESC_TABELA_PRECO"), QString::fromUtf8(kTabelasPreco), IgnoraNulo,
                QStringLiteral("TARVO_VEN.TABELA_PRECO"), QStringLiteral("DESCRICAO"), QStringLiteral("NUMERO_TABELA"),
                QStringLiteral("CODIGO_EMPRESA = :EMPRESA"));
     tabelaPreco.extras = {{QStringLiteral("SEQUENCIAL_TABELA_PRECO"), QStringLiteral("TABELA_PRECO_ESTOQUE")}};
     DescritorLookup categoriaSaida =
         lookup(QStringLiteral("CATEGORIA_TRANSFERENCIA"), QStringLiteral("DBEdit57"), QStringLiteral("SpeedButton27"),
-               QStringLiteral("DBText32"), QStringLiteral("DESC_CATEGORIA_TRANSF"), kCategoriasSaida, IgnoraNulo,
+               QStringLiteral("DBText32"), QStringLiteral("DESC_CATEGORIA_TRANSF"), QString::fromUtf8(kCategoriasSaida), IgnoraNulo,
                QStringLiteral("TARVO_VEN.CATEGORIA_PEDIDO"), QStringLiteral("DESCRICAO"),
                QStringLiteral("SEQUENCIAL_CATEGORIA_PEDIDO"), QStringLiteral("ativa = 1"));
     categoriaSaida.operadorPadrao = 2;
@@ -186,7 +161,7 @@ AbaEditor abaParametrosGerais() {
                        QStringLiteral("DBText1"), QStringLiteral("DESC_TRANSPORTADORA_TRANSF"),
                        mensagens::TransportadoraTransferenciaInativa),
         lookup(QStringLiteral("CATEGORIA_ENTRADA"), QStringLiteral("DBEdit10"), QStringLiteral("b_CategoriaEntrada"),
-               QStringLiteral("DBText12"), QStringLiteral("DESCRICAO_CATEGORIA_ENTRADA"), kCategoriasEntrada, Simples,
+               QStringLiteral("DBText12"), QStringLiteral("DESCRICAO_CATEGORIA_ENTRADA"), QString::fromUtf8(kCategoriasEntrada), Simples,
                QStringLiteral("TARVO_MAT.CATEGORIA_NOTA_ENTRADA"), QStringLiteral("DESCRICAO"),
                QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA")),
         categoriaSaida,

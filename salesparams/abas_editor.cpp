@@ -12,7 +12,7 @@ const QList<AbaEditor>& abasEditor() {
         // Estoque
         abaEstoque(),
         // Pedido
-
+        abaPedido(),
         // Faturamento
 
         // Frete
@@ -25,15 +25,20 @@ const QList<AbaEditor>& abasEditor() {
         abaRecepcaoProdutos(),
 
         // ICMS
+        abaIcms(),
 
         // Crédito e Cobrança
+        abaCreditoCobranca(),
 
         // Certificado Inspeção Sanitária
+        abaCertificadoInspecao(),
 
         // Devolução Nota de Saída
+        abaDevolucaoNotaSaida(),
 
         // Integração
 
     };
     return abas;
 }
+

@@ -43,11 +43,20 @@ struct DescritorCampo {
     int colunas = 1;       // radio group columns
     QString dica{};
     bool habilitado = true;
+    // An hour edit ("HH:MM" over its display column): the stored hour it keeps. Leaving the edit
+    // turns its mask blanks into zeros, refuses an hour above 23 or minutes above 59 and writes
+    // the stored hour (a fraction of a day) when it differs.
+    QString colunaHora{};
 };
 
 inline DescritorCampo campo(const QString& local, const QString& caption, const QString& nome, const QString& coluna,
                             TipoCampo tipo = TipoCampo::Texto) {
     return {.local = local, .caption = caption, .nome = nome, .coluna = coluna, .tipo = tipo};
+}
+inline DescritorCampo hora(const QString& local, const QString& caption, const QString& nome, const QString& coluna,
+                           const QString& colunaHora, bool habilitado = true) {
+    return {.local = local, .caption = caption, .nome = nome, .coluna = coluna, .tipo = TipoCampo::Hora,
+            .habilitado = habilitado, .colunaHora = colunaHora};
 }
 inline DescritorCampo marcador(const QString& local, const QString& caption, const QString& nome, const QString& coluna) {
     return campo(local, caption, nome, coluna, TipoCampo::Marcador);
@@ -86,7 +95,17 @@ struct DescritorLookup {
     bool soHabilitado = false;
     // A named handler instead of the variants.
     std::function<void(TF_ParametrosVendaDetalhe&, const DescritorLookup&)> tratador{};
+    // A search made when the button is clicked (it may check the row first) instead of `pesquisa`.
+    std::function<QString(TF_ParametrosVendaDetalhe&)> montaPesquisa{};
 };
+
+// A lookup with its description: SELECT campo FROM tabela WHERE chave = :VALOR [AND condicao].
+inline DescritorLookup lookup(const QString& coluna, const QString& edit, const QString& botao, const QString& rotulo,
+                              const QString& colunaDescricao, const QString& pesquisa, int saida, const QString& tabela,
+                              const QString& campo, const QString& chave, const QString& condicao = {}) {
+    return {.coluna = coluna, .edit = edit, .botao = botao, .rotulo = rotulo, .colunaDescricao = colunaDescricao,
+            .pesquisa = pesquisa, .saida = saida, .tabela = tabela, .campo = campo, .chave = chave, .condicao = condicao};
+}
 
 // An enabling routine: `teste` on, the targets enabled; off, disabled (or read-only edits with
 // button-face colour when `somenteLeitura`), and in edit or insert `limpa` cleared. `motor`

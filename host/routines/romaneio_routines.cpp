@@ -9,23 +9,26 @@ namespace {
 using platform::db::RoutineArgs;
 using platform::db::Session;
 
-// The orders of the list, by the loading position of their latest return row; orders without one
-// come last, by number.
-constexpr auto kPedidosRomaneio = R"(
-    SELECT P.SEQUENCIAL_PEDIDO,
-           (SELECT MAX(R.ORDEM_CARREGAMENTO)
-              FROM TARVO_VEN.RETORNO_ROTEIRIZADOR_PEDIDO R
-             WHERE R.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO
-               AND R.ID_RETORNO_ROTEIRIZADOR_PEDIDO =
-                   (SELECT MAX(U.ID_RETORNO_ROTEIRIZADOR_PEDIDO)
-                      FROM TARVO_VEN.RETORNO_ROTEIRIZADOR_PEDIDO U
-                     WHERE U.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)) POSICAO
-      FROM TARVO_VEN.PEDIDO P
-     WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO
-     ORDER BY NVL(POSICAO, 999999), P.SEQUENCIAL_PEDIDO)";
-
-constexpr auto kNumeraPedido = R"(
-    UPDATE TARVO_VEN.PEDIDO SET ORDEM_CARREGAMENTO = :ORDEM WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO)";
+// The orders of the list numbered 1..n in one statement: by the loading position of their latest
+// return row; orders without one come last, by number.
+constexpr auto kNumeraPedidos = R"(
+    UPDATE TARVO_VEN.PEDIDO
+       SET ORDEM_CARREGAMENTO =
+           (SELECT X.ORDEM
+              FROM (SELECT Q.SEQUENCIAL_PEDIDO,
+                           ROW_NUMBER() OVER (ORDER BY NVL(Q.POSICAO, 999999), Q.SEQUENCIAL_PEDIDO) ORDEM
+                      FROM (SELECT P.SEQUENCIAL_PEDIDO,
+                                   (SELECT MAX(R.ORDEM_CARREGAMENTO)
+                                      FROM TARVO_VEN.RETORNO_ROTEIRIZADOR_PEDIDO R
+                                     WHERE R.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO
+                                       AND R.ID_RETORNO_ROTEIRIZADOR_PEDIDO =
+                                           (SELECT MAX(U.ID_RETORNO_ROTEIRIZADOR_PEDIDO)
+                                              FROM TARVO_VEN.RETORNO_ROTEIRIZADOR_PEDIDO U
+                                             WHERE U.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)) POSICAO
+                              FROM TARVO_VEN.PEDIDO P
+                             WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO) Q) X
+             WHERE X.SEQUENCIAL_PEDIDO = TARVO_VEN.PEDIDO.SEQUENCIAL_PEDIDO)
+     WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO)";
 
 // AJUSTA_SEQUENCIA_PEDIDOS(p_sequencial_romaneio): numbers the list's loading order 1..n.
 QVariant ajustaSequenciaPedidos(Session& session, const RoutineArgs& args) {
@@ -33,13 +36,7 @@ QVariant ajustaSequenciaPedidos(Session& session, const RoutineArgs& args) {
     const auto romaneio = numberArgument(args.at(0));
     if (!romaneio)
         return {};
-    const auto rows =
-        session.run(QString::fromUtf8(kPedidosRomaneio), {{QStringLiteral("SEQUENCIAL_ROMANEIO"), numberValue(*romaneio)}})
-            .rows;
-    qint64 ordem = 0;
-    for (const QVariantList& row : rows)
-        session.execute(QString::fromUtf8(kNumeraPedido),
-                        {{QStringLiteral("ORDEM"), ++ordem}, {QStringLiteral("SEQUENCIAL_PEDIDO"), row.value(0)}});
+    session.execute(QString::fromUtf8(kNumeraPedidos), {{QStringLiteral("SEQUENCIAL_ROMANEIO"), numberValue(*romaneio)}});
     return {};
 }
 

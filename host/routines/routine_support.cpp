@@ -58,6 +58,7 @@ void registerRoutines(platform::db::Session& session) {
     routines::registerFleetRoutines(registry);
     routines::registerEntityRoutines(registry);
     routines::registerRomaneioRoutines(registry);
+    routines::registerJobRoutines(registry);
     routines::registerAccountingRoutines(registry);
     users::registerRightsRoutines(registry);
 }

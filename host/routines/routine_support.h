@@ -30,6 +30,7 @@ void registerFormatRoutines(platform::db::RoutineRegistry& registry);
 void registerFleetRoutines(platform::db::RoutineRegistry& registry);
 void registerEntityRoutines(platform::db::RoutineRegistry& registry);
 void registerRomaneioRoutines(platform::db::RoutineRegistry& registry);
+void registerJobRoutines(platform::db::RoutineRegistry& registry);
 void registerAccountingRoutines(platform::db::RoutineRegistry& registry);
 
 }  // namespace host::routines

@@ -3,7 +3,21 @@
 namespace platform::db {
 
 namespace {
+// Plain upper-case ASCII names, as the bridge and most callers give them, need no copy.
+bool isNormalized(QStringView name) {
+    if (name.isEmpty() || name.front() == u':')
+        return false;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u > 0x7f || (u >= u'a' && u <= u'z') || u <= u' ')
+            return false;
+    }
+    return true;
+}
+
 QString normalized(const QString& name) {
+    if (isNormalized(name))
+        return name;
     QString n = name.trimmed();
     if (n.startsWith(QLatin1Char(':')))
         n.remove(0, 1);

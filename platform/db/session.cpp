@@ -128,6 +128,108 @@ void Session::Impl::open(const QStringList& tables, bool inMemory, const std::op
     }
 }
 
+void Session::Impl::bindValues(sqlite3_stmt* stmt, const EngineStatement& st, const Params& params,
+                               const QString& original) {
+    for (int i = 0; i < st.binds.size(); ++i) {
+        const QString& name = st.binds[i];
+        if (!params.contains(name))
+            throw DatabaseError(QStringLiteral("ORA-01008: not all variables bound (:%1)").arg(name), original);
+        const QVariant v = toStorage(params.value(name));
+        int rc = SQLITE_OK;
+        switch (v.typeId()) {
+        case QMetaType::UnknownType:
+            rc = sqlite3_bind_null(stmt, i + 1);
+            break;
+        case QMetaType::LongLong:
+            rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+            break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(stmt, i + 1, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = v.toByteArray();
+            rc = bytes.isNull() ? sqlite3_bind_null(stmt, i + 1)
+                                : sqlite3_bind_blob(stmt, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray value = v.toString().toUtf8();
+            rc = sqlite3_bind_text(stmt, i + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+        if (rc != SQLITE_OK)
+            engineFail(original);
+    }
+}
+
+QList<Column> Session::Impl::columnsOf(sqlite3_stmt* stmt, const EngineStatement& st, QList<bool>& declared) const {
+    const int columnCount = sqlite3_column_count(stmt);
+    QList<Column> columns;
+    columns.reserve(columnCount);
+    declared = QList<bool>(columnCount, false);
+    for (int k = 0; k < columnCount; ++k) {
+        Column column;
+        const QString name = QString::fromUtf8(sqlite3_column_name(stmt, k)).remove(QLatin1Char('"'));
+        column.name = st.keptNames.contains(name) ? name : name.toUpper();
+        if (const char* decl = sqlite3_column_decltype(stmt, k)) {
+            column.declaredType = QString::fromUtf8(decl);
+            column.type = typeFromDeclaration(column.declaredType);
+            declared[k] = true;
+        }
+        columns.append(column);
+    }
+    return columns;
+}
+
+ResultSet Session::Impl::runEngine(const EngineStatement& st, const Params& params, const QString& original, bool wantRows) {
+    const std::shared_ptr<PreparedStatement> p = prepare(st.sql, original);
+    sqlite3_stmt* stmt = p->stmt.get();
+    p->busy = true;
+    struct Release {
+        PreparedStatement& p;
+        ~Release() {
+            sqlite3_reset(p.stmt.get());
+            sqlite3_clear_bindings(p.stmt.get());
+            p.busy = false;
+        }
+    } release{*p};
+    bindValues(stmt, st, params, original);
+    pendingError = nullptr;
+    ResultSet result;
+    QList<bool> declared;
+    const bool query = sqlite3_column_count(stmt) > 0;
+    if (query)
+        result.columns = columnsOf(stmt, st, declared);
+    const int columnCount = int(result.columns.size());
+    for (;;) {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            engineFail(original);
+        if (!wantRows)
+            break;  // a query run for its effect: its first row, as the engine's own run gives it
+        QVariantList row;
+        row.reserve(columnCount);
+        for (int c = 0; c < columnCount; ++c)
+            row.append(columnValue(stmt, c));
+        result.rows.append(std::move(row));
+    }
+    if (query) {
+        for (int c = 0; c < columnCount; ++c) {
+            if (!declared[c])
+                result.columns[c].type = typeFromValues(result.rows, c);
+            for (QVariantList& row : result.rows)
+                row[c] = typedValue(row[c], result.columns[c].type);
+        }
+    } else {
+        result.rowsAffected = sqlite3_changes(handle);
+    }
+    lastChanges = result.rowsAffected;
+    return result;
+}
+
 void Session::Impl::closeConnection() {
     prepared.clear();  // the statements go before their connection
     if (db.isOpen())
@@ -293,49 +395,8 @@ std::unique_ptr<Cursor> Session::cursor(const QString& sql, const Params& params
     if (sqlite3_prepare_v2(d->handle, text.constData(), int(text.size()), &raw, nullptr) != SQLITE_OK)
         d->engineFail(sql);
     c.stmt.reset(raw);
-    for (int i = 0; i < st.binds.size(); ++i) {
-        const QString& name = st.binds[i];
-        if (!params.contains(name))
-            throw DatabaseError(QStringLiteral("ORA-01008: not all variables bound (:%1)").arg(name), sql);
-        const QVariant v = toStorage(params.value(name));
-        int rc = SQLITE_OK;
-        switch (v.typeId()) {
-        case QMetaType::UnknownType:
-            rc = sqlite3_bind_null(raw, i + 1);
-            break;
-        case QMetaType::LongLong:
-            rc = sqlite3_bind_int64(raw, i + 1, v.toLongLong());
-            break;
-        case QMetaType::Double:
-            rc = sqlite3_bind_double(raw, i + 1, v.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = v.toByteArray();
-            rc = sqlite3_bind_blob(raw, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const QByteArray value = v.toString().toUtf8();
-            rc = sqlite3_bind_text(raw, i + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        }
-        if (rc != SQLITE_OK)
-            d->engineFail(sql);
-    }
-    const int columnCount = sqlite3_column_count(raw);
-    c.declared = QList<bool>(columnCount, false);
-    for (int k = 0; k < columnCount; ++k) {
-        Column column;
-        const QString name = QString::fromUtf8(sqlite3_column_name(raw, k)).remove(QLatin1Char('"'));
-        column.name = st.keptNames.contains(name) ? name : name.toUpper();
-        if (const char* decl = sqlite3_column_decltype(raw, k)) {
-            column.declaredType = QString::fromUtf8(decl);
-            column.type = typeFromDeclaration(column.declaredType);
-            c.declared[k] = true;
-        }
-        c.columns.append(column);
-    }
+    d->bindValues(raw, st, params, sql);
+    c.columns = d->columnsOf(raw, st, c.declared);
     d->lastChanges = 0;
     return cursor;
 }
@@ -446,8 +507,19 @@ double Session::serverClockOffset() const { return d->clockOffsetDays; }
 
 QDateTime Session::serverNow() const {
     const qint64 ms = qRound64(d->clockOffsetDays * 86400000.0);
-    const QDateTime t = Clock::now().addMSecs(ms);
-    return t.addMSecs(-t.time().msec());
+    if (Clock::fixedAt()) {
+        const QDateTime t = Clock::now().addMSecs(ms);
+        return t.addMSecs(-t.time().msec());
+    }
+    // SYSDATE is read for each row a statement writes: the local time of one second is worked out
+    // once, as the time zone's rules are read anew at each conversion.
+    const qint64 seconds = QDateTime::currentSecsSinceEpoch();
+    Impl::Now& cached = d->now;
+    if (cached.seconds != seconds || cached.offsetMs != ms || !cached.value.isValid()) {
+        const QDateTime t = QDateTime::fromMSecsSinceEpoch(seconds * 1000 + ms);
+        cached = {seconds, ms, t.addMSecs(-t.time().msec())};
+    }
+    return cached.value;
 }
 
 const QString& Session::user() const { return d->options.user; }

@@ -31,7 +31,7 @@ inline constexpr int kPreparedCacheLimit = 200;
 // An engine statement kept prepared for its next run; `busy` while a run steps it (a function
 // of the statement may run SQL of its own).
 struct PreparedStatement {
-    QSqlQuery query;
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt{nullptr, sqlite3_finalize};
     bool busy = false;
 };
 
@@ -48,6 +48,12 @@ struct Session::Impl {
     QHash<QString, std::shared_ptr<PreparedStatement>> prepared;
     int translationGeneration = -1;
     double clockOffsetDays = 0;
+    // The last server time worked out, for the second and offset it was worked out for.
+    struct Now {
+        qint64 seconds = 0;
+        qint64 offsetMs = 0;
+        QDateTime value;
+    } now;
     QHash<QString, QVariant> sessionValues;
     std::exception_ptr pendingError;
     int lastChanges = 0;
@@ -84,10 +90,17 @@ struct Session::Impl {
         auto it = prepared.constFind(sql);
         if (it != prepared.cend() && !(*it)->busy)
             return *it;
-        auto p = std::make_shared<PreparedStatement>(PreparedStatement{QSqlQuery(db)});
-        p->query.setForwardOnly(true);
-        if (!p->query.prepare(sql))
-            fail(p->query.lastError(), original);
+        auto p = std::make_shared<PreparedStatement>();
+        sqlite3_stmt* raw = nullptr;
+        const char* tail = nullptr;
+        const QByteArray text = sql.toUtf8();
+        const int rc = sqlite3_prepare_v3(handle, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &raw, &tail);
+        p->stmt.reset(raw);
+        if (rc != SQLITE_OK)
+            engineFail(original);
+        if (tail && !QByteArrayView(tail, text.constData() + text.size() - tail).trimmed().isEmpty())
+            throw DatabaseError(QStringLiteral("Unable to execute multiple statements at a time\nSQL: ") + original.trimmed(),
+                                original);
         if (it == prepared.cend()) {
             if (prepared.size() >= kPreparedCacheLimit)
                 prepared.removeIf([](const auto& entry) { return !entry.value()->busy; });
@@ -96,77 +109,12 @@ struct Session::Impl {
         return p;
     }
 
+    // The values of `params` bound to the statement's places, by the bind names of `st`.
+    void bindValues(sqlite3_stmt* stmt, const EngineStatement& st, const Params& params, const QString& original);
+    // The result columns of a prepared statement; `declared` tells which have a declared type.
+    QList<Column> columnsOf(sqlite3_stmt* stmt, const EngineStatement& st, QList<bool>& declared) const;
     // Runs one engine statement with the values of `params`.
-    ResultSet runEngine(const EngineStatement& st, const Params& params, const QString& original, bool wantRows) {
-        const std::shared_ptr<PreparedStatement> p = prepare(st.sql, original);
-        QSqlQuery& q = p->query;
-        p->busy = true;
-        struct Release {
-            PreparedStatement& p;
-            ~Release() {
-                p.query.finish();
-                p.busy = false;
-            }
-        } release{*p};
-        for (int i = 0; i < st.binds.size(); ++i) {
-            const QString& name = st.binds[i];
-            if (!params.contains(name))
-                throw DatabaseError(QStringLiteral("ORA-01008: not all variables bound (:%1)").arg(name), original);
-            const QVariant v = toStorage(params.value(name));
-            q.bindValue(i, v.isValid() ? v : QVariant(QMetaType::fromType<QString>()));
-        }
-        pendingError = nullptr;
-        if (!q.exec())
-            fail(q.lastError(), original);
-
-        ResultSet result;
-        if (q.isSelect()) {
-            const QSqlRecord record = q.record();
-            sqlite3_stmt* stmt = nullptr;
-            const QVariant h = q.result()->handle();
-            if (h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0)
-                stmt = *static_cast<sqlite3_stmt* const*>(h.constData());
-            const int columnCount = record.count();
-            QList<bool> declared(columnCount, false);
-            for (int c = 0; c < columnCount; ++c) {
-                Column column;
-                const QString name = record.fieldName(c);
-                column.name = st.keptNames.contains(name) ? name : name.toUpper();
-                const char* decl = stmt ? sqlite3_column_decltype(stmt, c) : nullptr;
-                if (decl) {
-                    column.declaredType = QString::fromUtf8(decl);
-                    column.type = typeFromDeclaration(column.declaredType);
-                    declared[c] = true;
-                }
-                result.columns.append(column);
-            }
-            if (wantRows) {
-                while (q.next()) {
-                    QVariantList row;
-                    row.reserve(columnCount);
-                    for (int c = 0; c < columnCount; ++c) {
-                        QVariant v = q.value(c);
-                        if (v.isNull())
-                            v = QVariant();
-                        row.append(v);
-                    }
-                    result.rows.append(std::move(row));
-                }
-                if (q.lastError().isValid())
-                    fail(q.lastError(), original);
-            }
-            for (int c = 0; c < columnCount; ++c) {
-                if (!declared[c])
-                    result.columns[c].type = typeFromValues(result.rows, c);
-                for (QVariantList& row : result.rows)
-                    row[c] = typedValue(row[c], result.columns[c].type);
-            }
-        } else {
-            result.rowsAffected = q.numRowsAffected();
-        }
-        lastChanges = result.rowsAffected;
-        return result;
-    }
+    ResultSet runEngine(const EngineStatement& st, const Params& params, const QString& original, bool wantRows);
 
     [[noreturn]] void engineFail(const QString& original) {
         if (pendingError) {

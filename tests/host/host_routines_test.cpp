@@ -193,6 +193,48 @@ TEST_F(HostRoutines, AFailingRoutineFailsTheStatementThatCallsIt) {
     EXPECT_EQ(db.scalar(QString::fromLatin1(kEmpresaAtual)), QVariant(qint64{1}));
 }
 
+// The loading order of a list: by the position of each order's latest return row, ties and orders
+// without one (last) by number; orders of other lists keep theirs.
+TEST_F(HostRoutines, LoadingOrderFollowsTheLatestReturnRowThenTheOrderNumber) {
+    for (const int lista : {97100, 97200})
+        db.execute(QStringLiteral("INSERT INTO TARVO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA) "
+                                  "VALUES (:L, 1, SYSDATE)"),
+                   {{QStringLiteral("L"), lista}});
+    db.execute(QStringLiteral("INSERT INTO TARVO_VEN.RETORNO_ROTEIRIZADOR (ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, "
+                              "DATA_IMPORTACAO, NOME_ARQUIVO, SITUACAO) VALUES (9000, 1, SYSDATE, 'r.txt', 'F')"));
+    // order, its list, its loading order before; then its return rows (id, position)
+    const struct {
+        int pedido, lista, antes;
+        QList<std::pair<int, QVariant>> retornos;
+    } pedidos[] = {
+        {97004, 97100, 1, {}},
+        {97003, 97100, 2, {}},
+        {97002, 97100, 3, {{2, 2}}},
+        {97001, 97100, 4, {{3, 1}, {1, 5}}},
+        {97000, 97100, 5, {{4, 2}}},
+        {97005, 97100, 6, {{5, QVariant()}}},
+        {97009, 97200, 9, {{6, 1}}},
+    };
+    for (const auto& p : pedidos) {
+        db.execute(QStringLiteral("INSERT INTO TARVO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, SITUACAO, "
+                                  "FECHADO, SEQUENCIAL_ROMANEIO, ORDEM_CARREGAMENTO) VALUES (:P, 1, 101, 'A', 1, :L, :O)"),
+                   {{QStringLiteral("P"), p.pedido}, {QStringLiteral("L"), p.lista}, {QStringLiteral("O"), p.antes}});
+        for (const auto& [id, posicao] : p.retornos)
+            db.execute(QStringLiteral("INSERT INTO TARVO_VEN.RETORNO_ROTEIRIZADOR_PEDIDO (ID_RETORNO_ROTEIRIZADOR_PEDIDO, "
+                                      "ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, PLACA, ORDEM_CARREGAMENTO, SEQUENCIAL_PEDIDO) "
+                                      "VALUES (:I, 9000, 1, 'ABC-1234', :O, :P)"),
+                       {{QStringLiteral("I"), 9000 + id}, {QStringLiteral("O"), posicao}, {QStringLiteral("P"), p.pedido}});
+    }
+    db.execute(QStringLiteral("BEGIN TARVO_VEN.PKG_ROMANEIO.AJUSTA_SEQUENCIA_PEDIDOS(:L); END;"), {{QStringLiteral("L"), 97100}});
+    const auto rows = db.run(QStringLiteral("SELECT SEQUENCIAL_PEDIDO, ORDEM_CARREGAMENTO FROM TARVO_VEN.PEDIDO "
+                                            "WHERE SEQUENCIAL_PEDIDO BETWEEN 97000 AND 97009 ORDER BY ORDEM_CARREGAMENTO, 1"))
+                          .rows;
+    const QList<QVariantList> esperado{{qint64{97001}, qint64{1}}, {qint64{97000}, qint64{2}}, {qint64{97002}, qint64{3}},
+                                       {qint64{97003}, qint64{4}}, {qint64{97004}, qint64{5}}, {qint64{97005}, qint64{6}},
+                                       {qint64{97009}, qint64{9}}};
+    EXPECT_EQ(rows, esperado);
+}
+
 TEST(HostFormatters, MasksByDigitCountAndState) {
     const struct {
         const char* inscricao;

@@ -3,9 +3,9 @@
 #include "quarnet_fixture.h"
 
 #include "U_Global_Library.h"
+#include "catalogo_parametros.h"
 #include "gravacao_parametros.h"
 #include "biblioteca_xe.h"
-#include "catalogo_parametros.h"
 #include "mensagens_editor.h"
 
 #include "core/error.h"
@@ -20,9 +20,10 @@ namespace {
 // Texts compared as std::string, so that a failure shows them.
 std::string t(const QString& s) { return s.toStdString(); }
 
-// The list's row query (the row with its display columns), narrowed to one company.
+// The list's row query (row and display columns) for one company.
 QString linhaDaEmpresa() {
-    return u"SELECT * FROM ("_s + catalogo_parametros::sqlConsulta() + u") WHERE CODIGO_EMPRESA = :EMPRESA"_s;
+    return catalogo_parametros::sqlConsulta().replace(u" ORDER BY P.CODIGO_EMPRESA"_s,
+                                                      u" AND P.CODIGO_EMPRESA = :EMPRESA"_s);
 }
 
 struct GravacaoParametros : testsupport::QuarnetFixture {

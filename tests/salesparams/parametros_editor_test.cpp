@@ -11,6 +11,7 @@
 #include "db/session.h"
 #include "ui/query_grid_model.h"
 
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -310,6 +311,8 @@ TEST_F(EditorParametros, NovoForACompanyWithARowIsRefused) {
     SetEmpresaBiblioteca(1.0);
     roteiro = [&](TF_ParametrosVendaDetalhe& ed) {
         dialogos.clearShown();
+        // "Grava" wants the greatest-accumulation hour first.
+        ed.controle<QLineEdit>(u"edtHrExec"_s)->setText(u"00:00"_s);
         ed.B_Grava->click();
         EXPECT_EQ(t(dialogos.logLines()), t(QStringList{u"ERROR\t"_s + mensagens::EmpresaJaCadastrada}));
         EXPECT_EQ(t(ed.controleFocado()), t(u"DBLookupComboBox1"_s));

@@ -8,6 +8,7 @@
 #include "ui/data_controls.h"
 #include "ui/query_grid_model.h"
 
+#include <QLineEdit>
 #include <QTableView>
 #include <QToolButton>
 
@@ -130,6 +131,8 @@ TEST_F(ParametrosVendaTest, NovoStartsFromTheDefaultsAndSavesTheCompanyChosen) {
         EXPECT_TRUE(combo->itemText(item).startsWith(u"(04) "_s));
         combo->setCurrentIndex(item);
         emit combo->activated(item);
+        // "Grava" wants the greatest-accumulation hour, service on or off.
+        F_ParametrosVendaDetalhe->controle<QLineEdit>(u"edtHrExec"_s)->setText(u"00:00"_s);
         F_ParametrosVendaDetalhe->B_Grava->click();
     });
     tela->btnNovo->click();

@@ -36,6 +36,9 @@ inline QMap<QString, QVariant> parametrosPadrao() {
         {QStringLiteral("ID_API_RAVEX"), 1},
         {QStringLiteral("ID_EMPRESA_RAVEX"), 101},
         {QStringLiteral("ID_EMBARCADOR_RAVEX"), 201},
+        // "Grava" of the editor wants the greatest-accumulation hour; the save makes both hours 0.
+        {QStringLiteral("HR_EXECUCAO_MAIOR_ACUMULO"), 0},
+        {QStringLiteral("HORA_BLOQUEIO_INATIVIDADE"), 0},
     };
     linha.insert(integracoes);
     return linha;
