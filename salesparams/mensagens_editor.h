@@ -138,7 +138,6 @@ inline QString layoutRecepcaoInativo(const QString& rotulo, const QString& layou
 inline QString palletNaoEncontrado(const QString& pallet) {
     return QStringLiteral("Pallet informado \"") + pallet + QStringLiteral("\" não encontrado!");
 }
-inline const QString TituloAdvertencia = QStringLiteral(".:: Advertência ::.");
 inline const QString SetorInvalido = QStringLiteral("Setor Responsável inválido ou não cadastrado.");
 inline const QString MotivoInvalido = QStringLiteral("Motivo Bloqueio inválido ou não cadastrado.");
 inline QString setorInativo(const QString& descricao) {
