@@ -270,7 +270,7 @@ Query* TF_ParametrosVendaDetalhe::dataset(const QString& nome) {
     if (nome == QLatin1String("Q_Permissao_Agente"))
         return &Q_Permissao_Agente;
     const auto it = detalhes_.find(nome);
-    return it == detalhes_.end() ? nullptr : it->second.get();
+    return it == detalhes_.end() ? outrosDatasets.value(nome) : it->second.get();
 }
 
 QVariant TF_ParametrosVendaDetalhe::empresa() { return MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value(); }
@@ -598,7 +598,8 @@ void TF_ParametrosVendaDetalhe::aplica(const QString& regra, bool ligado) {
         if ((it->cores || it->somenteLeitura) && edicao)
             pintaFundo(w, ligado);
     }
-    if (!ligado && editando(*MainTable))
+    // Showing the form never changes the stored row: columns are cleared on the user's changes only.
+    if (!ligado && editando(*MainTable) && !carregando_)
         for (const QString& coluna : it->limpa)
             MainTable->FieldByName(coluna).Clear();
 }

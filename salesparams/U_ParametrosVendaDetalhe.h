@@ -52,6 +52,8 @@ public:
     }
     // A detail dataset of the editor on the library's connection, made on first use.
     platform::db::Query& detalhe(const QString& nome);
+    // Datasets the editor uses but does not own (the list's), visible to the save's checks by name.
+    QHash<QString, platform::db::Query*> outrosDatasets;
     // Closes the dataset, sets `parametro` to the row's company and opens it.
     void reabreComEmpresa(platform::db::Query& q, const QString& parametro = QStringLiteral("CODIGO_EMPRESA"));
     // Runs an enabling routine by name (its test decides), or with the state given.

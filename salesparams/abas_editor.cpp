@@ -16,10 +16,13 @@ const QList<AbaEditor>& abasEditor() {
         // Faturamento
 
         // Frete
+        abaFrete(),
 
         // Expedição
+        abaExpedicao(),
 
         // Recepção de Produtos
+        abaRecepcaoProdutos(),
 
         // ICMS
         abaIcms(),

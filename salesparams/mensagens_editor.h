@@ -75,10 +75,93 @@ inline const QString UsuarioNaoEncontrado = QStringLiteral("Usuário náo encont
 // ---- Faturamento.
 
 // ---- Frete.
+inline const QString EmpresaLocalDoTitulo = QStringLiteral("A Empresa Local será a mesma do título");
+inline const QString FornecedorFreteInativo = QStringLiteral(
+    "Atenção! Esse Fornecedor do Frete encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
+inline const QString FornecedorTituloFreteInativo = QStringLiteral(
+    "Atenção! Esse Fornecedor Nota/Título encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
+inline const QString FornecedorImportFreteInativo = QStringLiteral(
+    "Atenção! Esse Fornecedor para Importação encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
+inline const QString AgenteFreteInativo = QStringLiteral(
+    "Atenção! Esse Agente (Guia Frete) encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
+inline const QString EmitenteInativo = QStringLiteral(
+    "Atenção! Esse Emitente (Guia Frete) encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
+inline const QString EmitenteNaoLocalizado = QStringLiteral("ATENÇÃO! Emitente não localizado, por favor verifique!");
+inline const QString InstrucaoCobrancaInvalida = QStringLiteral("Instrução de Cobrança inválida ou não cadastrada.");
+inline const QString TipoDespesaInvalido = QStringLiteral("Tipo Despesa inválido ou não cadastrado.");
+inline const QString TipoDespesaTaxaEntregaInvalido = QStringLiteral("Tipo Despesa Taxa Entrega inválido ou não cadastrado.");
+inline const QString TipoDespesaNaoCredito =
+    QStringLiteral("Tipo Despesa inválido. Só é permitido informar um Tipo Despesa de Crédito.");
+inline const QString DespesaTaxaEntregaObrigatoria =
+    QStringLiteral("ATENÇÃO! É obrigatório informar a Despesa Taxa Entrega. Por favor verifique.");
+inline const QString AutoTextoNaoCadastrado = QStringLiteral(
+    "ATENÇÃO! O Auto-Texto E-mail informado para o Fechamento de Frete de Vendas não cadastrado.");
+inline const QString AutoTextoNaoLogistica = QStringLiteral(
+    "ATENÇÃO! O Auto-Texto E-mail informado para o Fechamento de Frete de Vendas não é do Tipo Logística.");
+inline const QString CategoriaEntradaVendaInativa = QStringLiteral("Categoria de Entrada de venda não está ativa! ");
+inline const QString CategoriaEntradaTransferenciaInativa =
+    QStringLiteral("Categoria de Entrada de transferência não está ativa! ");
+inline const QString ContaContabilFreteInvalida = QStringLiteral(
+    "Conta Contábil Frete inválida ou não visível no Módulo Financeiro! É necessário configurá-la no cadastro de Plano "
+    "de Contas! ");
+inline const QString ContaContabilReceberFreteInvalida = QStringLiteral(
+    "Conta Contábil para o Titulo a Receber de Frete inválida ou não visível no Módulo Financeiro! É necessário "
+    "configurá-la no cadastro de Plano de Contas! ");
 
 // ---- Expedição.
+inline const QString LayoutClienteExpedicaoObrigatorio = QStringLiteral(
+    "O parâmetro \"Forma Impressão\" do Grupo \"Imprimir Etiqueta de Identificação do Cliente a cada caixa Expedida\" "
+    "\rfoi marcado como Imprime Por Produto ou Por Usuário, mas não foi informado o layout da etiqueta. Por favor "
+    "verifique!");
+inline const QString CamaraSeparacaoObrigatoria = QStringLiteral(
+    "Ao marcar o parâmetro \"Utiliza Área de Separação\" é obrigatório informar o campo \"Câmara\".");
+inline const QString TipoMovArmazenagemObrigatorio = QStringLiteral(
+    "A opção Utiliza Remessa Armazenagem está preenchida! Informe o campo Tipo Mov. Estoque corretamente ! ");
+// "O "Layout Etiqueta" (" + the layout + ") da aba "Expedição" encontra-se inativo! ..."
+inline QString layoutExpedicaoInativo(const QString& layout) {
+    return QStringLiteral("O \"Layout Etiqueta\" (") + layout +
+           QStringLiteral(") da aba \"Expedição\" encontra-se inativo! Por favor, verifique! ");
+}
 
 // ---- Recepção de Produtos.
+inline QString layoutInexistente(const QString& layout) {
+    return QStringLiteral("Layout (") + layout + QStringLiteral(") inexistente! Por favor, verifique!");
+}
+inline QString layoutInativo(const QString& layout) {
+    return QStringLiteral("O Layout (") + layout + QStringLiteral(") encontra-se inativo! Por favor, verifique! ");
+}
+// The save check of a reception layout: `rotulo` is "Layout Testeira" or "Layout Tendal".
+inline QString layoutRecepcaoInativo(const QString& rotulo, const QString& layout) {
+    return QStringLiteral("O \"") + rotulo + QStringLiteral("\" (") + layout +
+           QStringLiteral(") da aba \"Recepção de Produtos\" encontra-se inativo! Por favor, verifique! ");
+}
+inline QString palletNaoEncontrado(const QString& pallet) {
+    return QStringLiteral("Pallet informado \"") + pallet + QStringLiteral("\" não encontrado!");
+}
+inline const QString SetorInvalido = QStringLiteral("Setor Responsável inválido ou não cadastrado.");
+inline const QString MotivoInvalido = QStringLiteral("Motivo Bloqueio inválido ou não cadastrado.");
+inline QString setorInativo(const QString& descricao) {
+    return QStringLiteral("Setor Responsável ") + descricao + QStringLiteral(" inativo no sistema.");
+}
+inline QString motivoInativo(const QString& descricao) {
+    return QStringLiteral("Motivo Bloqueio ") + descricao + QStringLiteral(" inativo no sistema.");
+}
+inline QString motivoNaoBloqueio(const QString& descricao) {
+    return QStringLiteral("Motivo Bloqueio ") + descricao + QStringLiteral(" não é do tipo de Bloqueio.");
+}
+inline const QString ObservacaoBloqueioPadrao =
+    QStringLiteral("Bloqueado automaticamente na Devolução para análise da Qualidade");
+inline const QString AlmoxarifadoRecepcaoObrigatorio = QStringLiteral(
+    "É Necessário Informar o Almoxarifado Padrão para a Recepção, verifique a aba Recepção Produtos!");
+inline const QString AlmoxarifadoRecepcaoOutraEmpresa =
+    QStringLiteral("Almoxarifado Informado na Recepção não Pertence a esta Empresa!");
+inline const QString SetorBloqueioObrigatorio = QStringLiteral(
+    "Atenção! Não foi informado o Setor Responsável para a aba Recepção de Produtos- > Devolução Entrada Física.");
+inline const QString MotivoBloqueioObrigatorio = QStringLiteral(
+    "Atenção! Não foi informado o Motivo Bloqueio para a aba Recepção de Produtos- > Devolução Entrada Física.");
+inline const QString ObservacaoBloqueioObrigatoria = QStringLiteral(
+    "Atenção! Não foi informado a Observação do Bloqueio Automático de Etiquetas Recepcionadas por Devolução para a "
+    "aba Recepção de Produtos- > Devolução Entrada Física.");
 
 // ---- ICMS.
 inline const QString FornecedorGuiaInativo = QStringLiteral(
