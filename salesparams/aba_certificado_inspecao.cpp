@@ -43,7 +43,7 @@ void montaObservacoes(TF_ParametrosVendaDetalhe& ed) {
         ds.FieldByName(QStringLiteral("CODIGO_EMPRESA")).setValue(ed.empresa());
     };
 
-    QWidget* grupo = ed.controle(QStringLiteral("GroupBox25"));
+    QWidget* grupo = ed.controle(QStringLiteral("gbObservacoesCertificado"));
     auto* grade = new QTableView(grupo);
     grade->setObjectName(QStringLiteral("DBGrid3"));
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -142,7 +142,7 @@ AbaEditor abaCertificadoInspecao() {
     AbaEditor a;
     a.pagina = aba;
     a.containers = {
-        {QStringLiteral("GroupBox25"), QStringLiteral("Observações"), aba},
+        {QStringLiteral("gbObservacoesCertificado"), QStringLiteral("Observações"), aba},
         {impressao, QStringLiteral("Parâmetros de Impressão"), aba},
     };
     a.campos = {

@@ -60,6 +60,8 @@ struct AbasIcmsDevolucao : testsupport::QuarnetFixture {
     QString grava(const Valores& valores, int plano = 0) {
         linha().Cancel();
         linha().Edit();
+        // The demo row's freight commitment is the one these cases make inactive.
+        linha().FieldByName(u"EMPENHO_FRETE"_s).Clear();
         for (const auto& [coluna, valor] : valores)
             linha().FieldByName(coluna).setValue(valor);
         ctx = std::make_unique<ContextoSemEditor>(Global_Library->DBXConnection(), linha());
@@ -105,9 +107,10 @@ TEST_F(AbasIcmsDevolucao, SaveChecksOfBothTabs) {
         {"payable occurrence with commission species",
          {{u"OCORRENCIA_PAGAR_CANCELAMENTO"_s, 1}, {u"CODIGO_ESPECIE_CREDITO"_s, u"EC"_s}}, 0, {}},
         {"guide supplier of an inactive entity",
-         {{u"FORNECEDOR_ICMS"_s, 902}}, 0, u"ERROR\t"_s + mensagens::FornecedorGuiaInativo},
+         {{u"FORNECEDOR_ICMS"_s, 904}}, 0, u"ERROR\t"_s + mensagens::FornecedorGuiaInativo},
     };
     host->execute(u"UPDATE TARVO_GER.EMPENHO SET ATIVO = 0 WHERE CODIGO_EMPENHO = 410205"_s);
+    host->execute(u"INSERT INTO TARVO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, ID_ENTIDADE, RAZAO_SOCIAL) VALUES (904, NULL, 'SEM ENTIDADE')"_s);
     for (const auto& c : casos)
         EXPECT_EQ(grava(c.valores, c.plano), c.mensagem) << c.caso;
 
