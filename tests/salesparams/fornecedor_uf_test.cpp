@@ -29,17 +29,8 @@ struct FornecedorUf : testsupport::QuarnetFixture {
                       "(910, 1, 'GOIANO UM', 'GO'), (911, 2, 'PAULISTA', 'SP'), (912, 3, 'GOIANO DOIS', 'GO'), "
                       "(913, 9913, 'MATO-GROSSENSE', 'MT'), (914, NULL, 'SEM ENTIDADE', 'MG')"_s);
         dialogos.setOnShown([this](QWidget& janela) {
-            if (!qobject_cast<TF_PesquisaGlobalXE*>(&janela))
-                return;
-            TF_PesquisaGlobalXE& d = *F_PesquisaGlobalXE;
-            oferecidos.clear();
-            for (d.Query.First(); !d.Query.Eof(); d.Query.Next())
-                oferecidos << d.Query.Fields(0).AsString();
-            if (escolha.isEmpty() || !d.Query.Locate(d.Query.Fields(0).FieldName(), escolha)) {
-                d.B_Cancela->click();
-                return;
-            }
-            d.B_OK->click();
+            if (qobject_cast<TF_PesquisaGlobalXE*>(&janela))
+                testsupport::respondePesquisa(escolha, oferecidos);
         });
         tela = std::make_unique<TF_ParametrosVendaDetalheFornecedorUF>();
         tela->empresa = 1;

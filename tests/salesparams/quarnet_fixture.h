@@ -2,6 +2,7 @@
 // Quarnet started in the test process over a host database file with the user "ana" (password
 // "a=b c", companies 1 and 3); the host's own session works for company 1.
 
+#include "C_PesquisaGlobalXE.h"
 #include "U_Global_Library.h"
 #include "biblioteca_xe.h"
 
@@ -13,6 +14,7 @@
 #include "ui/scripted_dialogs.h"
 
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -77,5 +79,19 @@ struct QuarnetFixture : ::testing::Test {
         return nomes;
     }
 };
+
+// Answers the open search dialog: the first column of every row offered goes to `oferecidos`; the
+// row whose first column is `escolha` is chosen, none ("" or not offered) cancels.
+inline void respondePesquisa(const QString& escolha, QStringList& oferecidos) {
+    TF_PesquisaGlobalXE& d = *F_PesquisaGlobalXE;
+    oferecidos.clear();
+    for (d.Query.First(); !d.Query.Eof(); d.Query.Next())
+        oferecidos << d.Query.Fields(0).AsString();
+    if (escolha.isEmpty() || !d.Query.Locate(d.Query.Fields(0).FieldName(), escolha)) {
+        d.B_Cancela->click();
+        return;
+    }
+    d.B_OK->click();
+}
 
 }  // namespace testsupport
