@@ -15,6 +15,7 @@
 #include "ui/query_grid_model.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -488,13 +489,28 @@ void TF_ParametrosVendaDetalhe::pesquisaLookup(const DescritorLookup& d) {
     auto* edit = controle<platform::ui::DataEdit>(d.edit);
     edit->setFocus(Qt::OtherFocusReason);
     F_PesquisaGlobalXE->Query.setParam(QStringLiteral("EMPRESA"), empresa());
-    const QString pesquisa = d.montaPesquisa ? d.montaPesquisa(*this) : d.pesquisa;
+    QString sql = d.preparaPesquisa ? d.preparaPesquisa(*this, d) : QString();
+    if (sql.isEmpty())
+        sql = d.pesquisa;
     const QVariant valor =
-        F_PesquisaGlobalXE->Open(pesquisa, d.colunaResultado, d.colunaPadrao, d.operadorPadrao, pgWordSearch, {});
+        F_PesquisaGlobalXE->Open(sql, d.colunaResultado, d.colunaPadrao, d.operadorPadrao, pgWordSearch, {});
     if (valor.isNull())
         return;
+    if (d.aposPesquisa) {
+        d.aposPesquisa(*this, d, valor);
+        return;
+    }
     escreve(d.coluna, valor);
     saiLookup(d);
+}
+
+void TF_ParametrosVendaDetalhe::escolhePasta(const QString& botao, const QString& edit, const QString& coluna) {
+    if (!controle(botao)->isEnabled() || !editando(*MainTable))
+        return;
+    const QString texto = controle<QLineEdit>(edit)->text().trimmed();
+    const QString inicio = texto.isEmpty() ? QCoreApplication::applicationDirPath() : texto;
+    if (const std::optional<QString> pasta = dialogs().directory(QString(), inicio))
+        MainTable->FieldByName(coluna).setValue(*pasta);
 }
 
 void TF_ParametrosVendaDetalhe::saiLookup(const DescritorLookup& d) {
@@ -611,14 +627,7 @@ void TF_ParametrosVendaDetalhe::montaLista(const DescritorListaUsuarios& d) {
     auto* grupo = new QGroupBox(d.caption, controle(d.local));
     grupo->setObjectName(d.grupo);
     layoutDe(controle(d.local))->addWidget(grupo);
-    auto* grade = new QTableView(grupo);
-    grade->setObjectName(d.grade);
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    auto* modelo = new platform::ui::QueryGridModel(grade);
-    modelo->setQuery(&q);
-    grade->setModel(modelo);
-    platform::ui::followQueryCursor(*grade, *modelo);
+    const auto [modelo, inclui, exclui] = montaGrade(grupo, q, d.grade, d.botaoInclui, d.botaoExclui);
     const QString usuario = d.colunaUsuario;
     q.AfterOpen = [modelo, usuario](Query&) {
         modelo->reload();
@@ -626,24 +635,42 @@ void TF_ParametrosVendaDetalhe::montaLista(const DescritorListaUsuarios& d) {
             modelo->setHidden(campo, campo.compare(usuario, Qt::CaseInsensitive) != 0);
         modelo->setCaption(usuario, QStringLiteral("Usuário"));
     };
-    auto* inclui = new QToolButton(grupo);
-    inclui->setObjectName(d.botaoInclui);
-    inclui->setText(QStringLiteral("+"));
-    auto* exclui = new QToolButton(grupo);
-    exclui->setObjectName(d.botaoExclui);
-    exclui->setText(QStringLiteral("-"));
-    auto* botoes = new QVBoxLayout;
-    botoes->addWidget(inclui);
-    botoes->addWidget(exclui);
-    botoes->addStretch(1);
-    auto* h = new QHBoxLayout(grupo);
-    h->addWidget(grade, 1);
-    h->addLayout(botoes);
     const DescritorListaUsuarios* pd = &d;
     connect(inclui, &QToolButton::clicked, this, platform::ui::guarded(this, [this, pd] { incluiUsuario(*pd); }));
     connect(exclui, &QToolButton::clicked, this, platform::ui::guarded(this, [this, pd] { excluiUsuario(*pd); }));
 }
 
+TF_ParametrosVendaDetalhe::Grade TF_ParametrosVendaDetalhe::montaGrade(QWidget* grupo, Query& q, const QString& grade,
+                                                                      const QString& inclui, const QString& exclui) {
+    auto* g = new QTableView(grupo);
+    g->setObjectName(grade);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    auto* modelo = new platform::ui::QueryGridModel(g);
+    modelo->setQuery(&q);
+    g->setModel(modelo);
+    platform::ui::followQueryCursor(*g, *modelo);
+    auto* botaoInclui = new QToolButton(grupo);
+    botaoInclui->setObjectName(inclui);
+    botaoInclui->setText(QStringLiteral("+"));
+    auto* botaoExclui = new QToolButton(grupo);
+    botaoExclui->setObjectName(exclui);
+    botaoExclui->setText(QStringLiteral("-"));
+    auto* botoes = new QVBoxLayout;
+    botoes->addWidget(botaoInclui);
+    botoes->addWidget(botaoExclui);
+    botoes->addStretch(1);
+    auto* h = new QHBoxLayout;
+    h->addWidget(g, 1);
+    h->addLayout(botoes);
+    if (auto* corpo = qobject_cast<QBoxLayout*>(grupo->layout()))
+        corpo->addLayout(h);
+    else
+        grupo->setLayout(h);
+    return {modelo, botaoInclui, botaoExclui};
+}
+
+// Writes the list's cached change in a short transaction of its own, then reads the list again.
 void gravaLista(Query& q) {
     platform::db::Session& s = *q.session();
     try {

@@ -17,6 +17,9 @@
 class QTabWidget;
 class QToolButton;
 class TF_ParametrosVendaDetalheAgente;
+namespace platform::ui {
+class QueryGridModel;
+}
 
 class TF_ParametrosVendaDetalhe : public TCF_DetailGridXE, public EditorContext {
     Q_OBJECT
@@ -81,6 +84,18 @@ public:
     void saiLookup(const DescritorLookup& d);
     // The declared exit variant of a lookup whose handler adds to it.
     void saiComoDeclarado(const DescritorLookup& d);
+    // The folder chooser of a path edit: while `botao` is enabled and the row is edited or
+    // inserted, the folder dialog starts at the edit's trimmed text (the program's folder when
+    // empty); a chosen folder goes to `coluna`.
+    void escolhePasta(const QString& botao, const QString& edit, const QString& coluna);
+    // A read-only grid over `q` with its add (+) and remove (-) buttons beside it, inside `grupo`.
+    struct Grade {
+        platform::ui::QueryGridModel* modelo;
+        QToolButton* inclui;
+        QToolButton* exclui;
+    };
+    Grade montaGrade(QWidget* grupo, platform::db::Query& q, const QString& grade, const QString& inclui,
+                     const QString& exclui);
     // Add and remove of a declared user list.
     void incluiUsuario(const DescritorListaUsuarios& d);
     void excluiUsuario(const DescritorListaUsuarios& d);

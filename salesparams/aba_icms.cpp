@@ -316,7 +316,7 @@ AbaEditor abaIcms() {
                                         QStringLiteral("TARVO_GER.OBJETO_CUSTO"), QStringLiteral("DESCRICAO"),
                                         QStringLiteral("CODIGO_OBJETO_CUSTO"), 1, 2, 2);
     objetoGuia.soHabilitado = true;
-    objetoGuia.montaPesquisa = [](TF_ParametrosVendaDetalhe& ed) {
+    objetoGuia.preparaPesquisa = [](TF_ParametrosVendaDetalhe& ed, const DescritorLookup&) {
         return pesquisaObjetos(ed, guia(), ed.campo(QStringLiteral("EMPENHO_ICMS")).Value(),
                                QStringLiteral("/*PRG#4512*/ G.CODIGO_OBJETO_CUSTO AS \"Código\", G.DESCRICAO AS \"Objeto de Custo\""));
     };
@@ -338,7 +338,7 @@ AbaEditor abaIcms() {
                                       QStringLiteral("TARVO_GER.OBJETO_CUSTO"), QStringLiteral("DESCRICAO"),
                                       QStringLiteral("CODIGO_OBJETO_CUSTO"), 2, 2, 1);
     objetoSt.soHabilitado = true;
-    objetoSt.montaPesquisa = [](TF_ParametrosVendaDetalhe& ed) {
+    objetoSt.preparaPesquisa = [](TF_ParametrosVendaDetalhe& ed, const DescritorLookup&) {
         return pesquisaObjetos(ed, st(), ed.campo(QStringLiteral("CONTA")).Value(),
                                QStringLiteral("/*PRG# 5998*/ G.DESCRICAO AS \"Descrição\", G.CODIGO_OBJETO_CUSTO AS \"Código\""));
     };

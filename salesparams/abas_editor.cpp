@@ -34,7 +34,7 @@ const QList<AbaEditor>& abasEditor() {
         abaDevolucaoNotaSaida(),
 
         // Integração
-
+        abaIntegracao(),
     };
     return abas;
 }

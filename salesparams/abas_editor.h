@@ -95,8 +95,11 @@ struct DescritorLookup {
     bool soHabilitado = false;
     // A named handler instead of the variants.
     std::function<void(TF_ParametrosVendaDetalhe&, const DescritorLookup&)> tratador{};
-    // A search made when the button is clicked (it may check the row first) instead of `pesquisa`.
-    std::function<QString(TF_ParametrosVendaDetalhe&)> montaPesquisa{};
+    // Before the search: may refuse it (platform::Abort), bind further values on the dialog's
+    // query, and give the statement to run ("" keeps `pesquisa`).
+    std::function<QString(TF_ParametrosVendaDetalhe&, const DescritorLookup&)> preparaPesquisa{};
+    // A chosen value instead of writing it and running the exit handler.
+    std::function<void(TF_ParametrosVendaDetalhe&, const DescritorLookup&, const QVariant&)> aposPesquisa{};
 };
 
 // A lookup with its description: SELECT campo FROM tabela WHERE chave = :VALOR [AND condicao].
@@ -180,3 +183,7 @@ AbaEditor abaCreditoCobranca();
 AbaEditor abaCertificadoInspecao();
 AbaEditor abaDevolucaoNotaSaida();
 AbaEditor abaIntegracao();
+
+// The layout rule of the tab "Integração": which route-planner panels and monitoring sub-tabs
+// show; also run by the freight-modality drop-down.
+void cbxLayoutIntegracaoCloseUp(TF_ParametrosVendaDetalhe& ed);

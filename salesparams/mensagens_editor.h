@@ -129,7 +129,7 @@ inline const QString InformeHorarioMaiorExposicao = QStringLiteral(
 inline const QString JobEmOutroHorario = QStringLiteral("Atenção! Já existe um outro JOB cadastrado no horário: ");
 inline const QString FimPerguntaCancelamento = QStringLiteral("  , desejá realmente alterar o horário do JOB?");
 inline const QString FimPerguntaJob = QStringLiteral("  , deseja realmente alterar o horário do JOB?");
-inline const QString AutoTextoLembreteNaoLocalizado = QStringLiteral("ATENÇÃO! Auto Texto não localizado. Por favor verifique.");
+inline const QString AtencaoAutoTextoNaoLocalizado = QStringLiteral("ATENÇÃO! Auto Texto não localizado. Por favor verifique.");
 inline const QString ExcluirUsuarioCobranca = QStringLiteral("Você tem certeza que deseja excluir o registro?");
 inline const QString ReprocessarPeriodo = QStringLiteral(
     "Não é permitido reprocessar datas igual ou superior a data de hoje. Por favor, informe outro período e repita a "
@@ -160,5 +160,51 @@ inline const QString OcorrenciaSemEspecieEstorno = QStringLiteral(
     "pagar! ");
 
 // ---- Integração.
+inline const QString DespesaNaoCadastrada = QStringLiteral("Tipo Despesa inválido ou não cadastrado.");
+inline const QString DespesaNaoCredito =
+    QStringLiteral("Tipo Despesa inválido. Só é permitido informar um Tipo Despesa de Crédito.");
+inline const QString ExcluirClienteSafeTrace = QStringLiteral("Deseja excluir o Cliente selecionado?");
+inline const QString SafeTraceIncompleto = QStringLiteral(
+    "Atenção! O parâmetro Realiza Integração Safe Trace está marcado, portando é necessário preencher todos os campos "
+    "referênte a Integração e adicionar os clientes que ativos na integração. ");
+inline const QString AgenteNaoLocalizado = QStringLiteral("ATENÇÃO! Agente não localizado. Por favor verifique.");
+inline const QString RegiaoNaoLocalizada = QStringLiteral("ATENÇÃO! Região de Venda não localizado. Por favor verifique.");
+inline const QString TipoClienteNaoCadastrado = QStringLiteral("Tipo Cliente não Cadastrado!");
+inline const QString InformeTipoCliente = QStringLiteral("É Necessário informar o Tipo de Cliente!");
+inline const QString ItensTipoAtendimentoNaoCadastrado = QStringLiteral("Itens do Tipo de Atendimento não Cadastrado!");
+inline const QString TamanhoNaoCadastrado = QStringLiteral("Tamanho Cliente não Cadastrado!");
+inline const QString NiveisNaoCadastrado = QStringLiteral("Níveis Cliente não Cadastrado!");
+inline const QString PublicoNaoCadastrado = QStringLiteral("Publico Vendas não Cadastrado!");
+inline const QString InformeTipoAtendimento = QStringLiteral("É Necessário Informar o Tipo de Atendimento!");
+inline const QString MetragemNaoCadastrada =
+    QStringLiteral("Metragem Cliente não Cadastrada para este Tipo de Atendimento!");
+inline const QString FuncionarioNaoCadastrado = QStringLiteral("Funcionário Cliente não Cadastrado!");
+inline const QString PreCadastroIncompleto = QStringLiteral(
+    "Se Informações Comerciais Obrigatórias no Pré Cadastro de Cliente estiver marcado, todos os campos da aba "
+    "integração pré cadastro devem ser preenchidos!! ");
+inline const QString TipoCadastroNaoEncontrado = QStringLiteral("Tipo Cadastro não encontrado!");
+inline const QString SemPermissaoTipoCadastro = QStringLiteral("Você não possui Permissão para Alterar o Tipo Cadastro!");
+inline const QString ApiIntegracaoNaoLocalizada =
+    QStringLiteral("ATENÇÃO! API Integração não localizad. Por favor verifique.");
+inline const QString CategoriaCteNaoEncontrada = QStringLiteral("Categoria CTe não encontrada, por favor, verifique");
+inline const QString CategoriaCteComplementarNaoEncontrada =
+    QStringLiteral("Categoria CTe Complementar não encontrada, por favor, verifique");
+inline const QString ContaNaoEncontrada = QStringLiteral("Conta Contábil não encontrada, por favor, verifique");
+inline const QString InformeContaContabil = QStringLiteral("Informe o campo \"Conta Contábil\".");
+inline const QString ObjetoCustoNaoPermitido =
+    QStringLiteral("O \"Objeto Custo\" informado não pode ser usado para a \"Conta Contábil\" informada.");
+inline const QString FilialMultiCte = QStringLiteral(
+    "Atenção! É necessário informar o Código Filial da Integração Multi CTe. Por favor verifique");
+inline const QString ApiMultiCte =
+    QStringLiteral("Atenção! É necessário informar a API da Integração Multi CTe. Por favor verifique");
+inline const QString ApiMultiCteNaoLocalizada =
+    QStringLiteral("API Integração Multi CTe não localizada. Por favor verifique.");
+inline const QString CategoriasMultiCte = QStringLiteral(
+    "Ao marcar o parâmetro \"Ativar Integração Multi CTe\" é obrigatório informar os campos \"Categoria CTe\" e "
+    "\"Categoria CTe Complementar\".");
+inline const QString ContaMultiCte = QStringLiteral(
+    "Ao marcar o parâmetro \"Ativar Integração Multi CTe\" é obrigatório informar o campo \"Conta Contábil\".");
+inline const QString ObjetoCustoMultiCte = QStringLiteral(
+    "É obrigatório informar um \"Objeto Custo\" para a \"Conta Contábil\" informada na aba \"Integração -> Multi CTe\".");
 
 }  // namespace mensagens

@@ -59,3 +59,6 @@ UPDATE TARVO_VEN.PARAMETROS SET LAYOUT_INTEGRACAO = 'T', ID_API_CARGA_TRAFEGUS =
 UPDATE TARVO_VEN.PRODUTO SET UNIDADE_MEDIDA_INDEA = 'KG';
 -- Trip 901 of company 1 planned as a PathFind route: every order carries the route id and a point.
 UPDATE TARVO_VEN.PEDIDO SET ROTA_MONITORAMENTO_ID = 'R901', ROTA_MONITORAMENTO_POI = 'POI-' || SEQUENCIAL_PEDIDO WHERE SEQUENCIAL_ROMANEIO = 901;
+-- The Multi CTe freight-document platform and a Trafegus test environment.
+INSERT INTO TARVO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, DOMINIO, USUARIO, SENHA, TOKEN, URL) VALUES (4, 'MULTI CTE', NULL, 'demo-multicte', 'demo-multicte-senha', NULL, 'http://127.0.0.1:8404/multicte/api');
+INSERT INTO TARVO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, DOMINIO, USUARIO, SENHA, TOKEN, URL) VALUES (7, 'TRAFEGUS HOMOLOGAÇÃO', NULL, 'demo-trafegus', 'demo-trafegus-senha', NULL, 'http://127.0.0.1:8402/trafegus/homologacao');

@@ -109,7 +109,8 @@ CREATE TABLE TARVO_FIN.CLIENTE (
     ID_INTEGRACAO_RAVEX VARCHAR2(40),
     ATIVO               NUMBER(1),
     SITUACAO            CHAR(1),
-    ID_TIPO_CADASTRO    NUMBER(6)
+    ID_TIPO_CADASTRO    NUMBER(6),
+    ATIVO_SAFE_TRACE    NUMBER(1) DEFAULT 0
 );
 
 CREATE INDEX TARVO_FIN.IX_CLIENTE_ENTIDADE ON TARVO_FIN.CLIENTE (ID_ENTIDADE);
@@ -191,7 +192,8 @@ CREATE TABLE TARVO_FIN.REPRESENTANTE (
     NOME                    VARCHAR2(100) NOT NULL,
     NOME_FANTASIA           VARCHAR2(60),
     RAZAO_SOCIAL            VARCHAR2(100),
-    ID_ENTIDADE             NUMBER(10)
+    ID_ENTIDADE             NUMBER(10),
+    CGC_CPF                 VARCHAR2(18)
 );
 
 -- Registration types of clients; CODIGO is the sales channel the route planners read.
@@ -212,7 +214,8 @@ CREATE TABLE TARVO_FIN.TIPO_CLIENTE (
     CODIGO_TIPO_CLIENTE     NUMBER(6),
     DESCRICAO               VARCHAR2(60) NOT NULL,
     DETALHES                VARCHAR2(200),
-    ID_INTEGRACAO_RAVEX     VARCHAR2(40)
+    ID_INTEGRACAO_RAVEX     VARCHAR2(40),
+    ID_CANAL_VENDAS         NUMBER(10)
 );
 
 -- ================================================================= TARVO_FIS
@@ -390,7 +393,8 @@ CREATE TABLE TARVO_FRO.TIPO_DESPESA (
     CODIGO_DESPESA          VARCHAR2(10),
     DESCRICAO               VARCHAR2(60) NOT NULL,
     ID_GRUPO_DESPESA        NUMBER(6),
-    NECESSITA_APROVACAO     NUMBER(1)
+    NECESSITA_APROVACAO     NUMBER(1),
+    TIPO_DESPESA            CHAR(1)
 );
 
 -- Trip expenses: one header per trip (loading list) and its items.
@@ -443,7 +447,8 @@ CREATE TABLE TARVO_RH.FUNCIONARIO (
     CATEGORIA_CNH       VARCHAR2(2),
     ATIVO               NUMBER(1),
     ID_MOTORISTA_TRAFEGUS VARCHAR2(40),
-    LIBERA_PEDIDO_SEM_SINTEGRA NUMBER(1)
+    LIBERA_PEDIDO_SEM_SINTEGRA NUMBER(1),
+    VISUALIZAR_REGIOES  NUMBER(1) DEFAULT 0
 );
 
 CREATE INDEX TARVO_RH.IX_FUNCIONARIO_USERNAME ON TARVO_RH.FUNCIONARIO (USERNAME);
@@ -787,7 +792,8 @@ CREATE TABLE TARVO_FIN.INDICE (
 CREATE TABLE TARVO_MAT.CATEGORIA_NOTA_ENTRADA (
     SEQUENCIAL_CATEGORIA_ENTRADA    NUMBER(6) PRIMARY KEY,
     DESCRICAO                       VARCHAR2(60) NOT NULL,
-    ATIVA                           NUMBER(1) DEFAULT 1
+    ATIVA                           NUMBER(1) DEFAULT 1,
+    UTILIZA_PERMISSAO_USUARIO       NUMBER(1) DEFAULT 0
 );
 
 CREATE TABLE TARVO_FIN.SITUACAO_CLIENTE (
@@ -861,6 +867,7 @@ CREATE TABLE TARVO_FIN.INSTRUCAO_COBRANCA (
 
 -- Accounting accounts of each company; CONTA is the account number people type.
 -- CODIGO_CONTA_PAI: the account this one hangs below; an account with children takes no entry.
+-- POSSUI_CENTRO_CUSTO 1: its entries need a cost object.
 CREATE TABLE TARVO_FIS.CONTA_CONTABIL (
     CODIGO_CONTA_CONTABIL   NUMBER(10) PRIMARY KEY,
     CODIGO_EMPRESA          NUMBER(4) NOT NULL,
@@ -908,7 +915,7 @@ CREATE TABLE TARVO_FIN.ESPECIE_COMISSAO (
     OPERACAO                    CHAR(1)
 );
 
--- Text templates of e-mails and messages.
+-- Text templates of e-mails and messages; ID_PROCESSO_NOTIFICACAO the process that sends them.
 CREATE TABLE TARVO.AUTO_TEXTO (
     ID_AUTO_TEXTO   NUMBER(10) PRIMARY KEY,
     NOME            VARCHAR2(100) NOT NULL,
@@ -1456,3 +1463,53 @@ CREATE TABLE TARVO_VEN.PARAMETROS_FORNECEDOR_UF (
 );
 
 CREATE SEQUENCE TARVO_VEN.SEQ_PARAMETROS_FORNECEDOR_UF START WITH 1 INCREMENT BY 1;
+
+-- ================================================================= Sales parameters, tab Integração
+-- What the tab's lookups and save steps read beyond the row's own joins.
+
+-- The sales regions of an agent, and those a database user works with.
+CREATE TABLE TARVO_FIN.REGIAO_REPRESENTANTE (
+    ID_REGIAO_REPRESENTANTE     NUMBER(10) PRIMARY KEY,
+    SEQUENCIAL_REGIAO_VENDA     NUMBER(6) NOT NULL,
+    CODIGO_REPRESENTANTE        NUMBER(6) NOT NULL
+);
+
+CREATE TABLE TARVO_FIN.REGIAO_USUARIO (
+    ID_REGIAO_USUARIO           NUMBER(10) PRIMARY KEY,
+    SEQUENCIAL_REGIAO_VENDA     NUMBER(6) NOT NULL,
+    USUARIO                     VARCHAR2(30) NOT NULL
+);
+
+-- The registration types a database user may give a client.
+CREATE TABLE TARVO_FIN.TIPO_CADASTRO_USUARIO (
+    ID_TIPO_CADASTRO_USUARIO    NUMBER(10) PRIMARY KEY,
+    ID_TIPO_CADASTRO            NUMBER(6) NOT NULL,
+    USUARIO                     VARCHAR2(30) NOT NULL
+);
+
+-- The sales channel of a client type per attendance type; a row without attendance type counts
+-- for every type.
+CREATE TABLE TARVO_FIN.TIPO_CLIENTE_CANAL (
+    ID_TIPO_CLIENTE_CANAL       NUMBER(10) PRIMARY KEY,
+    SEQUENCIAL_TIPO_CLIENTE     NUMBER(6) NOT NULL,
+    ID_TIPO_ATENDIMENTO         NUMBER(6),
+    ID_CANAL_VENDAS             NUMBER(10) NOT NULL
+);
+
+-- What an attendance type implies: floor area, staff, level, and whether goods come on trays
+-- (BANDEJADO 0 no, 1 yes, 2 not applicable).
+CREATE TABLE TARVO_VEN.TIPO_ATENDIMENTO_ITEM (
+    ID_TIPO_ATENDIMENTO_ITEM    NUMBER(10) PRIMARY KEY,
+    ID_TIPO_ATENDIMENTO         NUMBER(6) NOT NULL,
+    ID_CLIENTE_METRAGEM         NUMBER(6),
+    ID_CLIENTE_FUNCIONARIOS     NUMBER(6),
+    ID_CLIENTE_NIVEIS           NUMBER(6),
+    BANDEJADO                   NUMBER(2)
+);
+
+-- The entry categories a database user may use when the category asks for a permission.
+CREATE TABLE TARVO_MAT.CATEGORIA_ENTRADA_USUARIO (
+    ID_CATEGORIA_ENTRADA_USUARIO    NUMBER(10) PRIMARY KEY,
+    SEQUENCIAL_CATEGORIA_ENTRADA    NUMBER(6) NOT NULL,
+    USUARIO                         VARCHAR2(30) NOT NULL
+);

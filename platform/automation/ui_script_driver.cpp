@@ -145,8 +145,9 @@ QString captionOf(QObject* o) {
         return withoutMnemonic(radio->itemCaption());
     if (auto* group = qobject_cast<QGroupBox*>(o))
         return withoutMnemonic(group->title());
+    // A password edit as a person sees it: masked.
     if (auto* edit = qobject_cast<QLineEdit*>(o))
-        return edit->text();
+        return edit->echoMode() == QLineEdit::Normal ? edit->text() : edit->displayText();
     if (auto* memo = qobject_cast<QPlainTextEdit*>(o))
         return memo->toPlainText();
     if (auto* memo = qobject_cast<QTextEdit*>(o))

@@ -36,7 +36,7 @@ TEST(CatalogoParametros, HoldsTheRowsFigures) {
     EXPECT_FALSE(cp::colunaLinha(u"OBSERVACAO"_s)->naConsulta);
     EXPECT_EQ(comNvl, 20);
     EXPECT_EQ(cp::valoresPadrao().size(), 280);
-    EXPECT_EQ(cp::nomesColunasExibidas().size(), 189);
+    EXPECT_EQ(cp::nomesColunasExibidas().size(), 190);
     for (const QString& nome : cp::nomesColunasExibidas()) {
         EXPECT_FALSE(nomes.contains(nome)) << qPrintable(nome);
         nomes.insert(nome);

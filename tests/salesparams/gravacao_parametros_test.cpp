@@ -20,12 +20,6 @@ namespace {
 // Texts compared as std::string, so that a failure shows them.
 std::string t(const QString& s) { return s.toStdString(); }
 
-// The list's row query (row and display columns) for one company.
-QString linhaDaEmpresa() {
-    return catalogo_parametros::sqlConsulta().replace(u" ORDER BY P.CODIGO_EMPRESA"_s,
-                                                      u" AND P.CODIGO_EMPRESA = :EMPRESA"_s);
-}
-
 struct GravacaoParametros : testsupport::QuarnetFixture {
     std::unique_ptr<Query> linha;
     std::unique_ptr<ContextoSemEditor> ctx;
@@ -46,10 +40,7 @@ struct GravacaoParametros : testsupport::QuarnetFixture {
     }
 
     Query& abre(int empresa) {
-        linha = std::make_unique<Query>(&Global_Library->DBXConnection(), linhaDaEmpresa());
-        linha->setParam(u"EMPRESA"_s, empresa);
-        linha->Open();
-        linha->Edit();
+        linha = testsupport::linhaParametrosEmEdicao(empresa);
         ctx = std::make_unique<ContextoSemEditor>(Global_Library->DBXConnection(), *linha);
         return *linha;
     }

@@ -4,6 +4,7 @@
 
 #include "C_PesquisaGlobalXE.h"
 #include "U_Global_Library.h"
+#include "catalogo_parametros.h"
 #include "biblioteca_xe.h"
 
 #include "core/clock.h"
@@ -92,6 +93,15 @@ inline void respondePesquisa(const QString& escolha, QStringList& oferecidos) {
         return;
     }
     d.B_OK->click();
+}
+
+// The company's parameter row as the list reads it (display columns included), in edit.
+inline std::unique_ptr<platform::db::Query> linhaParametrosEmEdicao(int empresa) {
+    auto linha = std::make_unique<platform::db::Query>(&Global_Library->DBXConnection(), catalogo_parametros::sqlConsulta());
+    linha->Open();
+    EXPECT_TRUE(linha->Locate(QStringLiteral("CODIGO_EMPRESA"), empresa)) << empresa;
+    linha->Edit();
+    return linha;
 }
 
 }  // namespace testsupport

@@ -97,3 +97,53 @@ TEST_F(QuarnetNoHost, AnInactiveCarrierKeepsTheFocusSeenFromAScript) {
         QStringLiteral("ERROR\tAtenção! Essa Transportadora (Guia Parametros Gerais) encontra-se inativada no Sistema. "
                        "Verificar o Cadastro de Entidades! ")));
 }
+
+// What the route-planning library reads, set on the tab "Integração" from a script and read back
+// with --sql; the Ravex web-service password never shows.
+TEST_F(QuarnetNoHost, IntegrationTabWritesWhatTheRoutePlannerReads) {
+    host::openSession(pasta.path("demo.db"))
+        ->execute(QStringLiteral("UPDATE TARVO_VEN.PARAMETROS SET WEB_SERVICE_SENHA = 's3gr3d0' WHERE CODIGO_EMPRESA = 1"));
+    const auto linha = [this] {
+        return pasta
+            .run({QStringLiteral("--sql"),
+                  QStringLiteral("select LAYOUT_EXPORTACAO_DADOS, ID_TIPO_DESPESA_PEDAGIO, LAYOUT_INTEGRACAO, "
+                                 "ID_API_CARGA_TRAFEGUS, CODIGO_PGR_PADRAO from TARVO_VEN.PARAMETROS where CODIGO_EMPRESA = 1")})
+            .out.trimmed()
+            .split(QLatin1Char('\n'))
+            .last();
+    };
+    pasta.write("s.txt", QStringLiteral("click btnAltera\n"
+                                        "on-show \"Detalhes Parâmetros Módulo de Vendas\"\n"
+                                        "tab tabRoteirizacao\n"
+                                        "set cbxLayoutIntegracao Pathfind\n"
+                                        "set edtDespesaPedagio PED\n"
+                                        "tab TabSheet4\n"
+                                        "set cmbLayoutIntegracao TRAFEGUS\n"
+                                        "tab tbsTrafegus\n"
+                                        "set dbAPI_IntegracaoTrafegus 7\n"
+                                        "set dbCodigoPGR_Padrao \"\"\n"
+                                        "key dbCodigoPGR_Padrao 1\n"
+                                        "key dbCodigoPGR_Padrao 2\n"
+                                        "key dbCodigoPGR_Padrao A\n"
+                                        "describe ") +
+                             pasta.path("tela.txt") + QStringLiteral("\nclick B_Grava\nend\n"));
+    auto r = roda({QStringLiteral("--ui-script"), pasta.path("s.txt")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(pasta.read("m.txt").value_or(QString()),
+              u"SHOWN\tParâmetros Módulo de Vendas\nSHOWN\tDetalhes Parâmetros Módulo de Vendas\n"_s);
+    EXPECT_EQ(linha(), u"3\t11\tT\t7\t12"_s);
+    const QString tela = pasta.read("tela.txt").value_or(QString());
+    EXPECT_TRUE(tela.contains(u"edtSenhaWebServiceRavex\t"_s)) << tela.toStdString();
+    for (const QString& texto : {tela, pasta.read("log.txt").value_or(QString()), r.out, r.err})
+        EXPECT_FALSE(texto.contains(u"s3gr3d0"_s));
+
+    // Back to the generic planner: the toll expense goes.
+    pasta.write("s.txt", QStringLiteral("click btnAltera\n"
+                                        "on-show \"Detalhes Parâmetros Módulo de Vendas\"\n"
+                                        "tab tabRoteirizacao\n"
+                                        "set cbxLayoutIntegracao Roteirizador\n"
+                                        "click B_Grava\nend\n"));
+    r = roda({QStringLiteral("--ui-script"), pasta.path("s.txt")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(linha(), u"1\t<null>\tT\t7\t12"_s);
+}

@@ -23,7 +23,6 @@ inline QMap<QString, QVariant> parametrosPadrao() {
         {QStringLiteral("ROTEIRIZAR_PEDIDOS"), QStringLiteral("A")},
         {QStringLiteral("ROTEIRIZAR_PEDIDOS_FILTRO"), QStringLiteral("E")},
         {QStringLiteral("CAMINHO_GRAVACAO_ARQUIVO_EXP"), QStringLiteral("roteirizador")},
-        {QStringLiteral("ID_TIPO_DESPESA_PEDAGIO"), 1},
         {QStringLiteral("UTILIZA_MONITORAMENTO_VIAGEM"), 0},
         {QStringLiteral("USUARIO_WS_VISILOG"), QStringLiteral("usuario")},
         {QStringLiteral("SENHA_WS_VISILOG"), QStringLiteral("senha-de-teste")},
