@@ -1,6 +1,7 @@
 // Tab "ICMS": the payable titles of the ICMS guide and of the anticipated ICMS-ST, the receivable
 // title of the anticipated ICMS, the cost objects the accounts allow, and their checks on save.
 #include "U_ParametrosVendaDetalhe.h"
+#include "U_ParametrosVendaDetalheFornecedorUF.h"
 #include "U_RotinasBancoXE.h"
 #include "abas_editor.h"
 #include "mensagens_editor.h"
@@ -11,6 +12,8 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
+#include <QPushButton>
 #include <QAbstractButton>
 
 using platform::db::Query;
@@ -364,6 +367,16 @@ AbaEditor abaIcms() {
     };
 
     a.monta = [](TF_ParametrosVendaDetalhe& ed) {
+        auto* fornecedoresUf = new TF_ParametrosVendaDetalheFornecedorUF(&ed);
+        QWidget* grupo = ed.controle(QStringLiteral("GroupBox18"));
+        auto* configurar = new QPushButton(QStringLiteral("&Configurar por UF..."), grupo);
+        configurar->setObjectName(QStringLiteral("b_configurarUF"));
+        configurar->setToolTip(QStringLiteral("Abre tela de Configuração de fornecedor por UF"));
+        grupo->layout()->addWidget(configurar);
+        QObject::connect(configurar, &QPushButton::clicked, &ed, platform::ui::guarded(&ed, [&ed, fornecedoresUf] {
+                             fornecedoresUf->empresa = ed.empresa();
+                             platform::ui::dialogs().showModal(*fornecedoresUf);
+                         }));
         QObject::connect(ed.controle<QAbstractButton>(QStringLiteral("DBcheckIncluiICMSAntecipado")), &QAbstractButton::clicked,
                          &ed, platform::ui::guarded(&ed, [&ed] {
                              if (!ed.carregando())

@@ -167,6 +167,11 @@ inline const QString ObservacaoBloqueioObrigatoria = QStringLiteral(
 inline const QString FornecedorGuiaInativo = QStringLiteral(
     "Atenção! Esse Fornecedor (Guia ICMS) encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
 inline const QString FornecedorInexistente = QStringLiteral("Fornecedor inexistente ou inativo!");
+inline const QString FornecedorUfInativo = QStringLiteral(
+    "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
+inline const QString UfJaTemFornecedor =
+    QStringLiteral("Atenção! Já existe um fornecedor cadastrado com esta UF, por favor Verifique!");
+inline const QString ExcluiFornecedorUf = QStringLiteral("Deseja Realmente excluir este fornecedor?");
 inline const QString ContaDesativada = QStringLiteral("Conta Desativada!!");
 inline const QString ContaNaoFinanceiro = QStringLiteral("Conta não permitida para Financeiro!!");
 inline const QString IcmsStIncompleto = QStringLiteral(

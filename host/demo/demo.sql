@@ -770,6 +770,9 @@ UPDATE TARVO_GER.EMPENHO SET ID_CONTA_CONTABIL = 4 WHERE CODIGO_EMPENHO = 310101
 INSERT INTO TARVO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, TIPO_ENTIDADE, ATIVA) VALUES (3901, 3901, 'SECRETARIA DA FAZENDA DE GOIÁS', 'J', 1);
 UPDATE TARVO_MAT.FORNECEDOR SET ID_ENTIDADE = 3901 WHERE CODIGO_FORNECEDOR = 901;
 
+-- Suppliers' states, for the suppliers per state of the sales parameters.
+UPDATE TARVO_MAT.FORNECEDOR SET UF = 'GO' WHERE CODIGO_FORNECEDOR IN (901, 902);
+
 -- The sales parameters' tab "Integração": the toll is a credit expense type, unloading and delivery
 -- fees debit ones; company 1 integrates with Safe Trace (two clients, the failure notice text) and
 -- Multi CTe (branch 1, its API); attendance types imply their floor area, staff and level; client

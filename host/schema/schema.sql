@@ -1166,7 +1166,8 @@ CREATE TABLE TARVO_MAT.FORNECEDOR (
     CODIGO_FORNECEDOR   NUMBER(8) PRIMARY KEY,
     ID_ENTIDADE         NUMBER(10),
     RAZAO_SOCIAL        VARCHAR2(100),
-    SITUACAO            CHAR(1) DEFAULT 'A'
+    SITUACAO            CHAR(1) DEFAULT 'A',
+    UF                  VARCHAR2(2)
 );
 
 CREATE INDEX TARVO_MAT.IX_FORNECEDOR_ENTIDADE ON TARVO_MAT.FORNECEDOR (ID_ENTIDADE);
@@ -1462,6 +1463,16 @@ CREATE TABLE TARVO_VEN.PARAMETROS_OBS_CERTIFICADO (
 );
 
 CREATE SEQUENCE TARVO_VEN.SQ_PARAMETROS_OBS_CERTIFICADO START WITH 101 INCREMENT BY 1;
+
+-- One supplier per state for each company.
+CREATE TABLE TARVO_VEN.PARAMETROS_FORNECEDOR_UF (
+    ID_PARAMETROS_FORNECEDOR_UF     NUMBER(10) PRIMARY KEY,
+    CODIGO_EMPRESA                  NUMBER(4) NOT NULL,
+    UF                              VARCHAR2(2),
+    CODIGO_FORNECEDOR               NUMBER(8)
+);
+
+CREATE SEQUENCE TARVO_VEN.SEQ_PARAMETROS_FORNECEDOR_UF START WITH 1 INCREMENT BY 1;
 
 -- ================================================================= Sales parameters, tab Integração
 -- What the tab's lookups and save steps read beyond the row's own joins.

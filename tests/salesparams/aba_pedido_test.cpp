@@ -202,17 +202,7 @@ struct EditorPedido : AbaPedido {
         });
     }
 
-    void pesquisa() {
-        TF_PesquisaGlobalXE& d = *F_PesquisaGlobalXE;
-        oferecidos.clear();
-        for (d.Query.First(); !d.Query.Eof(); d.Query.Next())
-            oferecidos << d.Query.Fields(0).AsString();
-        if (escolha.isEmpty() || !d.Query.Locate(d.Query.Fields(0).FieldName(), escolha)) {
-            d.B_Cancela->click();
-            return;
-        }
-        d.B_OK->click();
-    }
+    void pesquisa() { testsupport::respondePesquisa(escolha, oferecidos); }
 
     // Opens the editor on company 1, runs `f` inside it, leaves without saving.
     void edita(std::function<void(TF_ParametrosVendaDetalhe&)> f) {
