@@ -559,6 +559,12 @@ void TF_ParametrosVendaDetalhe::saiLookup(const DescritorLookup& d) {
     }
 }
 
+void TF_ParametrosVendaDetalhe::saiComoDeclarado(const DescritorLookup& d) {
+    DescritorLookup base = d;
+    base.tratador = {};
+    saiLookup(base);
+}
+
 void TF_ParametrosVendaDetalhe::ligaRegra(const RegraHabilitacao& r) {
     if (r.motor.isEmpty())
         return;
@@ -592,7 +598,8 @@ void TF_ParametrosVendaDetalhe::aplica(const QString& regra, bool ligado) {
         if ((it->cores || it->somenteLeitura) && edicao)
             pintaFundo(w, ligado);
     }
-    if (!ligado && editando(*MainTable))
+    // Showing the form never changes the stored row: columns are cleared on the user's changes only.
+    if (!ligado && editando(*MainTable) && !carregando_)
         for (const QString& coluna : it->limpa)
             MainTable->FieldByName(coluna).Clear();
 }
@@ -664,8 +671,6 @@ TF_ParametrosVendaDetalhe::Grade TF_ParametrosVendaDetalhe::montaGrade(QWidget* 
     return {modelo, botaoInclui, botaoExclui};
 }
 
-namespace {
-
 // Writes the list's cached change in a short transaction of its own, then reads the list again.
 void gravaLista(Query& q) {
     platform::db::Session& s = *q.session();
@@ -681,8 +686,6 @@ void gravaLista(Query& q) {
     q.Close();
     q.Open();
 }
-
-}  // namespace
 
 void TF_ParametrosVendaDetalhe::incluiUsuario(const DescritorListaUsuarios& d) {
     F_PesquisaGlobalXE->Query.setParam(QStringLiteral("EMPRESA"), empresa());

@@ -84,6 +84,8 @@ public:
     // The search button of a declared lookup, and its edit's exit handler.
     void pesquisaLookup(const DescritorLookup& d);
     void saiLookup(const DescritorLookup& d);
+    // The declared exit variant of a lookup whose handler adds to it.
+    void saiComoDeclarado(const DescritorLookup& d);
     // The folder chooser of a path edit: while `botao` is enabled and the row is edited or
     // inserted, the folder dialog starts at the edit's trimmed text (the program's folder when
     // empty); a chosen folder goes to `coluna`.
@@ -142,5 +144,8 @@ private:
     bool verificado_ = false;
 };
 extern TF_ParametrosVendaDetalhe* F_ParametrosVendaDetalhe;
+// Writes a detail dataset's cached change in a short transaction of its own, then reads it again
+// (the lists the editor writes at once).
+void gravaLista(platform::db::Query& q);
 // "S" right after a billing-grid lookup showed its not-found message.
 extern QString vMensagemLookupExibida;

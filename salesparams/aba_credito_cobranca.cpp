@@ -137,7 +137,7 @@ void saiAutoTextoLembrete(TF_ParametrosVendaDetalhe& ed, const DescritorLookup& 
         primeiraLinha(ed.sessao(), consultaPorChave(d.tabela, d.campo, d.chave, d.condicao), codigo.Value(), ed.empresa());
     if (!nome) {
         ed.controle<QLabel>(d.rotulo)->clear();
-        dialogs().warning(mensagens::AutoTextoNaoLocalizado);
+        dialogs().warning(mensagens::AtencaoAutoTextoNaoLocalizado);
         throw platform::Abort();
     }
     ed.escreve(d.colunaDescricao, *nome);

@@ -8,6 +8,7 @@
 #include "core/error.h"
 
 #include <QLabel>
+#include <optional>
 #include <QTabWidget>
 
 using platform::db::Query;
@@ -282,32 +283,36 @@ Verificacao limpaAoRecusar(QStringList colunas, Verificacao v) {
     };
 }
 
+// The issuer's entity: a carrier generating freight documents with the typed code; none when the
+// code is null or no such carrier exists.
+std::optional<double> entidadeEmitente(EditorContext& ctx) {
+    Query q(&ctx.sessao(), QString::fromUtf8(kEmitente));
+    q.setParam(QStringLiteral("VALOR"), ctx.campo(QStringLiteral("CODIGO_EMITENTE")).Value());
+    q.Open();
+    if (q.IsEmpty())
+        return std::nullopt;
+    return q.FieldByName(QStringLiteral("ID_ENTIDADE")).AsFloat();
+}
+
 // The issuer must be a carrier generating freight documents; its entity id is written. While
 // the issuer's edit has the focus its exit handler has just told the user: refused silently.
 void verificaEmitente(EditorContext& ctx) {
-    const auto codigo = ctx.campo(QStringLiteral("CODIGO_EMITENTE"));
-    if (codigo.IsNull())
+    if (ctx.campo(QStringLiteral("CODIGO_EMITENTE")).IsNull())
         return;
-    Query q(&ctx.sessao(), QString::fromUtf8(kEmitente));
-    q.setParam(QStringLiteral("VALOR"), codigo.Value());
-    q.Open();
-    if (q.IsEmpty()) {
+    const auto entidade = entidadeEmitente(ctx);
+    if (!entidade) {
         if (ctx.controleFocado() == QLatin1String("edtEmitente"))
             throw platform::Abort();
         recusa(ctx, {.tipo = MessageKind::Warning, .mensagem = mensagens::EmitenteNaoLocalizado,
                      .controle = QStringLiteral("edtEmitente")});
     }
-    ctx.campo(QStringLiteral("EMITENTE_ID_ENTIDADE")).setValue(q.FieldByName(QStringLiteral("ID_ENTIDADE")).AsFloat());
+    ctx.campo(QStringLiteral("EMITENTE_ID_ENTIDADE")).setValue(*entidade);
 }
 
 void verificaEmitenteAtivo(EditorContext& ctx) {
-    const auto codigo = ctx.campo(QStringLiteral("CODIGO_EMITENTE"));
-    if (codigo.IsNull())
+    if (ctx.campo(QStringLiteral("CODIGO_EMITENTE")).IsNull())
         return;
-    Query q(&ctx.sessao(), QString::fromUtf8(kEmitente));
-    q.setParam(QStringLiteral("VALOR"), codigo.Value());
-    q.Open();
-    if (!q.IsEmpty() && EntidadeAtiva(q.FieldByName(QStringLiteral("ID_ENTIDADE")).AsFloat()) == 0)
+    if (const auto entidade = entidadeEmitente(ctx); entidade && EntidadeAtiva(*entidade) == 0)
         recusa(ctx, {.mensagem = mensagens::EmitenteInativo});
 }
 

@@ -260,16 +260,9 @@ std::optional<QVariantList> linhaDe(const QString& sql, const QVariantMap& binds
 }
 
 DescritorLookup pesquisaDe(const QString& coluna, const QString& edit, const QString& botao, const QString& rotulo,
-                       const QString& descricao, const QString& pesquisa, int operador) {
-    DescritorLookup l;
-    l.coluna = coluna;
-    l.edit = edit;
-    l.botao = botao;
-    l.rotulo = rotulo;
-    l.colunaDescricao = descricao;
-    l.pesquisa = pesquisa;
-    l.operadorPadrao = operador;
-    return l;
+                           const QString& descricao, const QString& pesquisa, int operador) {
+    return {.coluna = coluna, .edit = edit, .botao = botao, .rotulo = rotulo, .colunaDescricao = descricao,
+            .pesquisa = pesquisa, .operadorPadrao = operador};
 }
 
 // An API lookup: a set id shows the API's name (empty when none), never a message.
@@ -1092,7 +1085,7 @@ AbaEditor abaIntegracao() {
         pesquisaDe(QStringLiteral("ID_AUTO_TEXTO_SAFE_TRACE"), QStringLiteral("edtAutoTextoSafeTrace"), QStringLiteral("btnAutoTextoSafeTrace"),
                QStringLiteral("lblAutoTextoSafeTrace"), QStringLiteral("DESC_AUTO_TEXTO_SAFE_TRACE"), QString::fromUtf8(kAutoTextos), 2),
         {.sql = QStringLiteral("SELECT NOME FROM TARVO.AUTO_TEXTO WHERE ID_AUTO_TEXTO = :VALOR AND ID_PROCESSO_NOTIFICACAO = 7"),
-         .mensagem = mensagens::AutoTextoNaoLocalizado});
+         .mensagem = mensagens::AtencaoAutoTextoNaoLocalizado});
     autoTexto.soHabilitado = true;
 
     DescritorLookup agente = comSaida(

@@ -12,7 +12,7 @@ const QList<AbaEditor>& abasEditor() {
         // Estoque
         abaEstoque(),
         // Pedido
-
+        abaPedido(),
         // Faturamento
         abaFaturamento(),
 
@@ -26,13 +26,16 @@ const QList<AbaEditor>& abasEditor() {
         abaRecepcaoProdutos(),
 
         // ICMS
+        abaIcms(),
 
         // Crédito e Cobrança
         abaCreditoCobranca(),
 
         // Certificado Inspeção Sanitária
+        abaCertificadoInspecao(),
 
         // Devolução Nota de Saída
+        abaDevolucaoNotaSaida(),
 
         // Integração
         abaIntegracao(),

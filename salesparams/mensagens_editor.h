@@ -31,6 +31,46 @@ inline const QString CondicaoDescontoDuplicada = QStringLiteral(
 // ---- Estoque.
 
 // ---- Pedido.
+inline const QString TabelasIdenticas = QStringLiteral("As Tabelas à seguir estão com número idênticos:");
+inline const QString TabelasMesmaEmpresa = QStringLiteral(
+    "Você não pode ter \"Tabelas de Preço\" com mesmo número na mesma Empresa marcando a opção \"Filtrar Tabela de "
+    "Preço por Empresa\".");
+inline const QString TabelasTodasEmpresas = QStringLiteral(
+    "Você não pode ter \"Tabelas de Preço\" com mesmo número desmarcando a opção \"Filtrar Tabela de Preço por "
+    "Empresa\".");
+inline const QString TituloAdvertencia = QStringLiteral(".:: Advertência ::.");
+inline const QString HoraInvalida = QStringLiteral("Atenção! Hora Inválida. Por favor verifique.");
+inline const QString EspecieCobrancaObrigatoria = QStringLiteral(
+    "Atenção! O parâmetro Buscar Espécie de Cobrança da Última Venda Faturada está marcado, portando é necessário "
+    "preencher o campo Espécie Cobrança Padrão. ");
+inline const QString HorarioInicialNaoConfigurado = QStringLiteral(
+    "Foi ativado a regra de horário para digitação de pedidos, e o Horário Inicial não foi configurado, por favor "
+    "verifique!");
+inline const QString HorarioFinalNaoConfigurado = QStringLiteral(
+    "Foi ativado a regra de horário para digitação de pedidos, e o Horário Final não foi configurado, por favor "
+    "verifique!");
+inline const QString HoraInicialMaiorQueFinal =
+    QStringLiteral("Atenção! Hora inicial não pode ser maior que a hora final, por favor verifique.");
+inline const QString HorariosIguais =
+    QStringLiteral("Horário Inicial e Horário Final não podem ser iguais. Por favor verifique!");
+inline const QString HoraInicialMaiorExcecao =
+    QStringLiteral("Hora inicial não pode ser maior que hora final. Por favor verifique!");
+inline const QString AutoTextoLiberacaoObrigatorio = QStringLiteral(
+    "Atenção! Não foi informado o auto texto da notificação de Agente de Vendas na Liberação de Preço Pedido, por "
+    "favor verifique!");
+inline const QString AutoTextoLiberacaoNaoLocalizado =
+    QStringLiteral("Auto Texto Liberação Preço Pedido não localizado. Por favor verifique.");
+inline const QString DataInicioContaFlex =
+    QStringLiteral("Atenção! É necessário informar a Data Início da Conta Corrente Flex. Por favor verifique");
+inline const QString ApiSmsNaoLocalizada = QStringLiteral("API SMS não localizada. Por favor verifique.");
+inline const QString ApiLinkCurtoNaoLocalizada =
+    QStringLiteral("API Encurtador de Link não localizada. Por favor verifique.");
+inline const QString AutoTextoNaoLocalizado = QStringLiteral("Auto Texto não localizado. Por favor verifique.");
+inline const QString ExcluiDataEntrega = QStringLiteral(
+    "Atenção! Está operação irá excluir toda a parametrização de Data Entrega. Deseja continuar?");
+inline const QString ExcluiExcecaoDataEntrega = QStringLiteral("Deseja excluir a Exceção por Região Venda (");
+inline const QString DesejaExcluirORegistro = QStringLiteral("Deseja excluir o registro?");
+inline const QString UsuarioNaoEncontrado = QStringLiteral("Usuário náo encontrado, por favor verifique");
 
 // ---- Faturamento.
 inline const QString HoraSaidaSomenteMetodoM = QStringLiteral(
@@ -136,7 +176,6 @@ inline QString layoutRecepcaoInativo(const QString& rotulo, const QString& layou
 inline QString palletNaoEncontrado(const QString& pallet) {
     return QStringLiteral("Pallet informado \"") + pallet + QStringLiteral("\" não encontrado!");
 }
-inline const QString TituloAdvertencia = QStringLiteral(".:: Advertência ::.");
 inline const QString SetorInvalido = QStringLiteral("Setor Responsável inválido ou não cadastrado.");
 inline const QString MotivoInvalido = QStringLiteral("Motivo Bloqueio inválido ou não cadastrado.");
 inline QString setorInativo(const QString& descricao) {
@@ -163,9 +202,31 @@ inline const QString ObservacaoBloqueioObrigatoria = QStringLiteral(
     "aba Recepção de Produtos- > Devolução Entrada Física.");
 
 // ---- ICMS.
+inline const QString FornecedorGuiaInativo = QStringLiteral(
+    "Atenção! Esse Fornecedor (Guia ICMS) encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
+inline const QString FornecedorInexistente = QStringLiteral("Fornecedor inexistente ou inativo!");
+inline const QString FornecedorUfInativo = QStringLiteral(
+    "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
+inline const QString UfJaTemFornecedor =
+    QStringLiteral("Atenção! Já existe um fornecedor cadastrado com esta UF, por favor Verifique!");
+inline const QString ExcluiFornecedorUf = QStringLiteral("Deseja Realmente excluir este fornecedor?");
+inline const QString ContaDesativada = QStringLiteral("Conta Desativada!!");
+inline const QString ContaNaoFinanceiro = QStringLiteral("Conta não permitida para Financeiro!!");
+inline const QString IcmsStIncompleto = QStringLiteral(
+    "Se algum campo da aba ICMS, Parâmetros para Pagamentos da Guia de ICMS-ST Antecipado estiver preenchido, os "
+    "demais também deverão conter valores! ");
+inline const QString IcmsStSemObjetoCusto = QStringLiteral(
+    "É necessário informar o Objeto de Custo da aba ICMS, Parâmetros para Pagamentos da Guia de ICMS-ST Antecipado! ");
+inline const QString IcmsStObjetoNaoPermitido = QStringLiteral(
+    "Objeto de Custo da aba ICMS, Parâmetros para Pagamentos da Guia de ICMS-ST Antecipado não permitido para esta "
+    "Conta Contábil! Verificar Tabela de Rateio! ");
+inline const QString ObjetoNaoPermitido =
+    QStringLiteral("Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ");
+inline const QString ContaIcmsInvalida = QStringLiteral(
+    "Conta Contábil ICMS inválida ou não visível no Módulo Financeiro! É necessário configurá-la no cadastro de Plano "
+    "de Contas! ");
 
 // ---- Crédito e Cobrança.
-inline const QString HoraInvalida = QStringLiteral("Atenção! Hora Inválida. Por favor verifique.");
 inline const QString InformeUmaHora = QStringLiteral("informe uma hora");
 inline const QString PreenchaDesbloqueado = QStringLiteral(
     "Por Favor preencha o campo \" Desbloqueado a mais de \" na aba Bloqueio / Desbloqueio Cliente");
@@ -189,7 +250,7 @@ inline const QString InformeHorarioMaiorExposicao = QStringLiteral(
 inline const QString JobEmOutroHorario = QStringLiteral("Atenção! Já existe um outro JOB cadastrado no horário: ");
 inline const QString FimPerguntaCancelamento = QStringLiteral("  , desejá realmente alterar o horário do JOB?");
 inline const QString FimPerguntaJob = QStringLiteral("  , deseja realmente alterar o horário do JOB?");
-inline const QString AutoTextoNaoLocalizado = QStringLiteral("ATENÇÃO! Auto Texto não localizado. Por favor verifique.");
+inline const QString AtencaoAutoTextoNaoLocalizado = QStringLiteral("ATENÇÃO! Auto Texto não localizado. Por favor verifique.");
 inline const QString ExcluirUsuarioCobranca = QStringLiteral("Você tem certeza que deseja excluir o registro?");
 inline const QString ReprocessarPeriodo = QStringLiteral(
     "Não é permitido reprocessar datas igual ou superior a data de hoje. Por favor, informe outro período e repita a "
@@ -201,6 +262,23 @@ inline const QString ReprocessamentoConcluido = QStringLiteral("Reprocessamento 
 // ---- Certificado Inspeção Sanitária.
 
 // ---- Devolução Nota de Saída.
+inline const QString InstrucaoInvalida =
+    QStringLiteral("Instrução de cobrança inválida ou não cadastrada como abatimento!");
+inline const QString InstrucaoGeraEstorno = QStringLiteral(
+    "Essa instrução esta configurada para gerar estorno na comissão do agente. Favor Verifique!");
+inline const QString OcorrenciaInvalida =
+    QStringLiteral("Ocorrência titulo pagar inválida ou não cadastrada como abatimento!");
+inline const QString EspecieCreditoInvalida = QStringLiteral("Espédie inválida ou não cadastrada como crédito!");
+inline const QString TipoBaixaReceberInvalido =
+    QStringLiteral("Tipo de Baixa Receber não localizado ou não permitido para a Operação!");
+inline const QString TipoBaixaPagarInvalido =
+    QStringLiteral("Tipo de Baixa Pagar não localizado ou não permitido para operação!");
+inline const QString ContaCorrenteNaoLocalizada = QStringLiteral("Conta Corrente não localizada ou não cadastrada!");
+inline const QString AbatimentoSemTipoBaixa =
+    QStringLiteral("Se utiliza Abatimento de Título na Devolução, é necessário informar o Tipo de Baixa!");
+inline const QString OcorrenciaSemEspecieEstorno = QStringLiteral(
+    "Não foi configurado a espécie de estorno do conta corrente agente para os casos de devolução com titulo a "
+    "pagar! ");
 
 // ---- Integração.
 inline const QString DespesaNaoCadastrada = QStringLiteral("Tipo Despesa inválido ou não cadastrado.");

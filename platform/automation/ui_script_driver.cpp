@@ -135,6 +135,8 @@ QString captionOf(QObject* o) {
         return withoutMnemonic(tabs->tabText(index));
     if (auto* tabs = qobject_cast<QTabWidget*>(o))
         return tabs->currentIndex() >= 0 ? withoutMnemonic(tabs->tabText(tabs->currentIndex())) : QString();
+    if (auto* bar = qobject_cast<QTabBar*>(o))
+        return bar->currentIndex() >= 0 ? withoutMnemonic(bar->tabText(bar->currentIndex())) : QString();
     if (auto* button = qobject_cast<QAbstractButton*>(o))
         return withoutMnemonic(button->text());
     if (auto* label = qobject_cast<QLabel*>(o))
@@ -413,6 +415,18 @@ private:
             edit(rich, [&] { rich->setPlainText(value); }, {});
         } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
             chooseEntry(combo, name, value);
+        } else if (auto* bar = qobject_cast<QTabBar*>(widget)) {
+            int index = -1;
+            for (int i = 0; i < bar->count() && index < 0; ++i)
+                if (withoutMnemonic(bar->tabText(i)) == value)
+                    index = i;
+            if (index < 0)
+                fail(QStringLiteral("%1 não tem a aba %2.").arg(quoted(name), quoted(value)));
+            if (!bar->isTabEnabled(index) || !bar->isTabVisible(index))
+                fail(QStringLiteral("a aba %1 de %2 não está disponível.").arg(quoted(value), quoted(name)));
+            Q_EMIT bar->tabBarClicked(index);
+            if (alive)
+                bar->setCurrentIndex(index);
         } else if (auto* date = qobject_cast<QDateTimeEdit*>(widget)) {
             if (date->isReadOnly())
                 readOnly();
@@ -628,6 +642,13 @@ private:
             const auto [visible, enabled] = visibleAndEnabled(o);
             lines << QStringList{o->objectName(), ui::ScriptedDialogService::escaped(captionOf(o)), flag(visible), flag(enabled)}
                          .join(QLatin1Char('\t'));
+            // The tabs of a tab strip of its own, one line each as for a tab page: "strip[index]".
+            if (auto* bar = qobject_cast<QTabBar*>(o))
+                for (int i = 0; i < bar->count(); ++i)
+                    lines << QStringList{QStringLiteral("%1[%2]").arg(o->objectName()).arg(i),
+                                         ui::ScriptedDialogService::escaped(withoutMnemonic(bar->tabText(i))),
+                                         flag(visible && bar->isTabVisible(i)), flag(enabled && bar->isTabEnabled(i))}
+                                 .join(QLatin1Char('\t'));
         }
         write(path, lines);
     }

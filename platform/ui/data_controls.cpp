@@ -222,7 +222,7 @@ DataControl* dataControlOf(QObject* widget) { return dynamic_cast<DataControl*>(
 DataEdit::DataEdit(QWidget* parent)
     : QLineEdit(parent),
       DataControl(this, [this] { setText(fieldText()); setCursorPosition(0); },
-            [this] { link_.writeText(text()); }) {
+            [this] { writeFieldText(); }) {
     connect(this, &QLineEdit::textEdited, this, [this](const QString& typed) {
         if (upperCase_ && typed != typed.toUpper()) {
             const int at = cursorPosition();
@@ -257,7 +257,42 @@ void DataEdit::keyPressEvent(QKeyEvent* event) {
         QLineEdit::keyPressEvent(event);
 }
 
+void DataEdit::writeFieldText() { link_.writeText(text()); }
+
 DataHourEdit::DataHourEdit(QWidget* parent) : DataEdit(parent) { setInputMask(QStringLiteral("90:00;_")); }
+
+namespace {
+
+bool isDateField(const db::Field& f) {
+    return f.DataType() == db::FieldType::Date || f.DataType() == db::FieldType::DateTime;
+}
+
+}  // namespace
+
+QString DataHourEdit::fieldText() const {
+    const auto f = link_.field();
+    if (f && isDateField(*f))
+        return f->IsNull() ? QString() : f->AsDateTime().time().toString(QStringLiteral("hh:mm"));
+    return DataEdit::fieldText();
+}
+
+void DataHourEdit::writeFieldText() {
+    const auto f = link_.field();
+    if (!f || !isDateField(*f)) {
+        DataEdit::writeFieldText();
+        return;
+    }
+    QString typed = displayText();
+    if (typed.remove(QLatin1Char('_')).remove(QLatin1Char(':')).trimmed().isEmpty()) {
+        link_.write({});
+        return;
+    }
+    const QTime time = QTime::fromString(displayText().replace(QLatin1Char('_'), QLatin1Char('0')), QStringLiteral("hh:mm"));
+    if (!time.isValid())
+        throw Error(QStringLiteral("'%1' não é uma hora válida.").arg(displayText()));
+    const QDate date = f->IsNull() ? QDate(1899, 12, 30) : f->AsDateTime().date();
+    link_.write(QDateTime(date, time));
+}
 
 // ---- DataDateEdit
 

@@ -121,16 +121,23 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     virtual QString fieldText() const;
+    // Hands the edit's text to the field.
+    virtual void writeFieldText();
 
 private:
     bool upperCase_ = false;
 };
 
-// "!90:00;1;_": hours and minutes typed over a mask, kept as the text "HH:MM".
+// "!90:00;1;_": hours and minutes typed over a mask, kept as the text "HH:MM"; over a date-time
+// field it shows the time and writes the time into the field's date (30/12/1899 when empty).
 class TARVO_PLATFORM_EXPORT DataHourEdit : public DataEdit {
     Q_OBJECT
 public:
     explicit DataHourEdit(QWidget* parent = nullptr);
+
+protected:
+    QString fieldText() const override;
+    void writeFieldText() override;
 };
 
 // "99/99/9999" over a date field.

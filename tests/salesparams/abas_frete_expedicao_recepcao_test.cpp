@@ -392,19 +392,28 @@ TEST_F(AbasLogistica, WeighingExceptionsWriteAtOnceAndACancelledSearchLeavesNoRo
     EXPECT_EQ(form.Lista.State(), platform::db::DataSetState::Browse);
     EXPECT_EQ(form.Lista.RecordCount(), 0);
 
-    QStringList oferecidos;
-    dialogos.setOnShown([&](QWidget&) {
-        auto* m = F_PesquisaGlobalXE->DataSource1;
-        for (int r = 0; r < m->rowCount(); ++r)
-            oferecidos << m->data(m->index(r, 0)).toString();
-        F_PesquisaGlobalXE->B_OK->click();
-    });
-    form.btnAdicionarProdutoClick();
-    EXPECT_EQ(oferecidos, QStringList{u"88001"_s});
-    EXPECT_EQ(linhas(*this, contagem + u" WHERE CODIGO_EMPRESA = 1 AND SEQUENCIAL_PRODUTO = 881"_s), 1);
-    EXPECT_EQ(form.Lista.FieldByName(u"DESCRICAO"_s).AsString(), u"CARCAÇA BOVINA"_s);
+    // Carcass products only, those already excepted left out.
+    const auto oferecidos = [&] {
+        QStringList codigos;
+        dialogos.setOnShown([&](QWidget&) {
+            auto* m = F_PesquisaGlobalXE->DataSource1;
+            for (int r = 0; r < m->rowCount(); ++r)
+                codigos << m->data(m->index(r, 0)).toString();
+            F_PesquisaGlobalXE->B_OK->click();
+        });
+        form.btnAdicionarProdutoClick();
+        return codigos;
+    };
+    const QStringList primeiros = oferecidos();
+    ASSERT_TRUE(primeiros.contains(u"88001"_s));
+    EXPECT_EQ(linhas(*this, u"SELECT COUNT(*) FROM TARVO_VEN.PRODUTO WHERE TIPO_CLASSIFICACAO = 'CCO'"_s), primeiros.size());
+    const QString escolhido = primeiros.first();
+    EXPECT_EQ(linhas(*this, contagem + u" T INNER JOIN TARVO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = T.SEQUENCIAL_PRODUTO "
+                                       "WHERE T.CODIGO_EMPRESA = 1 AND P.CODIGO_PRODUTO = "_s + escolhido), 1);
+    EXPECT_FALSE(oferecidos().contains(escolhido));
+    EXPECT_EQ(form.Lista.RecordCount(), 2);
     form.btnExcluirProdutoClick();
-    EXPECT_EQ(linhas(*this, contagem), 0);
+    EXPECT_EQ(linhas(*this, contagem), 1);
 }
 
 TEST_F(AbasLogistica, WorkstationsListOnlyTheirKindAndAStationMayHaveARowForEach) {
@@ -465,6 +474,8 @@ TEST_F(AbasLogisticaLista, ANewRowStoresTheBlockAndItsObservationInOneGrava) {
         ed.escreve(u"ID_SETOR_INDUSTRIA"_s, 82);
         ed.escreve(u"CODIGO_MOTIVO_BLOQUEIO"_s, u"QUAL"_s);
         ed.escreve(u"ID_MOTIVO_BLOQUEIO"_s, 82);
+        // "Grava" wants the greatest-accumulation hour first.
+        ed.controle<QLineEdit>(u"edtHrExec"_s)->setText(u"00:00"_s);
         ed.B_Grava->click();
     };
     tela->btnNovo->click();
@@ -476,6 +487,7 @@ TEST_F(AbasLogisticaLista, ANewRowStoresTheBlockAndItsObservationInOneGrava) {
 
 TEST_F(AbasLogisticaLista, AStoredRowsObservationIsWrittenAndCancelledByNoOnClosing) {
     host->execute(u"UPDATE TARVO_VEN.PARAMETROS SET OBSERVACAO = 'ANTES', ATIVA_BLOQUEIO_DEVOLUCAO = 0 WHERE CODIGO_EMPRESA = 1"_s);
+    tela->btnLocalizaClick();
     noEditor = [&](TF_ParametrosVendaDetalhe& ed) {
         auto* memo = ed.controle<platform::ui::DataMemo>(u"Memo_ObservacaoBloqueioEtiquetas"_s);
         EXPECT_TRUE(memo->isReadOnly());
@@ -500,6 +512,7 @@ TEST_F(AbasLogisticaLista, AStoredRowsObservationIsWrittenAndCancelledByNoOnClos
 
 TEST_F(AbasLogisticaLista, TheStationsButtonSavesTheRowFirst) {
     host->execute(u"UPDATE TARVO_VEN.PARAMETROS SET PERMISSAO_ESTACAO_EXPEDICAO = 1, PERCENTUAL_LIMITE_TROCA = 0 WHERE CODIGO_EMPRESA = 1"_s);
+    tela->btnLocalizaClick();
     QVariant salvoAoAbrir;
     QString titulo;
     noOutro = [&](QWidget& w) {

@@ -193,7 +193,7 @@ TEST_F(CreditoCobranca, TheTabsRulesHourEditsAutoTextAndCollectionUsers) {
             return ed->linha().FieldByName(u"DESC_AUTO_TEXTO_TITULO"_s).AsString() + u" | "_s + mensagens().join(u'\n');
         };
         EXPECT_EQ(autoTexto(1), u"LEMBRETE DE VENCIMENTO | "_s);
-        EXPECT_EQ(autoTexto(4), u"LEMBRETE DE VENCIMENTO | WARNING\t"_s + mensagens::AutoTextoNaoLocalizado);
+        EXPECT_EQ(autoTexto(4), u"LEMBRETE DE VENCIMENTO | WARNING\t"_s + mensagens::AtencaoAutoTextoNaoLocalizado);
         EXPECT_EQ(ed->controle<QLabel>(u"txtAutoTextoLembrete"_s)->text(), QString());
         EXPECT_EQ(autoTexto(0), u" | "_s);
 

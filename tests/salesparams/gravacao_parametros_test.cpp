@@ -3,6 +3,7 @@
 #include "quarnet_fixture.h"
 
 #include "U_Global_Library.h"
+#include "catalogo_parametros.h"
 #include "gravacao_parametros.h"
 #include "biblioteca_xe.h"
 #include "mensagens_editor.h"

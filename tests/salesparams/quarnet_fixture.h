@@ -2,6 +2,7 @@
 // Quarnet started in the test process over a host database file with the user "ana" (password
 // "a=b c", companies 1 and 3); the host's own session works for company 1.
 
+#include "C_PesquisaGlobalXE.h"
 #include "U_Global_Library.h"
 #include "catalogo_parametros.h"
 #include "biblioteca_xe.h"
@@ -14,6 +15,7 @@
 #include "ui/scripted_dialogs.h"
 
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -78,6 +80,20 @@ struct QuarnetFixture : ::testing::Test {
         return nomes;
     }
 };
+
+// Answers the open search dialog: the first column of every row offered goes to `oferecidos`; the
+// row whose first column is `escolha` is chosen, none ("" or not offered) cancels.
+inline void respondePesquisa(const QString& escolha, QStringList& oferecidos) {
+    TF_PesquisaGlobalXE& d = *F_PesquisaGlobalXE;
+    oferecidos.clear();
+    for (d.Query.First(); !d.Query.Eof(); d.Query.Next())
+        oferecidos << d.Query.Fields(0).AsString();
+    if (escolha.isEmpty() || !d.Query.Locate(d.Query.Fields(0).FieldName(), escolha)) {
+        d.B_Cancela->click();
+        return;
+    }
+    d.B_OK->click();
+}
 
 // The company's parameter row as the list reads it (display columns included), in edit.
 inline std::unique_ptr<platform::db::Query> linhaParametrosEmEdicao(int empresa) {

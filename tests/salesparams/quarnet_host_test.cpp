@@ -125,12 +125,12 @@ TEST_F(QuarnetNoHost, IntegrationTabWritesWhatTheRoutePlannerReads) {
                                         "key dbCodigoPGR_Padrao 1\n"
                                         "key dbCodigoPGR_Padrao 2\n"
                                         "key dbCodigoPGR_Padrao A\n"
-                                        "tab tbsRavex\n"
                                         "describe ") +
                              pasta.path("tela.txt") + QStringLiteral("\nclick B_Grava\nend\n"));
     auto r = roda({QStringLiteral("--ui-script"), pasta.path("s.txt")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(pasta.read("m.txt").value_or(QString()), QString());
+    EXPECT_EQ(pasta.read("m.txt").value_or(QString()),
+              u"SHOWN\tParâmetros Módulo de Vendas\nSHOWN\tDetalhes Parâmetros Módulo de Vendas\n"_s);
     EXPECT_EQ(linha(), u"3\t11\tT\t7\t12"_s);
     const QString tela = pasta.read("tela.txt").value_or(QString());
     EXPECT_TRUE(tela.contains(u"edtSenhaWebServiceRavex\t"_s)) << tela.toStdString();
@@ -145,5 +145,5 @@ TEST_F(QuarnetNoHost, IntegrationTabWritesWhatTheRoutePlannerReads) {
                                         "click B_Grava\nend\n"));
     r = roda({QStringLiteral("--ui-script"), pasta.path("s.txt")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(linha(), u"1\t\tT\t7\t12"_s);
+    EXPECT_EQ(linha(), u"1\t<null>\tT\t7\t12"_s);
 }

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -448,6 +449,48 @@ TEST_F(UiScriptDriverTest, ExportsThePdfOfAReportPreview) {
     } catch (const UiScriptError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Linha 1: sem acesso"));
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UiScriptTabStrip, SetChoosesATabByCaptionAndDescribeListsTheTabs) {
+    QWidget tela;
+    tela.setWindowTitle(QStringLiteral("Faixa"));
+    auto* faixa = new QTabBar(&tela);
+    faixa->setObjectName(QStringLiteral("tabFaixa"));
+    for (const char* t : {"Geral", "&Centro-Oeste", "Sul"})
+        faixa->addTab(QString::fromUtf8(t));
+    faixa->setTabEnabled(2, false);
+    (new QVBoxLayout(&tela))->addWidget(faixa);
+    QStringList cliques;
+    QObject::connect(faixa, &QTabBar::tabBarClicked, &tela, [&](int i) { cliques << QString::number(i); });
+    tela.show();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("faixa.txt"));
+    const auto roda = [&](const QString& script) {
+        try {
+            runUiCommands(tela, parseUiScript(script).commands);
+            return QString();
+        } catch (const UiScriptError& e) {
+            return e.message();
+        }
+    };
+
+    ASSERT_EQ(roda("set tabFaixa Centro-Oeste\ndescribe " + file), QString());
+    EXPECT_EQ(faixa->currentIndex(), 1);
+    EXPECT_EQ(cliques, QStringList{QStringLiteral("1")});
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), QStringLiteral("Faixa\n"
+                                                             "tabFaixa\tCentro-Oeste\t1\t1\n"
+                                                             "tabFaixa[0]\tGeral\t1\t1\n"
+                                                             "tabFaixa[1]\tCentro-Oeste\t1\t1\n"
+                                                             "tabFaixa[2]\tSul\t1\t0\n"));
+    EXPECT_NE(roda("set tabFaixa Norte"), QString());
+    EXPECT_NE(roda("set tabFaixa Sul"), QString());
+    EXPECT_EQ(faixa->currentIndex(), 1);
 }
 
 }  // namespace
