@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -479,6 +480,15 @@ void montaFundeinfra(TF_ParametrosVendaDetalhe& ed) {
         ed.controle<platform::ui::DataLabel>(rotulo)->setDataSource(nullptr, QString());
     for (const QString& botao : kBotoesFundeinfra)
         ed.controle(botao)->setEnabled(false);
+    // Typing a blank text empties the label at once.
+    for (qsizetype i = 0; i < kEditsFundeinfra.size(); ++i) {
+        auto* edit = ed.controle<QLineEdit>(kEditsFundeinfra[i]);
+        QLabel* rotulo = ed.controle<QLabel>(kRotulosFundeinfra[i]);
+        QObject::connect(edit, &QLineEdit::textEdited, rotulo, [rotulo](const QString& texto) {
+            if (texto.trimmed().isEmpty())
+                rotulo->clear();
+        });
+    }
     auto* gera = ed.controle<QAbstractButton>(QStringLiteral("cbkGerarFundeinfra"));
     QObject::connect(gera, &QAbstractButton::clicked, &ed, platform::ui::guarded(&ed, [&ed, gera] {
                          if (gera->isChecked())
