@@ -146,31 +146,45 @@ struct Coluna {
     platform::ui::ColumnEditor editor = platform::ui::ColumnEditor::None;
 };
 
-// A grid of `colunas` over `q` with its two buttons, in a page of its own.
-TF_ParametrosVendaDetalhe::Grade montaLista(TF_ParametrosVendaDetalhe& ed, const QString& pagina, Query& q, const QString& grade,
-                                            const QString& inclui, const QString& exclui, const QList<Coluna>& colunas) {
-    QWidget* p = ed.controle(pagina);
+// A company's list written at once: its table and key, the display columns not written, and the
+// grid of `colunas` with its two buttons, in a page of its own.
+struct Lista {
+    QString pagina;
+    const char* sql;
+    QString tabela, chave;
+    QStringList exibicao;
+    QString grade, inclui, exclui;
+    QList<Coluna> colunas;
+};
+
+TF_ParametrosVendaDetalhe::Grade montaLista(TF_ParametrosVendaDetalhe& ed, Query& q, const Lista& l) {
+    q.SQL().setText(QString::fromUtf8(l.sql));
+    q.setUpdateTable(l.tabela);
+    q.setKeyFields({l.chave});
+    q.setCachedUpdates(true);
+    QWidget* p = ed.controle(l.pagina);
     auto* grupo = new QWidget(p);
     auto* corpo = qobject_cast<QBoxLayout*>(p->layout());
     if (!corpo)
         corpo = new QVBoxLayout(p);
     corpo->addWidget(grupo, 1);
-    const TF_ParametrosVendaDetalhe::Grade g = ed.montaGrade(grupo, q, grade, inclui, exclui);
+    const TF_ParametrosVendaDetalhe::Grade g = ed.montaGrade(grupo, q, l.grade, l.inclui, l.exclui);
     g.inclui->setText(QStringLiteral("Ad&iciona"));
     g.exclui->setText(QStringLiteral("Excl&ui"));
-    q.AfterOpen = [modelo = g.modelo, colunas](Query& ds) {
+    q.AfterOpen = [modelo = g.modelo, l](Query& ds) {
+        TCF_Global_FormXE::SetFlagKey(ds, {l.chave});
+        TCF_Global_FormXE::SetFlagField(ds, l.exibicao, {});
         modelo->reload();
         for (const QString& campo : modelo->shownFields()) {
             bool mostra = false;
-            for (const Coluna& c : colunas)
+            for (const Coluna& c : l.colunas)
                 mostra = mostra || c.campo.compare(campo, Qt::CaseInsensitive) == 0;
             modelo->setHidden(campo, !mostra);
         }
-        for (const Coluna& c : colunas) {
+        for (const Coluna& c : l.colunas) {
             modelo->setCaption(c.campo, c.caption);
             modelo->setColumnEditor(c.campo, c.editor);
         }
-        (void)ds;
     };
     q.AfterClose = [modelo = g.modelo](Query&) { modelo->reload(); };
     return g;
@@ -205,27 +219,19 @@ void contingenciaAntesDeGravar(Query& q) {
 
 void montaContingencia(TF_ParametrosVendaDetalhe& ed) {
     Query& q = ed.detalhe(kQContingencia);
-    q.SQL().setText(QString::fromUtf8(kContingencias));
-    q.setUpdateTable(QStringLiteral("TARVO_VEN.PARAMETROS_NFE_CONTINGENCIA"));
-    q.setKeyFields({QStringLiteral("ID_PARAM_NFE_CONTINGENCIA")});
-    q.setCachedUpdates(true);
-    const TF_ParametrosVendaDetalhe::Grade g =
-        montaLista(ed, kContingencia, q, QStringLiteral("DBGrid4"), QStringLiteral("btnAdicionaContingencia"),
-                   QStringLiteral("btnExcluiContingencia"),
-                   {{QStringLiteral("NUMERO_AUTORIZACAO"), QStringLiteral("Número Autorização"), platform::ui::ColumnEditor::Text},
-                    {QStringLiteral("DATA_INICIO"), QStringLiteral("Data Início"), platform::ui::ColumnEditor::Text},
-                    {QStringLiteral("NUMERO_INICIAL"), QStringLiteral("Número Inicial"), platform::ui::ColumnEditor::Number},
-                    {QStringLiteral("NUMERO_FINAL"), QStringLiteral("Número Final"), platform::ui::ColumnEditor::Number},
-                    {QStringLiteral("DESCRICAO_VENCIDO"), QStringLiteral("Vencido")},
-                    {QStringLiteral("QUANTIDADE"), QStringLiteral("Quantidade")}});
+    const TF_ParametrosVendaDetalhe::Grade g = montaLista(
+        ed, q,
+        {kContingencia, kContingencias, QStringLiteral("TARVO_VEN.PARAMETROS_NFE_CONTINGENCIA"),
+         QStringLiteral("ID_PARAM_NFE_CONTINGENCIA"), {QStringLiteral("DESCRICAO_VENCIDO")}, QStringLiteral("DBGrid4"),
+         QStringLiteral("btnAdicionaContingencia"), QStringLiteral("btnExcluiContingencia"),
+         {{QStringLiteral("NUMERO_AUTORIZACAO"), QStringLiteral("Número Autorização"), platform::ui::ColumnEditor::Text},
+          {QStringLiteral("DATA_INICIO"), QStringLiteral("Data Início"), platform::ui::ColumnEditor::Text},
+          {QStringLiteral("NUMERO_INICIAL"), QStringLiteral("Número Inicial"), platform::ui::ColumnEditor::Number},
+          {QStringLiteral("NUMERO_FINAL"), QStringLiteral("Número Final"), platform::ui::ColumnEditor::Number},
+          {QStringLiteral("DESCRICAO_VENCIDO"), QStringLiteral("Vencido")},
+          {QStringLiteral("QUANTIDADE"), QStringLiteral("Quantidade")}}});
     platform::ui::setUpEditingGrid(*gradeContingencia(ed), *g.modelo);
     contingenciaSomenteLeitura(ed, true);
-    const Query::Event aoAbrir = q.AfterOpen;
-    q.AfterOpen = [aoAbrir](Query& ds) {
-        TCF_Global_FormXE::SetFlagKey(ds, {QStringLiteral("ID_PARAM_NFE_CONTINGENCIA")});
-        TCF_Global_FormXE::SetFlagField(ds, {QStringLiteral("DESCRICAO_VENCIDO")}, {});
-        aoAbrir(ds);
-    };
     q.AfterInsert = [&ed](Query& ds) {
         ds.FieldByName(QStringLiteral("ID_PARAM_NFE_CONTINGENCIA"))
             .setValue(ProximoSequencial(QStringLiteral("TARVO_VEN.SQ_PARAM_NFE_CONTINGENCIA")));
@@ -269,24 +275,16 @@ void montaContingencia(TF_ParametrosVendaDetalhe& ed) {
 
 void montaDownloadXml(TF_ParametrosVendaDetalhe& ed) {
     Query& q = ed.detalhe(kQDownloadXml);
-    q.SQL().setText(QString::fromUtf8(kAutorizacoesXml));
-    q.setUpdateTable(QStringLiteral("TARVO_VEN.PARAMETROS_AUTORIZA_XML"));
-    q.setKeyFields({QStringLiteral("ID_PARAMETROS_AUTORIZA_XML")});
-    q.setCachedUpdates(true);
-    const TF_ParametrosVendaDetalhe::Grade g =
-        montaLista(ed, kDownloadXml, q, QStringLiteral("grdAutorizacaoDownloadXML"), QStringLiteral("btnAdicionaAutorizacaoXML"),
-                   QStringLiteral("btnExcluiAutorizacaoXML"),
-                   {{QStringLiteral("CODIGO_ENTIDADE"), QStringLiteral("Código Entidade")},
-                    {QStringLiteral("NOME"), QStringLiteral("Razão Social")},
-                    {QStringLiteral("CPF_CNPJ"), QStringLiteral("CNPJ/CPF")}});
-    const Query::Event aoAbrir = q.AfterOpen;
-    q.AfterOpen = [aoAbrir](Query& ds) {
-        TCF_Global_FormXE::SetFlagKey(ds, {QStringLiteral("ID_PARAMETROS_AUTORIZA_XML")});
-        TCF_Global_FormXE::SetFlagField(ds, {QStringLiteral("CODIGO_ENTIDADE"), QStringLiteral("NOME"),
-                                             QStringLiteral("TIPO_ENTIDADE"), QStringLiteral("CPF_CNPJ")},
-                                        {});
-        aoAbrir(ds);
-    };
+    const TF_ParametrosVendaDetalhe::Grade g = montaLista(
+        ed, q,
+        {kDownloadXml, kAutorizacoesXml, QStringLiteral("TARVO_VEN.PARAMETROS_AUTORIZA_XML"),
+         QStringLiteral("ID_PARAMETROS_AUTORIZA_XML"),
+         {QStringLiteral("CODIGO_ENTIDADE"), QStringLiteral("NOME"), QStringLiteral("TIPO_ENTIDADE"), QStringLiteral("CPF_CNPJ")},
+         QStringLiteral("grdAutorizacaoDownloadXML"), QStringLiteral("btnAdicionaAutorizacaoXML"),
+         QStringLiteral("btnExcluiAutorizacaoXML"),
+         {{QStringLiteral("CODIGO_ENTIDADE"), QStringLiteral("Código Entidade")},
+          {QStringLiteral("NOME"), QStringLiteral("Razão Social")},
+          {QStringLiteral("CPF_CNPJ"), QStringLiteral("CNPJ/CPF")}}});
     q.AfterInsert = [&ed](Query& ds) {
         ds.FieldByName(QStringLiteral("ID_PARAMETROS_AUTORIZA_XML"))
             .setValue(ProximoSequencial(QStringLiteral("TARVO_VEN.SQ_PARAMETROS_AUTORIZA_XML")));
