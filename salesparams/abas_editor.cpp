@@ -29,6 +29,7 @@ const QList<AbaEditor>& abasEditor() {
 
         // Crédito e Cobrança
         abaCreditoCobranca(),
+        abaAnaliseCredito(),
 
         // Certificado Inspeção Sanitária
         abaCertificadoInspecao(),
