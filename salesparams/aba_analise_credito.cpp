@@ -358,12 +358,16 @@ public:
         return editor;
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        if (ed_.somenteLeitura())
+            return;
         const QString nome = campo(index);
         if (nome == QLatin1String("USUARIO")) {
             auto* linha = qobject_cast<QLineEdit*>(editor);
             const QString texto = linha ? linha->text() : QString();
             platform::ui::runGuarded(editor, [&] {
-                q_.MoveTo(platform::ui::QueryGridModel::queryRowOf(index));
+                const int linha = platform::ui::QueryGridModel::queryRowOf(index);
+                if (linha != q_.row())
+                    q_.MoveTo(linha);
                 View_UsuarioAutorizadosUSUARIOPropertiesValidate(ed_, texto);
             });
             return;
@@ -377,6 +381,9 @@ public:
     }
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override {
+        // A check cell toggles whatever the edit triggers say: read-only mode keeps it.
+        if (ed_.somenteLeitura())
+            return false;
         const bool tratou = QueryGridDelegate::editorEvent(event, model, option, index);
         if (tratou && q_.State() == DataSetState::Edit && model->data(index, Qt::CheckStateRole).isValid())
             platform::ui::runGuarded(qobject_cast<QWidget*>(parent()), [this] { q_.Post(); });
