@@ -520,6 +520,7 @@ CREATE TABLE TARVO_VEN.LINHA (
 -- SITUACAO 0: active. ROMANEIO_COMPOSICAO 1: the delivery map shows the batches of its items.
 CREATE TABLE TARVO_VEN.PRODUTO (
     SEQUENCIAL_PRODUTO      NUMBER(10) PRIMARY KEY,
+    ATIVO                   CHAR(1) DEFAULT 'D',
     CODIGO_PRODUTO          NUMBER(10) NOT NULL,
     DESCRICAO               VARCHAR2(100) NOT NULL,
     SEQUENCIAL_LINHA        NUMBER(6),
@@ -901,6 +902,7 @@ CREATE INDEX TARVO_FIS.IX_FILIAL_FILIAL ON TARVO_FIS.FILIAL (CODIGO_EMPRESA_FILI
 
 CREATE TABLE TARVO_MAT.TIPO_MOVIMENTACAO (
     CODIGO_TIPO_MOVIMENTACAO    NUMBER(6) PRIMARY KEY,
+    CODIGO_ESPECIE              NUMBER(6),
     DESCRICAO                   VARCHAR2(60) NOT NULL,
     OPERACAO                    CHAR(1)
 );
@@ -921,6 +923,7 @@ CREATE TABLE TARVO_FIN.ESPECIE_COMISSAO (
 -- Text templates of e-mails and messages; ID_PROCESSO_NOTIFICACAO the process that sends them.
 CREATE TABLE TARVO.AUTO_TEXTO (
     ID_AUTO_TEXTO   NUMBER(10) PRIMARY KEY,
+    MENSAGEM        VARCHAR2(4000),
     NOME            VARCHAR2(100) NOT NULL,
     TEXTO           CLOB,
     ASSUNTO                 VARCHAR2(200),
@@ -977,6 +980,8 @@ CREATE TABLE TARVO_FIN.CLIENTE_TAMANHO (
 
 CREATE TABLE TARVO_VEN.DESTINO_RECEPCAO_PRODUTO (
     ID_DESTINO_RECEPCAO_PRODUTO NUMBER(6) PRIMARY KEY,
+    ATIVO                       NUMBER(1) DEFAULT 1,
+    ID_CAMARA                   NUMBER(6),
     CODIGO_DESTINO              VARCHAR2(10) NOT NULL,
     DESCRICAO                   VARCHAR2(60) NOT NULL
 );
@@ -1566,6 +1571,48 @@ CREATE TABLE TARVO_VEN.PARAMETROS_ESTACAO_EXPEDICAO (
 );
 
 CREATE SEQUENCE TARVO_VEN.SQ_parametro_estacao_expedicao START WITH 101 INCREMENT BY 1;
+
+-- ======================================================= invoicing settings
+-- Stock movement species: whether a movement of the species affects or overrides the average cost.
+CREATE TABLE TARVO_MAT.ESPECIE (
+    CODIGO_ESPECIE          NUMBER(6) PRIMARY KEY,
+    DESCRICAO               VARCHAR2(60) NOT NULL,
+    INCIDE_VALOR_CUSTO      NUMBER(1) DEFAULT 0,
+    SOBREPOR_VALOR_CUSTO    NUMBER(1) DEFAULT 0
+);
+
+-- Notification processes of the automatic texts (7: commercial).
+CREATE TABLE TARVO.PROCESSO_NOTIFICACAO (
+    ID_PROCESSO_NOTIFICACAO NUMBER(6) PRIMARY KEY,
+    DESCRICAO               VARCHAR2(100) NOT NULL
+);
+
+-- Cargo kinds of the electronic documents.
+CREATE TABLE TARVO_FIS.TIPO_CARGA (
+    CODIGO_TIPO_CARGA   NUMBER(2) PRIMARY KEY,
+    DESCRICAO           VARCHAR2(60) NOT NULL
+);
+
+CREATE VIEW TARVO_FIS.V_TIPO_CARGA AS
+SELECT DESCRICAO AS "Descrição", CODIGO_TIPO_CARGA AS "Código"
+  FROM TARVO_FIS.TIPO_CARGA;
+
+-- Products as the invoicing lists read them; ATIVO 'D' available.
+CREATE VIEW TARVO_VEN.V_PRODUTO AS
+SELECT SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, ATIVO
+  FROM TARVO_VEN.PRODUTO;
+
+-- The parameters a document model takes (NOME_PARAMETRO: SEQUENCIAL_ROMANEIO ...).
+CREATE TABLE TARVO.MODELO_DOCUMENTO_PARAMETRO (
+    ID_MODELO_DOCUMENTO_PARAMETRO   NUMBER(10) PRIMARY KEY,
+    ID_MODELO_DOCUMENTO             NUMBER(10) NOT NULL,
+    NOME_PARAMETRO                  VARCHAR2(60) NOT NULL
+);
+
+-- Reception destinations as the material screens read them.
+CREATE VIEW TARVO_VEN.V_DESTINO_RECEPCAO_PRODUTO_MAT AS
+SELECT ID_DESTINO_RECEPCAO_PRODUTO, CODIGO_DESTINO, DESCRICAO, ATIVO, ID_CAMARA
+  FROM TARVO_VEN.DESTINO_RECEPCAO_PRODUTO;
 
 -- ============================================================== credit analysis
 -- Users of a company who may request or approve credit limits.
