@@ -159,15 +159,14 @@ void EvAtivaAnaliseCreditoChange(TF_ParametrosVendaDetalhe& ed) {
 void btnAdicionaAnaliseCreditoClick(TF_ParametrosVendaDetalhe& ed) {
     F_PesquisaGlobalXE->Query.setParam(QStringLiteral("EMPRESA"), ed.empresa());
     const QVariant usuario = F_PesquisaGlobalXE->Open(QString::fromUtf8(kUsuariosSemPermissao), 1, 1, 1, pgWordSearch, {});
-    Query& q = analise(ed);
-    if (q.Active())
-        for (int r = 0; r < q.RecordCount(); ++r)
-            if (!usuario.isNull() && q.value(r, q.FieldIndex(QStringLiteral("USUARIO"))).toString() == usuario.toString()) {
-                dialogs().message(MessageKind::Information, mensagens::UsuarioJaSelecionado, {Button::Ok});
-                return;
-            }
     if (usuario.isNull())
         return;
+    Query& q = analise(ed);
+    for (int r = 0; q.Active() && r < q.RecordCount(); ++r)
+        if (q.value(r, q.FieldIndex(QStringLiteral("USUARIO"))).toString() == usuario.toString()) {
+            dialogs().message(MessageKind::Information, mensagens::UsuarioJaSelecionado, {Button::Ok});
+            return;
+        }
     q.Append();
     q.FieldByName(QStringLiteral("USUARIO")).setValue(usuario);
     q.Post();

@@ -12,6 +12,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QKeyEvent>
+#include <QStyleOptionViewItem>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -305,7 +307,19 @@ TEST_F(AnaliseCredito, CreditUsersAreAddedFromStaffAndDeletedAtOnce) {
                         "AND USUARIO = 'JOAO' AND SOLICITAR_CREDITO = 0 AND APROVAR_CREDITO = 0"_s),
                   1);
 
+        // Ticking "Solicitar" in the grid writes the row at once.
         Query& analise = dados(ed, u"Q_AnaliseCredito"_s);
+        auto* grade = ed.controle<QTableView>(u"grdAnaliseCredito"_s);
+        auto* modelo = qobject_cast<platform::ui::QueryGridModel*>(grade->model());
+        ASSERT_TRUE(analise.Locate(u"USUARIO"_s, u"JOAO"_s));
+        QKeyEvent espaco(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+        QStyleOptionViewItem opcao;
+        opcao.state = QStyle::State_Enabled;
+        EXPECT_TRUE(grade->itemDelegate()->editorEvent(
+            &espaco, modelo, opcao, modelo->index(analise.row(), modelo->columnOf(u"SOLICITAR_CREDITO"_s))));
+        EXPECT_EQ(analise.State(), DataSetState::Browse);
+        EXPECT_EQ(conta(u"SELECT SOLICITAR_CREDITO FROM TARVO_VEN.PERMISSAO_ANALISE_CREDITO WHERE USUARIO = 'JOAO'"_s), 1);
+
         Query* linha = ed.MainTable;
         ASSERT_TRUE(analise.Locate(u"USUARIO"_s, u"MARIA"_s));
         dialogos.enqueue(u"Yes"_s);
