@@ -14,6 +14,7 @@ const QList<AbaEditor>& abasEditor() {
         // Pedido
         abaPedido(),
         // Faturamento
+        abaFaturamento(),
 
         // Frete
         abaFrete(),

@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QDynamicPropertyChangeEvent>
 #include <QHeaderView>
+#include <memory>
 
 using platform::ui::DataCheckBox;
 using platform::ui::DataEdit;
@@ -90,10 +91,15 @@ void GradeVertical::aoMudar(const QString& nome, std::function<void()> aoMudar) 
     } else if (auto* l = qobject_cast<DataLookupCombo*>(w)) {
         connect(l, &QComboBox::activated, this, feito);
     } else if (auto* e = qobject_cast<DataEdit*>(w)) {
-        connect(e, &QLineEdit::editingFinished, this, [e, feito]() mutable {
-            if (!e->dataLink().isDirty())
+        // The edit's own link may post the value before this runs: what counts is a typed change.
+        auto alterado = std::make_shared<bool>(false);
+        connect(e, &QLineEdit::textEdited, this, [alterado] { *alterado = true; });
+        connect(e, &QLineEdit::editingFinished, this, [e, feito, alterado]() mutable {
+            if (!*alterado && !e->dataLink().isDirty())
                 return;
-            e->dataLink().updateRecord();
+            *alterado = false;
+            if (e->dataLink().isDirty())
+                e->dataLink().updateRecord();
             feito();
         });
     }

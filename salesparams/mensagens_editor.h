@@ -73,6 +73,44 @@ inline const QString DesejaExcluirORegistro = QStringLiteral("Deseja excluir o r
 inline const QString UsuarioNaoEncontrado = QStringLiteral("Usuário náo encontrado, por favor verifique");
 
 // ---- Faturamento.
+inline const QString HoraSaidaSomenteMetodoM = QStringLiteral(
+    "Informar manualmente o horário de saída é permitido somente quando o método de faturamente for \"M\"");
+inline const QString SerieEntradaProdutorRural = QStringLiteral(
+    "Série de NF-e Entrada Produtor Rural fora do intervalo permitido (920 a 969)! Por favor, verifique!");
+inline const QString SerieSaidaProdutorRural = QStringLiteral(
+    "Série de NF-e Saída Produtor Rural fora do intervalo permitido (920 a 969)! Por favor, verifique!");
+inline const QString TipoBaixaCancelamento = QStringLiteral(
+    "É necessário informar o \"Tipo Baixa\", aba Faturamento / Cancelamento Nota. Verifique!");
+inline const QString InstrucaoCancelamento = QStringLiteral(
+    "É necessário informar a \"Instrução\", aba Faturamento / Cancelamento Nota. Verifique!");
+inline const QString TrechoConsumidorFinal = QStringLiteral(
+    "Atenção: Verifique nos Dados Adicionais DANFE, o trecho de observação para consumidor final.\r\n"
+    "A variável <inicio_trecho_consumidor_final> deve estar posicionada ANTES da variável <final_trecho_consumidor_final> ");
+inline const QString AlmoxarifadoImportacaoNota = QStringLiteral(
+    "É necessário informar o Almoxarifado corretamente na \"Aba Importação Nota Saída\" ! ");
+inline const QString TipoMovimentacaoImportacaoNota = QStringLiteral(
+    "É necessário informar o Tipo de Movimentação corretamente na \"Aba Importação Nota Saída\" ! ");
+inline const QString TipoMovEstornoNaoPermitido = QStringLiteral(
+    "Tipo Mov. Estorno Estoque utilizado não é permitido. Informar Tipo de Movimentação de Entrada e que não incida no "
+    "Custo Médio.");
+inline const QString DiasPendentesCanhoto = QStringLiteral(
+    "ATENÇÃO! A Quantidade de dias Pendentes deverá ser maior ou igual a zero. Por favor verifique.");
+inline const QString DiasCotaFaturamento = QStringLiteral(
+    "ATENÇÃO! A Quantidade de Dias de Limitar Cota de Faturamento deverá ser maior que zero. Por favor verifique.");
+inline const QString CamposFundeinfra = QStringLiteral(
+    "Ao marcar \"Gerar Título Pagar Recolhimento Fundeinfra\", todos os campos para geração do Título a Pagar devem ser "
+    "preenchidos!! ");
+inline const QString DestinoRecepcaoAutomatica = QStringLiteral(
+    "O parâmetro \"Realiza retorno automático do estoque\" na aba Faturamento - Cancelamento Nota, está marcado. Informe o "
+    "destino recepção!");
+inline const QString DataControleFaturamento = QStringLiteral(
+    "Precisa ser informado data \"Validar Notas A Partir de\" no botão Ativar Controle Data Faturamento, Verifique!");
+inline const QString DataControleFaturamentoFutura = QStringLiteral(
+    "A Data informada para o Controle de Data de Faturamento é inválida, porque é maior que a data atual!");
+inline const QString DestinoRecepcaoNaoEncontrado = QStringLiteral(
+    "Destino de Recepção não encontrado. Por favor, verifique!");
+inline const QString AutoTextoExpedicaoFaturamento = QStringLiteral(
+    "Código Auto Texto informado não pertence ao Processo de Notificação 7 - Comercial!");
 
 // ---- Frete.
 inline const QString EmpresaLocalDoTitulo = QStringLiteral("A Empresa Local será a mesma do título");

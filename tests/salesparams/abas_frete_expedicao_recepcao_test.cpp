@@ -474,8 +474,7 @@ TEST_F(AbasLogisticaLista, ANewRowStoresTheBlockAndItsObservationInOneGrava) {
         ed.escreve(u"ID_SETOR_INDUSTRIA"_s, 82);
         ed.escreve(u"CODIGO_MOTIVO_BLOQUEIO"_s, u"QUAL"_s);
         ed.escreve(u"ID_MOTIVO_BLOQUEIO"_s, 82);
-        // "Grava" wants the greatest-accumulation hour first.
-        ed.controle<QLineEdit>(u"edtHrExec"_s)->setText(u"00:00"_s);
+        testsupport::preencheNovaLinha(ed);
         ed.B_Grava->click();
     };
     tela->btnNovo->click();

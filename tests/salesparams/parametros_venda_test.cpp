@@ -131,8 +131,7 @@ TEST_F(ParametrosVendaTest, NovoStartsFromTheDefaultsAndSavesTheCompanyChosen) {
         EXPECT_TRUE(combo->itemText(item).startsWith(u"(04) "_s));
         combo->setCurrentIndex(item);
         emit combo->activated(item);
-        // "Grava" wants the greatest-accumulation hour, service on or off.
-        F_ParametrosVendaDetalhe->controle<QLineEdit>(u"edtHrExec"_s)->setText(u"00:00"_s);
+        testsupport::preencheNovaLinha(*F_ParametrosVendaDetalhe);
         F_ParametrosVendaDetalhe->B_Grava->click();
     });
     tela->btnNovo->click();

@@ -4,6 +4,7 @@
 
 #include "C_PesquisaGlobalXE.h"
 #include "U_Global_Library.h"
+#include "U_ParametrosVendaDetalhe.h"
 #include "catalogo_parametros.h"
 #include "biblioteca_xe.h"
 
@@ -14,6 +15,7 @@
 #include "host/user_model.h"
 #include "ui/scripted_dialogs.h"
 
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -102,6 +104,17 @@ inline std::unique_ptr<platform::db::Query> linhaParametrosEmEdicao(int empresa)
     EXPECT_TRUE(linha->Locate(QStringLiteral("CODIGO_EMPRESA"), empresa)) << empresa;
     linha->Edit();
     return linha;
+}
+
+// What "Grava" of a new row wants beyond the defaults: the greatest-accumulation hour, the
+// rural-producer series (the default "1" is outside 920 to 969), the cancellation write-off and
+// instruction.
+inline void preencheNovaLinha(TF_ParametrosVendaDetalhe& ed) {
+    ed.controle<QLineEdit>(QStringLiteral("edtHrExec"))->setText(QStringLiteral("00:00"));
+    ed.escreve(QStringLiteral("SERIE_NFE_ENT_PRODUTOR_RURAL"), QStringLiteral("920"));
+    ed.escreve(QStringLiteral("SERIE_NFE_SAI_PRODUTOR_RURAL"), QStringLiteral("920"));
+    ed.escreve(QStringLiteral("CODIGO_BAIXA_CANCELAMENTO_NOTA"), 2);
+    ed.escreve(QStringLiteral("CODIGO_INSTRUCAO_CANCELAMENTO"), 1);
 }
 
 }  // namespace testsupport
