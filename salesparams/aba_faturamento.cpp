@@ -426,6 +426,9 @@ bool trechoInvertido(const QString& texto) {
     return fim < 0 || fim < inicio;
 }
 
+// Page change of the invoicing pages.
+void PageControl4Change(TF_ParametrosVendaDetalhe& ed) { aoEntrarPaginaFundeinfra(ed); }
+
 }  // namespace
 
 AbaEditor abaFaturamento() {
@@ -537,6 +540,8 @@ AbaEditor abaFaturamento() {
         montaGrade(ed);
         montaSeries(ed);
         montaRetorno(ed);
+        QObject::connect(ed.controle<QTabWidget>(kPaginas), &QTabWidget::currentChanged, &ed,
+                         platform::ui::guarded(&ed, [&ed] { PageControl4Change(ed); }));
     };
     a.formShow = {
         {4, [](TF_ParametrosVendaDetalhe& ed) {

@@ -8,6 +8,7 @@
 #include "abas_editor.h"
 #include "biblioteca_xe.h"
 #include "mensagens_editor.h"
+#include "objeto_custo_conta.h"
 #include "transacao_propria.h"
 
 #include "core/error.h"
@@ -18,7 +19,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QScopeGuard>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTableView>
@@ -179,29 +179,6 @@ constexpr auto kCategoriasCte = R"(SELECT C.DESCRICAO AS "Descrição", C.SEQUEN
 
 constexpr auto kCategoriaCte =
     R"(SELECT DESCRICAO FROM TARVO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :VALOR)";
-
-// Leaf accounts, active and visible to finance, of the current company or of a company whose
-// branch it is.
-constexpr auto kCondicaoConta = R"(ATIVA = 1
-   AND VISIVEL_FINANCEIRO = 1
-   AND (CODIGO_EMPRESA = :EMPRESA_ATUAL
-        OR CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM TARVO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA_ATUAL))
-   AND TARVO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CODIGO_CONTA_CONTABIL) = 0)";
-
-// Active cost objects; %1 the account restriction or nothing.
-constexpr auto kObjetosCusto = R"(SELECT O.DESCRICAO AS "Descrição", O.CODIGO_OBJETO_CUSTO AS "Código"
-  FROM TARVO_GER.OBJETO_CUSTO O
- WHERE O.ATIVO = 1%1)";
-constexpr auto kObjetoCusto = R"(SELECT O.DESCRICAO
-  FROM TARVO_GER.OBJETO_CUSTO O
- WHERE O.CODIGO_OBJETO_CUSTO = :VALOR
-   AND O.ATIVO = 1%1)";
-constexpr auto kObjetosDaConta = R"(
-   AND O.CODIGO_OBJETO_CUSTO IN (SELECT X.CODIGO_OBJETO_CUSTO
-                                   FROM TARVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO X
-                                  WHERE X.CODIGO_CONTA_CONTABIL = :CONTA_CONTABIL))";
-constexpr auto kObjetosLigados =
-    R"(SELECT 1 FROM TARVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO WHERE CODIGO_CONTA_CONTABIL = :CONTA_CONTABIL)";
 
 // ---- Names.
 
@@ -567,24 +544,6 @@ QString exigeAtendimento(TF_ParametrosVendaDetalhe& ed, const DescritorLookup&) 
 
 // ---- Multi CTe.
 
-QString sqlContas() {
-    return QStringLiteral("SELECT DESCRICAO AS \"Descrição\", CONTA AS \"Conta\"\n  FROM TARVO_FIS.CONTA_CONTABIL\n WHERE ") +
-           QString::fromUtf8(kCondicaoConta);
-}
-
-// The account whose cost objects alone may be used: the row's account, when the chart is
-// unified and the account has a cost centre and linked cost objects; Null otherwise.
-QVariant contaQueRestringe(TF_ParametrosVendaDetalhe& ed) {
-    if (ed.plano_contas_unificado != 1)
-        return {};
-    const auto conta = consultaContaContabil(ed.sessao(), valor(ed, QStringLiteral("MULTICTE_CONTA_CONTABIL")));
-    if (!conta.possuiCentroCusto || conta.codigo.isNull())
-        return {};
-    if (!linhaDe(QString::fromUtf8(kObjetosLigados), {{QStringLiteral("CONTA_CONTABIL"), conta.codigo}}))
-        return {};
-    return conta.codigo;
-}
-
 QString emEdicao(TF_ParametrosVendaDetalhe& ed) {
     if (!editando(ed.linha()))
         ed.linha().Edit();
@@ -599,35 +558,20 @@ void saiObjetoCusto(TF_ParametrosVendaDetalhe& ed, const DescritorLookup& d) {
         ed.escreve(d.colunaDescricao, {});
         return;
     }
-    const QVariant conta = ed.vValidaObjetoCustoDaContaContabil ? contaQueRestringe(ed) : QVariant();
-    const QString sql =
-        QString::fromUtf8(kObjetoCusto).arg(conta.isNull() ? QString() : QString::fromUtf8(kObjetosDaConta));
-    const auto descricao = linhaDe(sql, {{QStringLiteral("VALOR"), objeto}, {QStringLiteral("CONTA_CONTABIL"), conta}});
+    const auto descricao = objeto_custo::descricao(ed, QStringLiteral("MULTICTE_CONTA_CONTABIL"), objeto);
     if (!descricao) {
         ed.escreve(d.colunaDescricao, {});
         ed.escreve(d.coluna, {});
         abandona(MessageKind::Warning, mensagens::ObjetoCustoNaoPermitido);
     }
-    ed.escreve(d.colunaDescricao, descricao->value(0));
+    ed.escreve(d.colunaDescricao, *descricao);
 }
 
 QString preparaObjetoCusto(TF_ParametrosVendaDetalhe& ed, const DescritorLookup&) {
     emEdicao(ed);
     if (vazio(valor(ed, QStringLiteral("MULTICTE_CONTA_CONTABIL"))))
         abandona(MessageKind::Warning, mensagens::InformeContaContabil);
-    const QVariant conta = contaQueRestringe(ed);
-    if (conta.isNull())
-        return QString::fromUtf8(kObjetosCusto).arg(QString());
-    F_PesquisaGlobalXE->Query.setParam(QStringLiteral("CONTA_CONTABIL"), conta);
-    return QString::fromUtf8(kObjetosCusto).arg(QString::fromUtf8(kObjetosDaConta));
-}
-
-// A cost object chosen in the search was offered under the account's restriction already.
-void escolheObjetoCusto(TF_ParametrosVendaDetalhe& ed, const DescritorLookup& d, const QVariant& objeto) {
-    ed.escreve(d.coluna, objeto);
-    ed.vValidaObjetoCustoDaContaContabil = false;
-    const auto volta = qScopeGuard([&ed] { ed.vValidaObjetoCustoDaContaContabil = true; });
-    ed.saiLookup(d);
+    return objeto_custo::pesquisa(ed, QStringLiteral("MULTICTE_CONTA_CONTABIL"));
 }
 
 void habilitaIntegracaoMultiCte(TF_ParametrosVendaDetalhe& ed) {
@@ -640,14 +584,6 @@ void habilitaIntegracaoMultiCte(TF_ParametrosVendaDetalhe& ed) {
     } catch (...) {
         ed.aplica(QStringLiteral("HabilitaIntegracaoMultiCTe"), true);
     }
-}
-
-// Null, empty or 0 (an account is text: "4.1.2.05" is a value).
-bool semValor(EditorContext& ctx, const QString& coluna) {
-    const QVariant v = ctx.campo(coluna).Value();
-    bool numero = false;
-    const double d = v.toString().trimmed().toDouble(&numero);
-    return vazio(v) || (numero && d == 0);
 }
 
 void vaiParaMultiCte(EditorContext& ctx, const QString& mensagem, const QString& controle = {}) {
@@ -770,13 +706,12 @@ void gravaCategoriasMultiCte(TF_ParametrosVendaDetalhe& ed) {
 void gravaContaMultiCte(TF_ParametrosVendaDetalhe& ed) {
     if (!ed.marcado(QStringLiteral("ckbAtivarIntegracaoMultiCTe")))
         return;
-    if (semValor(ed, QStringLiteral("MULTICTE_CONTA_CONTABIL")) ||
-        ed.texto(QStringLiteral("dbeContaContabilMultiCteDistribuicaoFinanceira")).isEmpty())
-        vaiParaMultiCte(ed, mensagens::ContaMultiCte);
-    const auto conta = consultaContaContabil(ed.sessao(), valor(ed, QStringLiteral("MULTICTE_CONTA_CONTABIL")));
-    if (conta.possuiCentroCusto && (semValor(ed, QStringLiteral("MULTICTE_OBJETO_CUSTO")) ||
-                                    ed.texto(QStringLiteral("dbeObjetoCustoMultiCteDistribuicaoFinanceira")).isEmpty()))
-        vaiParaMultiCte(ed, mensagens::ObjetoCustoMultiCte);
+    objeto_custo::exigeContaEObjeto(
+        ed,
+        {QStringLiteral("MULTICTE_CONTA_CONTABIL"), QStringLiteral("dbeContaContabilMultiCteDistribuicaoFinanceira"),
+         QStringLiteral("MULTICTE_OBJETO_CUSTO"), QStringLiteral("dbeObjetoCustoMultiCteDistribuicaoFinanceira"),
+         mensagens::ContaMultiCte, mensagens::ObjetoCustoMultiCte},
+        [&ed](const QString& mensagem) { vaiParaMultiCte(ed, mensagem); });
 }
 
 // ---- Building what declarations do not.
@@ -1190,9 +1125,9 @@ AbaEditor abaIntegracao() {
     DescritorLookup conta = comSaida(
         pesquisaDe(QStringLiteral("MULTICTE_CONTA_CONTABIL"), QStringLiteral("dbeContaContabilMultiCteDistribuicaoFinanceira"),
                QStringLiteral("sbContaContabilMultiCteDistribuicaoFinanceira"), QStringLiteral("lblContaContabilMultiCte"),
-               QStringLiteral("DESCR_CONTA_CONTABIL_MC"), sqlContas(), 1),
+               QStringLiteral("DESCR_CONTA_CONTABIL_MC"), objeto_custo::pesquisaContas(), 1),
         {.sql = QStringLiteral("SELECT DESCRICAO FROM TARVO_FIS.CONTA_CONTABIL WHERE CONTA = :VALOR AND ") +
-                    QString::fromUtf8(kCondicaoConta),
+                    objeto_custo::condicaoConta(),
          .mensagem = mensagens::ContaNaoEncontrada, .soEditando = true});
     conta.colunaResultado = 2;
     conta.colunaPadrao = 1;
@@ -1206,7 +1141,7 @@ AbaEditor abaIntegracao() {
     objetoCusto.colunaResultado = 2;
     objetoCusto.colunaPadrao = 1;
     objetoCusto.preparaPesquisa = preparaObjetoCusto;
-    objetoCusto.aposPesquisa = escolheObjetoCusto;
+    objetoCusto.aposPesquisa = objeto_custo::escolhe;
     objetoCusto.tratador = saiObjetoCusto;
 
     a.lookups = {

@@ -14,6 +14,7 @@
 #include <QVariantList>
 #include <functional>
 
+class QColor;
 class TF_ParametrosVendaDetalhe;
 
 // A container of controls inside a tab: a group box, a page control, or a page of one.
@@ -189,3 +190,11 @@ AbaEditor abaIntegracao();
 // The layout rule of the tab "Integração": which route-planner panels and monitoring sub-tabs
 // show; also run by the freight-modality drop-down.
 void cbxLayoutIntegracaoCloseUp(TF_ParametrosVendaDetalhe& ed);
+
+// Faturamento, pages "Nota Fiscal Eletrônica" and "Fundeinfra".
+AbaEditor abaFaturamentoNfe();
+// The six Fundeinfra edits and their search buttons on or off, the edits in `cor`; `limpa` clears
+// the six columns (the row put into edit); the six description labels are emptied.
+void HabilitaFundeinfra(TF_ParametrosVendaDetalhe& ed, bool habilitado, const QColor& cor, bool limpa);
+// Entering "Fundeinfra" while the row is inserted chooses periodic collection.
+void aoEntrarPaginaFundeinfra(TF_ParametrosVendaDetalhe& ed);

@@ -348,4 +348,22 @@ inline const QString ContaMultiCte = QStringLiteral(
 inline const QString ObjetoCustoMultiCte = QStringLiteral(
     "É obrigatório informar um \"Objeto Custo\" para a \"Conta Contábil\" informada na aba \"Integração -> Multi CTe\".");
 
+// ---- Faturamento: Nota Fiscal Eletrônica and Fundeinfra.
+inline const QString EmissorTarvo = QStringLiteral(
+    "Uma vez escolhido Emissor Tarvo, não será possível voltar para Emissor Sefaz.\rDeseja Continuar?");
+inline const QString InformeNumeroAutorizacao = QStringLiteral("É necessário informar o Número de Autorização");
+inline const QString InformeDataInicio = QStringLiteral("É necessário informar a Data Início");
+inline const QString InformeNumeroInicial = QStringLiteral("É necessário informar o Número Inicial");
+inline const QString InformeNumeroFinal = QStringLiteral("É necessário informar o Número Final");
+inline const QString NumeroInicialMenorFinal = QStringLiteral("O Número Inicial deve ser menor que o Número Final");
+inline const QString TipoImpostoFundeinfraNaoLocalizado =
+    QStringLiteral("Tipo de Imposto Fundeinfra não localizado, por favor verifique!");
+inline const QString EmpresaNaoEncontrada = QStringLiteral("Empresa não encontrada. Verifique!");
+inline const QString EspecieNaoEncontrada = QStringLiteral("Espécie não encontrada, por favor, verifique!");
+inline const QString FornecedorNaoEncontrado = QStringLiteral("Fornecedor não encontrado. por favor, verifique!");
+inline const QString ContaFundeinfra = QStringLiteral(
+    "Ao marcar o parâmetro \"Gerar Título Pagar Recolhimento Fundeinfra\" é obrigatório informar o campo \"Conta Contábil\".");
+inline const QString ObjetoCustoFundeinfra = QStringLiteral(
+    "É obrigatório informar um \"Objeto Custo\" para a \"Conta Contábil\" informada na aba \"Faturamento -> Fundeinfra\".");
+
 }  // namespace mensagens

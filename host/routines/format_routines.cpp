@@ -74,18 +74,31 @@ QVariant soNumeroRoutine(Session&, const RoutineArgs& args) {
     return digits.isEmpty() ? QVariant() : QVariant(digits);
 }
 
+// A document argument as text; a number has lost its leading zeros: padded to 11 digits, or to
+// 14 when longer (a CNPJ). Null stays none.
+std::optional<QString> documentoArgument(const QVariant& arg) {
+    const platform::ValueKind kind = platform::valueKind(arg);
+    if (kind == platform::ValueKind::Integer || kind == platform::ValueKind::Float) {
+        const QString digits = QString::number(static_cast<qint64>(*numberArgument(arg)));
+        return digits.rightJustified(digits.size() > 11 ? 14 : 11, QLatin1Char('0'));
+    }
+    return textArgument(arg);
+}
+
 QVariant formataCnpjRoutine(Session&, const RoutineArgs& args) {
     requireArgumentCount(QStringLiteral("FORMATA_CNPJ"), args, 1);
-    const platform::ValueKind kind = platform::valueKind(args.at(0));
-    if (kind == platform::ValueKind::Integer || kind == platform::ValueKind::Float) {
-        // A number has lost its leading zeros: a CNPJ has more than 11 digits.
-        const auto number = numberArgument(args.at(0));
-        QString digits = QString::number(static_cast<qint64>(*number));
-        digits = digits.rightJustified(digits.size() > 11 ? 14 : 11, QLatin1Char('0'));
-        return formataCnpj(digits);
-    }
-    const auto text = textArgument(args.at(0));
+    const auto text = documentoArgument(args.at(0));
     return text ? QVariant(formataCnpj(*text)) : QVariant();
+}
+
+// A CPF: 11 digits as "###.###.###-##"; other text as it came.
+QVariant formataCpfRoutine(Session&, const RoutineArgs& args) {
+    requireArgumentCount(QStringLiteral("FORMATA_CPF"), args, 1);
+    const auto text = documentoArgument(args.at(0));
+    if (!text)
+        return {};
+    const QString digits = soNumero(*text);
+    return digits.size() == 11 ? QVariant(applyMask(digits, QLatin1String("###.###.###-##"))) : QVariant(*text);
 }
 
 QVariant formataRgInscricaoRoutine(Session&, const RoutineArgs& args) {
@@ -144,6 +157,7 @@ QString formataRgInscricao(const QString& inscricao, const QString& tipoEntidade
 void registerFormatRoutines(platform::db::RoutineRegistry& registry) {
     registry.add(QStringLiteral("TARVO.SO_NUMERO"), soNumeroRoutine);
     registry.add(QStringLiteral("TARVO.FORMATA_CNPJ"), formataCnpjRoutine);
+    registry.add(QStringLiteral("TARVO.FORMATA_CPF"), formataCpfRoutine);
     registry.add(QStringLiteral("TARVO.FORMATA_RG_INSCRICAO"), formataRgInscricaoRoutine);
     registry.add(QStringLiteral("TARVO.CONVERTE_NUMERO_EM_HORAS"), converteNumeroEmHorasRoutine);
 }

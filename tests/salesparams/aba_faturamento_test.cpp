@@ -1,73 +1,23 @@
 // The editor tab "Faturamento": its save steps without a screen, and on the editor the billing
 // grid's dependent rows and departure-hour rule, the series rule, the stock return on
 // cancellation and the expedition-file text.
-#include "quarnet_fixture.h"
+#include "aba_faturamento_fixture.h"
 
-#include "U_Global_Library.h"
 #include "U_ParametrosVenda.h"
-#include "U_ParametrosVendaDetalhe.h"
-#include "U_RotinasBancoXE.h"
-#include "catalogo_parametros.h"
-#include "grade_vertical.h"
-#include "gravacao_parametros.h"
 #include "mensagens_editor.h"
 
-#include "core/error.h"
-#include "support/parametros.h"
-#include "ui/data_controls.h"
-
-#include <QAbstractButton>
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 using platform::db::Query;
 
-inline void PrintTo(const QString& s, std::ostream* out) {
-    *out << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
-using Valores = QList<std::pair<QString, QVariant>>;
+using testsupport::AbaFaturamento;
+using testsupport::AbaFaturamentoTela;
+using testsupport::Valores;
 
 const QString kGrade = u"DBVerticalGrid_Faturamento"_s;
-
-struct AbaFaturamento : testsupport::QuarnetFixture {
-    std::unique_ptr<Query> linha;
-    std::unique_ptr<ContextoSemEditor> ctx;
-
-    void SetUp() override {
-        conectaAna();
-        testsupport::gravaParametros(*host, 1);
-    }
-
-    Query& abre(const Valores& valores = {}) {
-        linha = std::make_unique<Query>(&Global_Library->DBXConnection(), catalogo_parametros::sqlConsulta());
-        usaTiposXE(*linha);
-        linha->Open();
-        EXPECT_TRUE(linha->Locate(u"CODIGO_EMPRESA"_s, 1));
-        linha->Edit();
-        for (const auto& [coluna, valor] : valores)
-            linha->FieldByName(coluna).setValue(valor);
-        ctx = std::make_unique<ContextoSemEditor>(Global_Library->DBXConnection(), *linha);
-        return *linha;
-    }
-
-    QString grava() {
-        dialogos.clearShown();
-        try {
-            MainTableBeforePost(*ctx);
-        } catch (const platform::Abort&) {
-        }
-        return dialogos.logLines().join(u'\n');
-    }
-
-    QVariant campo(const QString& coluna) { return linha->FieldByName(coluna).Value(); }
-
-    void metodoFaturamento(const QString& metodo) {
-        host->execute(u"UPDATE TARVO.CONFIG_TARVO SET CALCULO_FATURAMENTO = :M"_s, {{u"M"_s, metodo}});
-    }
-};
 
 TEST_F(AbaFaturamento, SaveRefusesWithTheTabsMessagesAndFocus) {
     const QString rural = u"ERROR\t"_s + mensagens::SerieEntradaProdutorRural;
@@ -130,51 +80,6 @@ TEST_F(AbaFaturamento, SaveRefusesWithTheTabsMessagesAndFocus) {
 }
 
 // ---- On the editor.
-
-struct AbaFaturamentoTela : AbaFaturamento {
-    std::unique_ptr<TF_ParametrosVendaDetalhe> ed;
-
-    TF_ParametrosVendaDetalhe& mostra(const QMap<QString, QVariant>& valores = {}) {
-        testsupport::gravaParametros(*host, 1, valores);
-        abre();
-        ed = std::make_unique<TF_ParametrosVendaDetalhe>(*linha);
-        F_ParametrosVendaDetalhe = ed.get();
-        ed->show();
-        return *ed;
-    }
-    void TearDown() override {
-        if (ed)
-            ed->hide();
-        F_ParametrosVendaDetalhe = nullptr;
-    }
-    GradeVertical* grade() { return ed->controle<GradeVertical>(kGrade); }
-    QString linhaGrade(const QString& coluna) { return kGrade + coluna; }
-    // The user clicks a grid row: a radio item or the toggle; the messages shown.
-    QString clica(const QString& linha, int item = 0) {
-        dialogos.clearShown();
-        QWidget* w = grade()->editor(linha);
-        if (auto* g = qobject_cast<platform::ui::DataRadioGroup*>(w))
-            g->chooseItem(item);
-        else
-            qobject_cast<QAbstractButton*>(w)->click();
-        return dialogos.logLines().join(u'\n');
-    }
-    QString digita(const QString& edit, const QVariant& valor) {
-        dialogos.clearShown();
-        for (const AbaEditor& aba : abasEditor())
-            for (const DescritorLookup& l : aba.lookups)
-                if (l.edit == edit) {
-                    ed->escreve(l.coluna, valor);
-                    try {
-                        ed->saiLookup(l);
-                    } catch (const platform::Abort&) {
-                    }
-                    return dialogos.logLines().join(u'\n');
-                }
-        ADD_FAILURE() << qPrintable(edit);
-        return {};
-    }
-};
 
 TEST_F(AbaFaturamentoTela, ParentRowsSwitchTheirChildrenAndTheirValues) {
     mostra({{u"DATA_INICIO_CONTROLE_FAT"_s, {}}, {u"COTA_FATURAMENTO_ATE"_s, 1}, {u"COTA_QUANTIDADE_DIAS"_s, 5},
