@@ -673,18 +673,25 @@ TF_ParametrosVendaDetalhe::Grade TF_ParametrosVendaDetalhe::montaGrade(QWidget* 
 
 // Writes the list's cached change in a short transaction of its own, then reads the list again.
 void gravaLista(Query& q) {
-    platform::db::Session& s = *q.session();
     try {
-        emTransacaoPropria(s, [&] { q.ApplyUpdates(); });
+        aplicaLista(q);
     } catch (...) {
-        q.CancelUpdates();
         q.Close();
         q.Open();
         throw;
     }
-    q.CommitUpdates();
     q.Close();
     q.Open();
+}
+
+void aplicaLista(Query& q) {
+    try {
+        emTransacaoPropria(*q.session(), [&] { q.ApplyUpdates(); });
+    } catch (...) {
+        q.CancelUpdates();
+        throw;
+    }
+    q.CommitUpdates();
 }
 
 void TF_ParametrosVendaDetalhe::incluiUsuario(const DescritorListaUsuarios& d) {

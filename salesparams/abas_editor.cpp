@@ -15,6 +15,7 @@ const QList<AbaEditor>& abasEditor() {
         abaPedido(),
         // Faturamento
         abaFaturamento(),
+        abaFaturamentoNotas(),
 
         // Frete
         abaFrete(),

@@ -1,7 +1,7 @@
 // The editor tab "Faturamento": its save steps without a screen, and on the editor the billing
 // grid's dependent rows and departure-hour rule, the series rule, the stock return on
 // cancellation and the expedition-file text.
-#include "quarnet_fixture.h"
+#include "faturamento_fixture.h"
 
 #include "U_Global_Library.h"
 #include "U_ParametrosVenda.h"
@@ -28,46 +28,10 @@ inline void PrintTo(const QString& s, std::ostream* out) {
 
 namespace {
 
-using Valores = QList<std::pair<QString, QVariant>>;
+using testsupport::Valores;
+using AbaFaturamento = testsupport::AbaFaturamento;
 
 const QString kGrade = u"DBVerticalGrid_Faturamento"_s;
-
-struct AbaFaturamento : testsupport::QuarnetFixture {
-    std::unique_ptr<Query> linha;
-    std::unique_ptr<ContextoSemEditor> ctx;
-
-    void SetUp() override {
-        conectaAna();
-        testsupport::gravaParametros(*host, 1);
-    }
-
-    Query& abre(const Valores& valores = {}) {
-        linha = std::make_unique<Query>(&Global_Library->DBXConnection(), catalogo_parametros::sqlConsulta());
-        usaTiposXE(*linha);
-        linha->Open();
-        EXPECT_TRUE(linha->Locate(u"CODIGO_EMPRESA"_s, 1));
-        linha->Edit();
-        for (const auto& [coluna, valor] : valores)
-            linha->FieldByName(coluna).setValue(valor);
-        ctx = std::make_unique<ContextoSemEditor>(Global_Library->DBXConnection(), *linha);
-        return *linha;
-    }
-
-    QString grava() {
-        dialogos.clearShown();
-        try {
-            MainTableBeforePost(*ctx);
-        } catch (const platform::Abort&) {
-        }
-        return dialogos.logLines().join(u'\n');
-    }
-
-    QVariant campo(const QString& coluna) { return linha->FieldByName(coluna).Value(); }
-
-    void metodoFaturamento(const QString& metodo) {
-        host->execute(u"UPDATE TARVO.CONFIG_TARVO SET CALCULO_FATURAMENTO = :M"_s, {{u"M"_s, metodo}});
-    }
-};
 
 TEST_F(AbaFaturamento, SaveRefusesWithTheTabsMessagesAndFocus) {
     const QString rural = u"ERROR\t"_s + mensagens::SerieEntradaProdutorRural;
@@ -131,22 +95,7 @@ TEST_F(AbaFaturamento, SaveRefusesWithTheTabsMessagesAndFocus) {
 
 // ---- On the editor.
 
-struct AbaFaturamentoTela : AbaFaturamento {
-    std::unique_ptr<TF_ParametrosVendaDetalhe> ed;
-
-    TF_ParametrosVendaDetalhe& mostra(const QMap<QString, QVariant>& valores = {}) {
-        testsupport::gravaParametros(*host, 1, valores);
-        abre();
-        ed = std::make_unique<TF_ParametrosVendaDetalhe>(*linha);
-        F_ParametrosVendaDetalhe = ed.get();
-        ed->show();
-        return *ed;
-    }
-    void TearDown() override {
-        if (ed)
-            ed->hide();
-        F_ParametrosVendaDetalhe = nullptr;
-    }
+struct AbaFaturamentoTela : testsupport::EditorFaturamento {
     GradeVertical* grade() { return ed->controle<GradeVertical>(kGrade); }
     QString linhaGrade(const QString& coluna) { return kGrade + coluna; }
     // The user clicks a grid row: a radio item or the toggle; the messages shown.
