@@ -312,4 +312,26 @@ TEST_F(PaginasNotas, FreightModalitiesAreEditedInTheirSubForm) {
     EXPECT_EQ(host->scalar(u"SELECT COUNT(*) FROM TARVO_FIS.MODALIDADE_FRETE_NFE WHERE CODIGO_MODALIDADE_FRETE = '10'"_s).toInt(), 0);
 }
 
+TEST_F(PaginasNotas, ReadOnlyModeLeavesTheSharedListsAlone) {
+    host::users::defineDireitos(*host, u"ana"_s, {0, 1, 0});
+    mostra({{u"GERA_ESTOQUE_IMPORTACAO_NOTA"_s, 1}});
+    ed->hide();
+    bool visto = false;
+    outra = [&](QWidget& janela) {
+        ASSERT_EQ(&janela, ed.get());
+        visto = true;
+        entra(faturamento_notas::kImportacao);
+        for (const QString& b : {u"btnInverterGrupos"_s, u"btnAdicionaProdutoVolume"_s, u"btnExcluiProdutoVolume"_s,
+                                 u"btnAdicionaModalidadeFrete"_s, u"btnExcluiModalidadeFrete"_s})
+            EXPECT_FALSE(ed->controle(b)->isEnabled()) << b.toStdString();
+        auto* grade = ed->controle<QTableView>(u"cxGrid1"_s);
+        ASSERT_GT(grade->model()->rowCount(), 0);
+        EXPECT_FALSE(grade->model()->setData(grade->model()->index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
+        ed->close();
+    };
+    ed->AlteraRegistro(*linha);
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(host->scalar(u"SELECT BAIXA_ESTOQUE_IMPORTACAO_NOTA FROM TARVO_MAT.GRUPO WHERE CODIGO_GRUPO = 111"_s).toInt(), 1);
+}
+
 }  // namespace
