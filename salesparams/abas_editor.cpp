@@ -31,6 +31,7 @@ const QList<AbaEditor>& abasEditor() {
 
         // Crédito e Cobrança
         abaCreditoCobranca(),
+        abaAnaliseCredito(),
 
         // Certificado Inspeção Sanitária
         abaCertificadoInspecao(),

@@ -1650,3 +1650,36 @@ SELECT '<numero_pedido>' AS CAMPO, 'Número do pedido de venda' AS SIGNIFICADO F
 UNION ALL SELECT '<ordem_compra>', 'Ordem de compra do cliente' FROM DUAL
 UNION ALL SELECT '<nome_vendedor>', 'Nome do vendedor do pedido' FROM DUAL
 UNION ALL SELECT '<trecho_observacoes_consumidor_final>', 'Trecho impresso somente para consumidor final' FROM DUAL;
+
+-- ============================================================== credit analysis
+-- Users of a company who may request or approve credit limits.
+CREATE TABLE TARVO_VEN.PERMISSAO_ANALISE_CREDITO (
+    ID_PERMISSAO_CREDITO    NUMBER(10) PRIMARY KEY,
+    CODIGO_EMPRESA          NUMBER(4) NOT NULL,
+    USUARIO                 VARCHAR2(30) NOT NULL,
+    SOLICITAR_CREDITO       NUMBER(1) DEFAULT 0,
+    APROVAR_CREDITO         NUMBER(1) DEFAULT 0
+);
+
+CREATE SEQUENCE TARVO_VEN.SQ_PERMISSAO_ANALISE_CREDITO START WITH 1 INCREMENT BY 1;
+
+-- Approval authority levels: value ranges common to every company.
+CREATE TABLE TARVO_VEN.ALCADA_LIMITE_CREDITO (
+    ID_ALCADA_LIMITE_CREDITO    NUMBER(10) PRIMARY KEY,
+    VALOR_INICIAL               NUMBER(15,2),
+    VALOR_FINAL                 NUMBER(15,2)
+);
+
+CREATE SEQUENCE TARVO_VEN.SQ_ALCADA_LIMITE_CREDITO START WITH 1 INCREMENT BY 1;
+
+-- The users authorised in a level; OPERACAO A approval, V endorsement ("visto").
+CREATE TABLE TARVO_VEN.ALCADA_LIMITE_CREDITO_USUARIO (
+    ID_ALCADA_LIMITE_CREDITO_USUAR  NUMBER(10) PRIMARY KEY,
+    ID_ALCADA_LIMITE_CREDITO        NUMBER(10) NOT NULL,
+    USUARIO                         VARCHAR2(30),
+    OPERACAO                        CHAR(1)
+);
+
+CREATE INDEX TARVO_VEN.IX_ALCADA_LIMITE_CREDITO_USU ON TARVO_VEN.ALCADA_LIMITE_CREDITO_USUARIO (ID_ALCADA_LIMITE_CREDITO);
+
+CREATE SEQUENCE TARVO_VEN.SQ_ALCADA_LIMITE_CREDITO_USUAR START WITH 1 INCREMENT BY 1;
