@@ -1,4 +1,5 @@
 #include "U_ParametrosVendaDetalhe.h"
+#include "listas_detalhe.h"
 
 #include "C_PesquisaGlobalXE.h"
 #include "U_Global_Library.h"
@@ -674,7 +675,7 @@ TF_ParametrosVendaDetalhe::Grade TF_ParametrosVendaDetalhe::montaGrade(QWidget* 
 // Writes the list's cached change in a short transaction of its own, then reads the list again.
 void gravaLista(Query& q) {
     try {
-        aplicaLista(q);
+        aplicaAgora(q);
     } catch (...) {
         q.Close();
         q.Open();
@@ -682,16 +683,6 @@ void gravaLista(Query& q) {
     }
     q.Close();
     q.Open();
-}
-
-void aplicaLista(Query& q) {
-    try {
-        emTransacaoPropria(*q.session(), [&] { q.ApplyUpdates(); });
-    } catch (...) {
-        q.CancelUpdates();
-        throw;
-    }
-    q.CommitUpdates();
 }
 
 void TF_ParametrosVendaDetalhe::incluiUsuario(const DescritorListaUsuarios& d) {

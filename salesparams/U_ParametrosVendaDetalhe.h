@@ -147,7 +147,5 @@ extern TF_ParametrosVendaDetalhe* F_ParametrosVendaDetalhe;
 // Writes a detail dataset's cached change in a short transaction of its own, then reads it again
 // (the lists the editor writes at once).
 void gravaLista(platform::db::Query& q);
-// The same write without reading the list again; a failure drops the cached change.
-void aplicaLista(platform::db::Query& q);
 // "S" right after a billing-grid lookup showed its not-found message.
 extern QString vMensagemLookupExibida;

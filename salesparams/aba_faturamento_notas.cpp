@@ -11,6 +11,7 @@
 #include "U_RotinasBancoXE.h"
 #include "abas_editor.h"
 #include "biblioteca_xe.h"
+#include "listas_detalhe.h"
 #include "mensagens_editor.h"
 
 #include "core/error.h"
@@ -110,18 +111,6 @@ void reabre(Query& q) {
     q.Open();
 }
 
-// A list of host rows written at once: its update table and key, the display columns not written.
-void listaDoHost(Query& q, const char* sql, const QString& tabela, const QStringList& chave, const QStringList& exibicao) {
-    q.SQL().setText(s(sql));
-    q.setUpdateTable(tabela);
-    q.setKeyFields(chave);
-    q.setCachedUpdates(true);
-    q.AfterOpen = [exibicao](Query& ds) {
-        for (const QString& campo : exibicao)
-            ds.FieldByName(campo).setProviderFlags({});
-    };
-}
-
 QToolButton* botao(QWidget* pai, const QString& nome, const QString& texto, const QString& dica = {}) {
     auto* b = new QToolButton(pai);
     b->setObjectName(nome);
@@ -151,7 +140,7 @@ void gravaFlagGrupo(Query& q, int linha, int valor) {
     q.Edit();
     q.FieldByName(QStringLiteral("BAIXA_ESTOQUE_IMPORTACAO_NOTA")).setValue(valor);
     q.Post();
-    aplicaLista(q);
+    aplicaAgora(q);
 }
 
 // The group grid: a flag ticked or unticked there is posted and written at once.
@@ -166,7 +155,7 @@ public:
             platform::ui::runGuarded(this, [q] {
                 q->Post();
                 try {
-                    aplicaLista(*q);
+                    aplicaAgora(*q);
                 } catch (...) {
                     reabre(*q);
                     throw;
@@ -192,8 +181,8 @@ void marcaGrupos(TF_ParametrosVendaDetalhe& ed, QTableView* g, int acao) {
 
 void montaImportacao(TF_ParametrosVendaDetalhe& ed) {
     Query& q = ed.detalhe(kGrupos);
-    listaDoHost(q, kGruposSql, QStringLiteral("TARVO_MAT.GRUPO"),
-                {QStringLiteral("CODIGO_FAMILIA"), QStringLiteral("CODIGO_GRUPO")},
+    listaGravavel(q, kGruposSql, QStringLiteral("TARVO_MAT.GRUPO"),
+                QStringList{QStringLiteral("CODIGO_FAMILIA"), QStringLiteral("CODIGO_GRUPO")},
                 {QStringLiteral("NOME_FAMILIA"), QStringLiteral("NOME_GRUPO")});
     // The list holds the groups there are: an insert is abandoned silently.
     q.BeforeInsert = [](Query&) { throw platform::Abort(); };
@@ -330,7 +319,7 @@ void gravaVolume(TF_ParametrosVendaDetalhe& ed, int assume) {
     q.Edit();
     q.FieldByName(QStringLiteral("ASSUME_VOLUME_NOTA")).setValue(assume);
     q.Post();
-    aplicaLista(q);
+    aplicaAgora(q);
 }
 
 void adicionaVolume(TF_ParametrosVendaDetalhe& ed) {
@@ -358,7 +347,7 @@ void excluiVolume(TF_ParametrosVendaDetalhe& ed) {
 
 void montaVolume(TF_ParametrosVendaDetalhe& ed) {
     Query& q = ed.detalhe(kVolumes);
-    listaDoHost(q, kVolumesSql, QStringLiteral("TARVO_VEN.PRODUTO"), {QStringLiteral("SEQUENCIAL_PRODUTO")},
+    listaGravavel(q, kVolumesSql, QStringLiteral("TARVO_VEN.PRODUTO"), QStringLiteral("SEQUENCIAL_PRODUTO"),
                 {QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("DESCRICAO")});
     QWidget* pagina = ed.controle(kVolume);
     QVBoxLayout* v = layoutDe(pagina);
@@ -484,7 +473,7 @@ void montaFrete(TF_ParametrosVendaDetalhe& ed) {
                      }));
 
     Query& q = ed.detalhe(kModalidades);
-    listaDoHost(q, kModalidadesSql, QStringLiteral("TARVO_FIS.MODALIDADE_FRETE_NFE"), {QStringLiteral("CODIGO_MODALIDADE_FRETE")},
+    listaGravavel(q, kModalidadesSql, QStringLiteral("TARVO_FIS.MODALIDADE_FRETE_NFE"), QStringLiteral("CODIGO_MODALIDADE_FRETE"),
                 {QStringLiteral("TIPO_TRANSPORTE_DESC")});
     q.BeforePost = modalidadeAntesDeGravar;
     auto* grupo = ed.controle(kModalidade);
@@ -655,7 +644,7 @@ AbaEditor abaFaturamentoNotas() {
              Query& q = ed.detalhe(kGrupos);
              if (editando(q)) {
                  q.Post();
-                 aplicaLista(q);
+                 aplicaAgora(q);
              }
          }},
     };
