@@ -51,6 +51,15 @@ struct PaginasNotas : testsupport::EditorFaturamento {
         paginas->setCurrentWidget(ed->controle(pagina));
     }
     void clica(const QString& botao) { ed->controle<QAbstractButton>(botao)->click(); }
+    // Types into a data edit and leaves it as a person would; the messages shown.
+    QString digita(platform::ui::DataEdit* e, const QString& texto) {
+        dialogos.clearShown();
+        e->setText(texto);
+        e->dataLink().userChanged();
+        e->dataLink().leave();
+        return mensagens();
+    }
+    QString digita(const QString& edit, const QString& texto) { return digita(ed->controle<platform::ui::DataEdit>(edit), texto); }
     Query& lista(const QString& nome) { return *ed->dataset(nome); }
     QString mensagens() const {
         QStringList linhas;
@@ -110,17 +119,9 @@ TEST_F(PaginasNotas, GroupFlagsAreWrittenAtOnceAndRowsCannotBeAdded) {
 
 TEST_F(PaginasNotas, ImportWarehouseMustExist) {
     mostra();
-    auto* almoxarifado = ed->controle<platform::ui::DataEdit>(u"DBEdit93"_s);
-    const auto digita = [&](const QString& texto) {
-        dialogos.clearShown();
-        almoxarifado->setText(texto);
-        almoxarifado->dataLink().userChanged();
-        almoxarifado->dataLink().leave();
-        return mensagens();
-    };
-    EXPECT_EQ(digita(u"99"_s), u"ERROR\t"_s + mensagens::AlmoxarifadoNaoCadastrado);
+    EXPECT_EQ(digita(u"DBEdit93"_s, u"99"_s), u"ERROR\t"_s + mensagens::AlmoxarifadoNaoCadastrado);
     EXPECT_TRUE(campo(u"ALMOXARIFADO_ESTOQUE_NOTA"_s).isNull());
-    EXPECT_EQ(digita(u"2"_s), QString());
+    EXPECT_EQ(digita(u"DBEdit93"_s, u"2"_s), QString());
     EXPECT_EQ(campo(u"NOME_ALMOXARIFADO_ESTOQUE_NOTA"_s).toString(), u"CÂMARA DE CONGELADOS"_s);
 }
 
@@ -217,17 +218,9 @@ TEST_F(PaginasNotas, FreightRetentionRulesAndCfop) {
     EXPECT_FALSE(aliquota->isDataReadOnly());
     EXPECT_EQ(campo(u"RETENCAO_ICMS_FRETE_ALIQUOTA"_s).toDouble(), 12);
 
-    auto* cfop = ed->controle<platform::ui::DataEdit>(u"edtCFOPICMSFrete"_s);
-    const auto digitaCfop = [&](const QString& texto) {
-        dialogos.clearShown();
-        cfop->setText(texto);
-        cfop->dataLink().userChanged();
-        cfop->dataLink().leave();
-        return mensagens();
-    };
-    EXPECT_EQ(digitaCfop(u"1352"_s), u"ERROR\t"_s + mensagens::NaturezaSaidaNaoEncontrada);
+    EXPECT_EQ(digita(u"edtCFOPICMSFrete"_s, u"1352"_s), u"ERROR\t"_s + mensagens::NaturezaSaidaNaoEncontrada);
     EXPECT_TRUE(campo(u"RETENCAO_ICMS_FRETE_CFOP"_s).isNull());
-    EXPECT_EQ(digitaCfop(u"5352"_s), QString());
+    EXPECT_EQ(digita(u"edtCFOPICMSFrete"_s, u"5352"_s), QString());
     EXPECT_EQ(campo(u"RETENCAO_ICMS_FRETE_CFOP_DESC"_s).toString(), u"PRESTAÇÃO DE SERVIÇO DE TRANSPORTE - DENTRO DO ESTADO"_s);
 
     clica(u"chkRetencaoICMSFrete"_s);
@@ -271,11 +264,6 @@ TEST_F(PaginasNotas, FreightModalitiesAreEditedInTheirSubForm) {
     outra = [&](QWidget& janela) {
         auto* sub = qobject_cast<TF_ParametrosVendaDetalheModalidadeFrete*>(&janela);
         ASSERT_NE(sub, nullptr);
-        const auto digita = [](platform::ui::DataEdit* e, const QString& t) {
-            e->setText(t);
-            e->dataLink().userChanged();
-            e->dataLink().leave();
-        };
         digita(sub->DBEdit18, codigo);
         digita(sub->DBEdit1, u"ENTREGA EXPRESSA"_s);
         dialogos.clearShown();
