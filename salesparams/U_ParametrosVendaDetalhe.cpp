@@ -1,4 +1,5 @@
 #include "U_ParametrosVendaDetalhe.h"
+#include "listas_detalhe.h"
 
 #include "C_PesquisaGlobalXE.h"
 #include "U_Global_Library.h"
@@ -673,16 +674,13 @@ TF_ParametrosVendaDetalhe::Grade TF_ParametrosVendaDetalhe::montaGrade(QWidget* 
 
 // Writes the list's cached change in a short transaction of its own, then reads the list again.
 void gravaLista(Query& q) {
-    platform::db::Session& s = *q.session();
     try {
-        emTransacaoPropria(s, [&] { q.ApplyUpdates(); });
+        aplicaAgora(q);
     } catch (...) {
-        q.CancelUpdates();
         q.Close();
         q.Open();
         throw;
     }
-    q.CommitUpdates();
     q.Close();
     q.Open();
 }

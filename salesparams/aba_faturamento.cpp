@@ -2,6 +2,7 @@
 // and series, note cancellation and the expedition file; the tab's save checks.
 #include "U_ParametrosVendaDetalhe.h"
 #include "U_RotinasBancoXE.h"
+#include "aba_faturamento_notas.h"
 #include "abas_editor.h"
 #include "grade_vertical.h"
 #include "mensagens_editor.h"
@@ -174,6 +175,20 @@ const QList<Dependente>& dependentes() {
 void habilitaDependentes(TF_ParametrosVendaDetalhe& ed) {
     for (const Dependente& d : dependentes())
         grade(ed)->liga(linhaDe(d.filho), ligado(ed, d.pai));
+}
+
+// Page change of PageControl4: a page with a list reads it again; "Frete" opens on "Geral";
+// "Fundeinfra" of a new row takes the second "Recolhimento".
+void PageControl4Change(TF_ParametrosVendaDetalhe& ed) {
+    const QWidget* pagina = ed.controle<QTabWidget>(kPaginas)->currentWidget();
+    const QString nome = pagina ? pagina->objectName() : QString();
+    if (nome == faturamento_notas::kImportacao)
+        faturamento_notas::AtualizaGruposSaidaEstoque(ed);
+    else if (nome == faturamento_notas::kVolume)
+        faturamento_notas::AtualizaProdutosVolume(ed);
+    else if (nome == faturamento_notas::kFrete)
+        faturamento_notas::mostraFreteGeral(ed);
+    aoEntrarPaginaFundeinfra(ed);
 }
 
 void montaGrade(TF_ParametrosVendaDetalhe& ed) {
@@ -426,9 +441,6 @@ bool trechoInvertido(const QString& texto) {
     return fim < 0 || fim < inicio;
 }
 
-// Page change of the invoicing pages.
-void PageControl4Change(TF_ParametrosVendaDetalhe& ed) { aoEntrarPaginaFundeinfra(ed); }
-
 }  // namespace
 
 AbaEditor abaFaturamento() {
@@ -540,8 +552,9 @@ AbaEditor abaFaturamento() {
         montaGrade(ed);
         montaSeries(ed);
         montaRetorno(ed);
-        QObject::connect(ed.controle<QTabWidget>(kPaginas), &QTabWidget::currentChanged, &ed,
-                         platform::ui::guarded(&ed, [&ed] { PageControl4Change(ed); }));
+        auto* paginas = ed.controle<QTabWidget>(kPaginas);
+        QObject::connect(paginas, &QTabWidget::currentChanged, paginas,
+                         platform::ui::guarded(paginas, [&ed] { PageControl4Change(ed); }));
     };
     a.formShow = {
         {4, [](TF_ParametrosVendaDetalhe& ed) {

@@ -16,6 +16,7 @@ const QList<AbaEditor>& abasEditor() {
         // Faturamento
         abaFaturamento(),
         abaFaturamentoNfe(),
+        abaFaturamentoNotas(),
 
         // Frete
         abaFrete(),

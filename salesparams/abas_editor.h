@@ -176,6 +176,8 @@ AbaEditor abaParametrosGerais();
 AbaEditor abaEstoque();
 AbaEditor abaPedido();
 AbaEditor abaFaturamento();
+// The invoice pages of "Faturamento" (aba_faturamento_notas.cpp), after abaFaturamento().
+AbaEditor abaFaturamentoNotas();
 AbaEditor abaFrete();
 AbaEditor abaExpedicao();
 AbaEditor abaRecepcaoProdutos();

@@ -18,12 +18,16 @@ void aplicaAgora(Query& q) {
 }
 
 void listaGravavel(Query& q, const char* sql, const QString& tabela, const QString& chave, const QStringList& exibicao) {
+    listaGravavel(q, sql, tabela, QStringList{chave}, exibicao);
+}
+
+void listaGravavel(Query& q, const char* sql, const QString& tabela, const QStringList& chave, const QStringList& exibicao) {
     q.SQL().setText(QString::fromUtf8(sql));
     q.setUpdateTable(tabela);
-    q.setKeyFields({chave});
+    q.setKeyFields(chave);
     q.setCachedUpdates(true);
     q.AfterOpen = [chave, exibicao](Query& ds) {
-        TCF_Global_FormXE::SetFlagKey(ds, {chave});
+        TCF_Global_FormXE::SetFlagKey(ds, chave);
         TCF_Global_FormXE::SetFlagField(ds, exibicao, {});
     };
 }

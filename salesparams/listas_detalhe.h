@@ -19,6 +19,9 @@ void aplicaAgora(platform::db::Query& q);
 // are not written.
 void listaGravavel(platform::db::Query& q, const char* sql, const QString& tabela, const QString& chave,
                    const QStringList& exibicao);
+// The same keyed by several columns.
+void listaGravavel(platform::db::Query& q, const char* sql, const QString& tabela, const QStringList& chave,
+                   const QStringList& exibicao);
 
 struct ColunaGrade {
     QString campo, caption;

@@ -366,4 +366,11 @@ inline const QString ContaFundeinfra = QStringLiteral(
 inline const QString ObjetoCustoFundeinfra = QStringLiteral(
     "É obrigatório informar um \"Objeto Custo\" para a \"Conta Contábil\" informada na aba \"Faturamento -> Fundeinfra\".");
 
+// Tab "Faturamento": invoice import, volume by product, freight and freight modalities.
+inline const QString NaturezaSaidaNaoEncontrada = QStringLiteral("Natureza de Operação de Saída informada não foi encontrada!");
+inline const QString CodigoModalidadeFrete = QStringLiteral("Atenção! É necessário informar a Código da Modalidade do Frete.");
+inline const QString DescricaoModalidadeFrete = QStringLiteral("Atenção! É necessário informar a Descrição da Modalidade do Frete.");
+inline const QString TipoTransporteModalidadeFrete =
+    QStringLiteral("Atenção! É necessário informar a Tipo Transporte da Modalidade do Frete.");
+
 }  // namespace mensagens

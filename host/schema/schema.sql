@@ -518,6 +518,7 @@ CREATE TABLE TARVO_VEN.LINHA (
 );
 
 -- SITUACAO 0: active. ROMANEIO_COMPOSICAO 1: the delivery map shows the batches of its items.
+-- ASSUME_VOLUME_NOTA 1: the product's quantity becomes the invoice's volume count.
 CREATE TABLE TARVO_VEN.PRODUTO (
     SEQUENCIAL_PRODUTO      NUMBER(10) PRIMARY KEY,
     ATIVO                   CHAR(1) DEFAULT 'D',
@@ -535,7 +536,8 @@ CREATE TABLE TARVO_VEN.PRODUTO (
     CODIGO_MATERIAL         NUMBER(10),
     UNIDADE_MEDIDA_INDEA    VARCHAR2(6),
     PRECO_VENDA             NUMBER(15,4),
-    ID_INTEGRACAO_RAVEX     VARCHAR2(40)
+    ID_INTEGRACAO_RAVEX     VARCHAR2(40),
+    ASSUME_VOLUME_NOTA      NUMBER(1) DEFAULT 0
 );
 
 CREATE UNIQUE INDEX TARVO_VEN.UK_PRODUTO_CODIGO ON TARVO_VEN.PRODUTO (CODIGO_PRODUTO);
@@ -838,10 +840,11 @@ CREATE TABLE TARVO_FIN.ESPECIE_TITULO (
     DESCRICAO                   VARCHAR2(60) NOT NULL
 );
 
--- Operation natures (CFOP).
+-- Operation natures (CFOP); OPERACAO E entry, S exit.
 CREATE TABLE TARVO_MAT.NATUREZA_OPERACAO (
     CODIGO_NATUREZA_OPERACAO    NUMBER(10) PRIMARY KEY,
-    NOME                        VARCHAR2(100) NOT NULL
+    NOME                        VARCHAR2(100) NOT NULL,
+    OPERACAO                    CHAR(1)
 );
 
 CREATE TABLE TARVO_FRO.CATEGORIA_VIAGEM (
@@ -1177,17 +1180,21 @@ CREATE TABLE TARVO_MAT.FORNECEDOR (
 
 CREATE INDEX TARVO_MAT.IX_FORNECEDOR_ENTIDADE ON TARVO_MAT.FORNECEDOR (ID_ENTIDADE);
 
+-- Product families; CODIGO_ALMOXARIFADO: the warehouse of its goods.
 CREATE TABLE TARVO_MAT.FAMILIA (
     CODIGO_FAMILIA  NUMBER(6) PRIMARY KEY,
-    NOME            VARCHAR2(60) NOT NULL
+    NOME            VARCHAR2(60) NOT NULL,
+    CODIGO_ALMOXARIFADO NUMBER(6)
 );
 
--- Product groups of a family; ATIVO 1: in use.
+-- Product groups of a family; ATIVO 1: in use. BAIXA_ESTOQUE_IMPORTACAO_NOTA 1: importing an
+-- outgoing invoice takes the group's goods out of stock.
 CREATE TABLE TARVO_MAT.GRUPO (
     CODIGO_FAMILIA  NUMBER(6) NOT NULL,
     CODIGO_GRUPO    NUMBER(6) NOT NULL,
     NOME            VARCHAR2(60) NOT NULL,
     ATIVO           NUMBER(1),
+    BAIXA_ESTOQUE_IMPORTACAO_NOTA NUMBER(1) DEFAULT 0,
     PRIMARY KEY (CODIGO_FAMILIA, CODIGO_GRUPO)
 );
 
@@ -1613,6 +1620,36 @@ CREATE TABLE TARVO.MODELO_DOCUMENTO_PARAMETRO (
 CREATE VIEW TARVO_VEN.V_DESTINO_RECEPCAO_PRODUTO_MAT AS
 SELECT ID_DESTINO_RECEPCAO_PRODUTO, CODIGO_DESTINO, DESCRICAO, ATIVO, ID_CAMARA
   FROM TARVO_VEN.DESTINO_RECEPCAO_PRODUTO;
+
+-- ======================================================= invoice pages of the invoicing settings
+-- Freight modalities of the electronic invoice (TIPO_TRANSPORTE P own, T third party, X none),
+-- shared by all companies.
+CREATE TABLE TARVO_FIS.MODALIDADE_FRETE_NFE (
+    CODIGO_MODALIDADE_FRETE VARCHAR2(2) PRIMARY KEY,
+    DESCRICAO               VARCHAR2(200) NOT NULL,
+    TIPO_TRANSPORTE         CHAR(1)
+);
+
+-- The host's change log of parameter columns (written by the host's triggers).
+CREATE TABLE TARVO.PARAMETRO_LOG (
+    ID_PARAMETRO_LOG    NUMBER(10) PRIMARY KEY,
+    NOME_TABELA         VARCHAR2(60) NOT NULL,
+    NOME_CAMPO          VARCHAR2(60) NOT NULL,
+    CHAVE_TABELA        VARCHAR2(200),
+    VALOR_ANTERIOR      VARCHAR2(4000),
+    VALOR_ATUAL         VARCHAR2(4000),
+    USUARIO             VARCHAR2(30),
+    DATA_ALTERACAO      DATE
+);
+
+-- Stand-in of the pipelined function TARVO_NFE.PKG_NOTA_FISCAL.PPL_VARIAVEIS_DADOS_INFCPL: the
+-- substitution fields of an invoice's additional data. The bridge reads the function in a FROM
+-- clause as this view.
+CREATE VIEW TARVO_NFE.PKG_NOTA_FISCAL__PPL_VARIAVEIS_DADOS_INFCPL AS
+SELECT '<numero_pedido>' AS CAMPO, 'Número do pedido de venda' AS SIGNIFICADO FROM DUAL
+UNION ALL SELECT '<ordem_compra>', 'Ordem de compra do cliente' FROM DUAL
+UNION ALL SELECT '<nome_vendedor>', 'Nome do vendedor do pedido' FROM DUAL
+UNION ALL SELECT '<trecho_observacoes_consumidor_final>', 'Trecho impresso somente para consumidor final' FROM DUAL;
 
 -- ============================================================== credit analysis
 -- Users of a company who may request or approve credit limits.

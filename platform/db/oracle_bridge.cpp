@@ -299,6 +299,15 @@ private:
         }
 
         const QString full = names.join(QLatin1Char('.'));
+        // A package's pipelined function read as a table (FROM SCHEMA.PACKAGE.FUNCTION()): the
+        // host's stand-in view SCHEMA__PACKAGE__FUNCTION.
+        const QString source = lastRawWord(before);
+        if (parts.size() == 3 && !parts[0].quoted && schemas().contains(names[0]) && !before.isEmpty() &&
+            !before.last().operand && (source == QLatin1String("FROM") || source == QLatin1String("JOIN"))) {
+            if (call && !parenthesized(i).trimmed().isEmpty())
+                unsupported(QStringLiteral("função de tabela com argumentos"));
+            return operand(OracleBridge::flatName(names[0], names[1] + QStringLiteral("__") + names[2]));
+        }
         const bool objectContext = objectContextWords().contains(lastRawWord(before)) &&
                                    !before.isEmpty() && !before.last().operand;
         if (!objectContext && isRoutine_(full)) {

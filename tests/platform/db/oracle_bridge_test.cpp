@@ -201,6 +201,22 @@ TEST_F(Fixture, RoutinesAsFunctionsAndInBlocks) {
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from tarvo_ven.cliente where nome in ('X', 'Y')")), qint64(2));
 }
 
+TEST_F(Fixture, PipelinedFunctionReadsAsItsStandInView) {
+    db.runScript(QStringLiteral(R"(
+        CREATE VIEW TARVO_NFE.PKG_NOTA__VARIAVEIS AS SELECT '<a>' AS CAMPO FROM DUAL UNION ALL SELECT '<b>' FROM DUAL;
+    )"));
+    for (const char* sql : {"select campo from tarvo_nfe.pkg_nota.variaveis() order by campo",
+                            "select v.campo from tarvo_ven.cliente c join tarvo_nfe.pkg_nota.variaveis v on 1 = 1 "
+                            "where c.codigo = 1 order by 1"}) {
+        const auto rows = db.run(QString::fromLatin1(sql)).rows;
+        ASSERT_EQ(rows.size(), 2) << sql;
+        EXPECT_EQ(rows[1][0], QStringLiteral("<b>")) << sql;
+    }
+    EXPECT_THROW(db.run(QStringLiteral("select campo from tarvo_nfe.pkg_nota.variaveis(1)")), UnsupportedSql);
+    // Outside a FROM a package function stays a call.
+    EXPECT_THROW(db.run(QStringLiteral("select tarvo_nfe.pkg_nota.variaveis() from dual")), DatabaseError);
+}
+
 TEST_F(Fixture, RefusesWhatItCannotCarryOver) {
     for (const char* sql : {"select * from tarvo_ven.cliente a, tarvo_ven.cliente b where a.codigo = b.codigo(+)",
                             "select * from tarvo_ven.cliente where rownum = 1",
