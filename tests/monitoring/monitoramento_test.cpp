@@ -1,4 +1,5 @@
 #include "monitoramento_viagens.h"
+#include "platform/text/printers.h"
 #include "textos.h"
 
 #include "library_frame.h"
@@ -17,10 +18,6 @@
 using namespace monitoring;
 using testsupport::FakePeer;
 using testsupport::ScopedSetting;
-
-inline void PrintTo(const QString& s, std::ostream* out) {
-    *out << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

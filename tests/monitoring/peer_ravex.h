@@ -3,6 +3,7 @@
 // the deployment's Ravex login set, and the requests it received.
 
 #include "json_campos.h"
+#include "platform/text/printers.h"
 
 #include "db/session.h"
 #include "support/fake_peer.h"
@@ -11,10 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-inline void PrintTo(const QString& s, std::ostream* out) {
-    *out << '"' << s.toStdString() << '"';
-}
 
 namespace testsupport {
 

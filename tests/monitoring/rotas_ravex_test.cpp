@@ -1,5 +1,6 @@
 // The Ravex 2.0 vehicle send, route import and route cancellation against a fake Ravex peer.
 #include "U_IntegracaoMonitoramentoViagens.h"
+#include "platform/text/printers.h"
 #include "U_IntegracaoPedidosRoteirizacao.h"
 #include "envio_carga_ravex.h"
 #include "rotas_ravex.h"
@@ -20,10 +21,6 @@
 using namespace monitoring;
 using testsupport::FakePeer;
 using testsupport::ScopedSetting;
-
-inline void PrintTo(const QString& s, std::ostream* out) {
-    *out << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -3,6 +3,7 @@
 // checks run without a screen, and the editor shown over it.
 
 #include "quarnet_fixture.h"
+#include "platform/text/printers.h"
 
 #include "U_Global_Library.h"
 #include "U_ParametrosVendaDetalhe.h"
@@ -16,10 +17,6 @@
 #include "ui/data_controls.h"
 
 #include <QAbstractButton>
-
-inline void PrintTo(const QString& s, std::ostream* out) {
-    *out << '"' << s.toStdString() << '"';
-}
 
 namespace testsupport {
 

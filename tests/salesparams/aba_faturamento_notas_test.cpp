@@ -2,6 +2,7 @@
 // import, DANFE substitution fields and history, products giving the volume count, freight
 // retention and the freight modalities with their sub-form.
 #include "aba_faturamento_fixture.h"
+#include "platform/text/printers.h"
 
 #include "C_PesquisaGlobalXE.h"
 #include "U_ParametrosVendaDetalheHistoricoDadosAdicionais.h"
@@ -20,10 +21,6 @@
 
 using namespace Qt::StringLiterals;
 using platform::db::Query;
-
-inline void PrintTo(const QString& s, std::ostream* out) {
-    *out << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

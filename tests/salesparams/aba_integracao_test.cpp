@@ -1,6 +1,7 @@
 // The editor tab "Integração": its save steps without a screen, and on the editor the layout
 // rule, the lookups' exits, the Safe Trace client list and the Multi CTe checks of "Grava".
 #include "quarnet_fixture.h"
+#include "platform/text/printers.h"
 
 #include "U_Global_Library.h"
 #include "U_ParametrosVendaDetalhe.h"
@@ -20,10 +21,6 @@
 
 using namespace Qt::StringLiterals;
 using platform::db::Query;
-
-inline void PrintTo(const QString& s, std::ostream* out) {
-    *out << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

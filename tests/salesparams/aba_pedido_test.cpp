@@ -2,6 +2,7 @@
 // editor's order settings on screen (duplicate price tables, cancellation hour and agents,
 // delivery-date time table and exception sets, shipping-form users).
 #include "quarnet_fixture.h"
+#include "platform/text/printers.h"
 #include "support/parametros.h"
 
 #include "C_PesquisaGlobalXE.h"
@@ -24,10 +25,6 @@
 
 using namespace Qt::StringLiterals;
 using platform::db::Query;
-
-inline void PrintTo(const QString& s, std::ostream* out) {
-    *out << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -2,6 +2,7 @@
 // screen, and on the editor the lookups' exits, the enabling rules, the expedition grid's rows,
 // the block observation and the exceptions and workstation lists.
 #include "quarnet_fixture.h"
+#include "platform/text/printers.h"
 
 #include "C_PesquisaGlobalXE.h"
 
@@ -27,10 +28,6 @@
 
 using namespace Qt::StringLiterals;
 using platform::db::Query;
-
-inline void PrintTo(const QString& s, std::ostream* out) {
-    *out << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Tabs "ICMS" and "Devolução Nota de Saída": their checks and derived values on save, and the exit
 // handlers of their code edits in the editor.
 #include "quarnet_fixture.h"
+#include "platform/text/printers.h"
 
 #include "U_Global_Library.h"
 #include "U_ParametrosVenda.h"
@@ -19,10 +20,6 @@
 
 using namespace Qt::StringLiterals;
 using platform::db::Query;
-
-inline void PrintTo(const QString& s, std::ostream* out) {
-    *out << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The server jobs of a parameter row's save: created, shared, moved and dropped in the save's
 // transaction through the list's row, with no screen.
 #include "quarnet_fixture.h"
+#include "platform/text/printers.h"
 
 #include "../support/parametros.h"
 #include "U_Global_Library.h"
@@ -12,9 +13,6 @@
 #include "core/error.h"
 #include "db/db_error.h"
 #include "db/session.h"
-
-// Readable failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace Qt::StringLiterals;
 using platform::db::Query;

@@ -4,6 +4,7 @@
 // data objects.
 
 #include "soap/cargo/WSCargas.h"
+#include "platform/text/printers.h"
 #include "soap/common/modelo_comum.h"
 
 #include "platform/soap/soap_xml.h"
@@ -11,11 +12,6 @@
 #include <QStringList>
 #include <functional>
 #include <ostream>
-
-// Readable QStrings in test failures.
-inline void PrintTo(const QString& s, std::ostream* out) {
-    *out << '"' << s.toStdString() << '"';
-}
 
 namespace soaptest {
 

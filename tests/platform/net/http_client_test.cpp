@@ -2,6 +2,7 @@
 // same-origin redirects, the credentials rule and what reaches the log.
 
 #include "net/http_client.h"
+#include "platform/text/printers.h"
 #include "support/fake_peer.h"
 #include "support/scoped_setting.h"
 
@@ -17,10 +18,6 @@ using namespace platform::net;
 using testsupport::FakePeer;
 using testsupport::recordedHeader;
 using testsupport::testCaFile;
-
-inline void PrintTo(const QString& s, std::ostream* out) {
-    *out << '"' << s.toStdString() << '"';
-}
 
 namespace {
 
