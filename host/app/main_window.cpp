@@ -20,6 +20,7 @@ namespace {
 
 const char* const kQuarnet2 = "libQuarnet_2.so";
 const char* const kQuarnet3 = "libQuarnet_3.so";
+const char* const kQuarnet = "libQuarnet.so";
 
 }  // namespace
 
@@ -33,6 +34,7 @@ MainWindow::MainWindow(platform::db::Session& session, int company) : session_(s
     static const Screen screens[] = {
         {kQuarnet2, "&Expedição", "&Mapa de Entregas", "Ex_F_RMapaEntregas"},
         {kQuarnet3, "&Expedição", "&Integração Roteirização", "Ex_F_IntegracaoPedidosRoteirizacao"},
+        {kQuarnet, "&Vendas", "&Parâmetros Módulo de Vendas", "Ex_F_ParametrosVenda"},
     };
     const auto menu = [this](const QString& title) {
         for (QAction* action : menuBar()->actions())
@@ -68,8 +70,7 @@ PluginHost* MainWindow::pluginFor(const QString& fileName) {
             return plugin.get();
     auto plugin = std::make_unique<PluginHost>(session_);
     plugin->load(fileName);
-    writeSessionRows(session_, defaultSessionRows(session_, company_));
-    plugin->dbSync();
+    syncPlugin(*plugin, session_, session_.user(), company_);
     plugins_.emplace_back(fileName, std::move(plugin));
     return plugins_.back().second.get();
 }

@@ -1,6 +1,7 @@
 #include "host/app/plugin_host.h"
 
 #include "core/error.h"
+#include "core/settings.h"
 #include "core/file_output.h"
 #include "db/database.h"
 #include "ui/language_dispatcher.h"
@@ -8,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 namespace host {
 
@@ -182,6 +184,22 @@ QByteArray connectionText(const QString& server, const QString& user, const QStr
 QStringList defaultSessionRows(const platform::db::Session& session, int company) {
     return {QStringLiteral("*BDE*SERVER NAME=") + session.file(), QStringLiteral("*BDE*USER NAME=") + session.user(),
             QStringLiteral("*BDE*DEFAULT COMPANY=%1").arg(company), QStringLiteral("*BDE*LANGUAGE=1")};
+}
+
+void syncPlugin(PluginHost& plugin, platform::db::Session& session, const QString& user, std::optional<int> company,
+                const QStringList& sessionRows) {
+    if (plugin.exports(QStringLiteral("DBSyncXE"))) {
+        QString password = platform::deploymentSetting(QStringLiteral("PASSWORD"));
+        QByteArray text = connectionText(session.file(), user, password, company);
+        const auto wipe = qScopeGuard([&] {
+            text.fill('\0');
+            password.fill(QChar(u'\0'));
+        });
+        plugin.dbSyncXE(text);
+        return;
+    }
+    writeSessionRows(session, sessionRows.isEmpty() ? defaultSessionRows(session, company.value_or(1)) : sessionRows);
+    plugin.dbSync();
 }
 
 }  // namespace host

@@ -75,4 +75,10 @@ QByteArray connectionText(const QString& server, const QString& user, const QStr
 // The host's own rows for a plug-in: server, user, language and company (never a password).
 QStringList defaultSessionRows(const platform::db::Session& session, int company);
 
+// Syncs a loaded plug-in with the host: one that opens its own connection (DBSyncXE) gets the
+// connection text with the deployment's PASSWORD, held only for the call; any other gets the
+// session rows (`sessionRows`, or the host's own for the company) and DBSync.
+void syncPlugin(PluginHost& plugin, platform::db::Session& session, const QString& user, std::optional<int> company,
+                const QStringList& sessionRows = {});
+
 }  // namespace host

@@ -6,12 +6,10 @@
 
 #include "core/error.h"
 #include "core/file_output.h"
-#include "core/settings.h"
 #include "ui/scripted_dialogs.h"
 #include "platform/automation/ui_script_driver.h"
 
 #include <QApplication>
-#include <QScopeGuard>
 #include <QTextStream>
 #include <QWidget>
 
@@ -60,22 +58,7 @@ int runScripted(platform::db::Session& session, const HostOptions& options) {
     PluginHost plugin(session);
     try {
         plugin.load(options.plugin);
-        if (plugin.exports(QStringLiteral("DBSyncXE"))) {
-            // The password lives only for the call.
-            QString password = platform::deploymentSetting(QStringLiteral("PASSWORD"));
-            QByteArray text = connectionText(session.file(), options.user.value_or(session.user()), password,
-                                             options.company);
-            const auto wipe = qScopeGuard([&] {
-                text.fill('\0');
-                password.fill(QChar(u'\0'));
-            });
-            plugin.dbSyncXE(text);
-        } else {
-            writeSessionRows(session, options.sessionRows.isEmpty()
-                                          ? defaultSessionRows(session, options.company.value_or(1))
-                                          : options.sessionRows);
-            plugin.dbSync();
-        }
+        syncPlugin(plugin, session, options.user.value_or(session.user()), options.company, options.sessionRows);
         if (options.setCompany)
             plugin.setEmpresa(*options.setCompany);
         if (!options.dumpParamsFile.isEmpty())
