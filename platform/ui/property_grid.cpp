@@ -83,6 +83,12 @@ private:
     bool reading_ = false;
 };
 
+template <class Control>
+Control* bound(Control* control, db::Query* data, const QString& field) {
+    control->setDataSource(data, field);
+    return control;
+}
+
 // The edit and its button side by side.
 QWidget* withButton(QLineEdit* edit, const QString& buttonCaption, const QString& hint) {
     auto* w = new QWidget;
@@ -155,11 +161,7 @@ DataRadioGroup* PropertyGrid::radio(db::Query* data, const QString& field, const
     return g;
 }
 
-DataEdit* PropertyGrid::text(db::Query* data, const QString& field) {
-    auto* e = new DataEdit;
-    e->setDataSource(data, field);
-    return e;
-}
+DataEdit* PropertyGrid::text(db::Query* data, const QString& field) { return bound(new DataEdit, data, field); }
 
 DataLookupCombo* PropertyGrid::list(db::Query* data, const QString& field, db::Query* source) {
     auto* c = new DataLookupCombo;
@@ -171,21 +173,12 @@ DataLookupCombo* PropertyGrid::list(db::Query* data, const QString& field, db::Q
 DataEdit* PropertyGrid::number(db::Query* data, const QString& field, const QString& displayFormat) {
     auto* e = new NumberEdit(displayFormat);
     e->setAlignment(Qt::AlignRight);
-    e->setDataSource(data, field);
-    return e;
+    return bound(e, data, field);
 }
 
-DataDateEdit* PropertyGrid::date(db::Query* data, const QString& field) {
-    auto* e = new DataDateEdit;
-    e->setDataSource(data, field);
-    return e;
-}
+DataDateEdit* PropertyGrid::date(db::Query* data, const QString& field) { return bound(new DataDateEdit, data, field); }
 
-DataHourEdit* PropertyGrid::time(db::Query* data, const QString& field) {
-    auto* e = new DataHourEdit;
-    e->setDataSource(data, field);
-    return e;
-}
+DataHourEdit* PropertyGrid::time(db::Query* data, const QString& field) { return bound(new DataHourEdit, data, field); }
 
 QWidget* PropertyGrid::textWithButton(db::Query* data, const QString& field, const QString& buttonCaption, const QString& hint) {
     return withButton(text(data, field), buttonCaption, hint);
@@ -205,16 +198,17 @@ void PropertyGrid::onValueChanged(const QString& row, std::function<void()> hand
         connect(g->findChild<QButtonGroup*>(), &QButtonGroup::idClicked, this, done);
     } else if (auto* l = qobject_cast<DataLookupCombo*>(w)) {
         connect(l, &QComboBox::activated, this, done);
-    } else if (auto* e = dynamic_cast<DataEdit*>(w)) {
+    } else if (auto* e = qobject_cast<QLineEdit*>(w); e && dataControlOf(e)) {
         // The edit's own link may post the value before this runs: what counts is a typed change.
+        DataLink* link = &dataControlOf(e)->dataLink();
         auto typed = std::make_shared<bool>(false);
         connect(e, &QLineEdit::textEdited, this, [typed] { *typed = true; });
-        connect(e, &QLineEdit::editingFinished, this, [e, done, typed]() mutable {
-            if (!*typed && !e->dataLink().isDirty())
+        connect(e, &QLineEdit::editingFinished, this, [link, done, typed]() mutable {
+            if (!*typed && !link->isDirty())
                 return;
             *typed = false;
-            if (e->dataLink().isDirty())
-                e->dataLink().updateRecord();
+            if (link->isDirty())
+                link->updateRecord();
             done();
         });
     }

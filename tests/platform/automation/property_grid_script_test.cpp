@@ -47,7 +47,7 @@ struct TelaGrade : QDialog {
         grade->addRow(u"gNOME"_s, u"catOutros"_s, u"Nome"_s, PropertyGrid::textWithButton(r, u"NOME"_s));
         grade->addRow(u"gLISTA"_s, u"catOutros"_s, u"Lista"_s,
                       PropertyGrid::readOnlyTextWithButton([this] { ++leituras; return lista; }, u"Incluir"_s));
-        for (const QString& linha : {u"gATIVO"_s, u"gTIPO"_s, u"gPESO"_s, u"gHORA"_s, u"gNOME"_s})
+        for (const QString& linha : {u"gATIVO"_s, u"gTIPO"_s, u"gPESO"_s, u"gINICIO"_s, u"gHORA"_s, u"gNOME"_s})
             grade->onValueChanged(linha, [this, linha] {
                 eventos << linha + u'=' + registro.FieldByName(linha.mid(1)).AsString();
             });
@@ -111,7 +111,7 @@ TEST_F(GradePropriedades, EachEditorShowsItsFieldAndPostsAChangeAtOnceWithItsEve
                   "set gNOME bruno\n"_s),
               QString());
     // Each handler ran once, the new value already in the field.
-    EXPECT_EQ(tela->eventos, (QStringList{u"gATIVO=1"_s, u"gTIPO=V"_s, u"gPESO=2,5"_s, u"gHORA=0,354166666666667"_s,
+    EXPECT_EQ(tela->eventos, (QStringList{u"gATIVO=1"_s, u"gTIPO=V"_s, u"gPESO=2,5"_s, u"gINICIO=05/03/2024"_s, u"gHORA=0,354166666666667"_s,
                                           u"gNOME=bruno"_s}));
     EXPECT_EQ(qobject_cast<QCheckBox*>(grade().editor(u"gATIVO"_s))->text(), u"Sim"_s);
     EXPECT_EQ(texto(u"gPESO"_s), u"2,500"_s);
