@@ -158,7 +158,9 @@ void escreveCelulaTipada(platform::office::Sheet& planilha, int linha, int colun
 
 }  // namespace
 
-TF_Print_Form5::TF_Print_Form5(QWidget* parent) : TF_Single_Form5(parent) {
+TF_Print_Form5::TF_Print_Form5(QWidget* parent) : TF_Print_Form5(parent, Textos::Traduzidos) {}
+
+TF_Print_Form5::TF_Print_Form5(QWidget* parent, Textos textos) : TF_Single_Form5(parent) {
     setObjectName(QStringLiteral("F_Print_Form5"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
@@ -176,7 +178,9 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : TF_Single_Form5(parent) {
 
     BotaoClicado = false;
 
-    if (DataModule_Library) {
+    if (textos == Textos::SoPortugues) {
+        aplicaTextos(1);
+    } else if (DataModule_Library) {
         auto& despachante = DataModule_Library->siLangDispatcher_Main;
         traduz(despachante.activeLanguage());
         connect(&despachante, &platform::ui::LanguageDispatcher::activeLanguageChanged, this,
@@ -189,6 +193,14 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : TF_Single_Form5(parent) {
 TF_Print_Form5::~TF_Print_Form5() = default;
 
 void TF_Print_Form5::traduz(int idioma) {
+    aplicaTextos(idioma);
+    if (idioma == 2)
+        platform::ui::setMessageCaptions(legendasEspanhol());
+    else
+        platform::ui::setMessageCaptions(std::nullopt);
+}
+
+void TF_Print_Form5::aplicaTextos(int idioma) {
     // A report screen's own caption is its own; only the base's caption is translated here.
     const QString titulo = windowTitle();
     for (const int i : {1, 2, 3})
@@ -204,10 +216,6 @@ void TF_Print_Form5::traduz(int idioma) {
     B_Imprime->setToolTip(texto("hint B_Imprime", idioma));
     B_Envia->setToolTip(texto("hint B_Envia", idioma));
     B_Sair->setToolTip(texto("hint B_Sair", idioma));
-    if (idioma == 2)
-        platform::ui::setMessageCaptions(legendasEspanhol());
-    else
-        platform::ui::setMessageCaptions(std::nullopt);
 }
 
 void TF_Print_Form5::B_VisualizaClick(QObject*) {}
@@ -327,11 +335,7 @@ void TF_Print_Form5::exportar_pdf(platform::report::Report& Relatorio, const QSt
 
 void TF_Print_Form5::exportar_relatorio(platform::db::Query* Q_Registro, platform::report::Report* Relatorio,
                                         int NumeroTotalColunas) {
-    TF_RelatorioExportar F_RelatorioExportar(this);
-    F_RelatorioExportar.Q_Registro = Q_Registro;
-    F_RelatorioExportar.ppRelatorio = Relatorio;
-    F_RelatorioExportar.NumeroTotalColunas = NumeroTotalColunas;
-    platform::ui::dialogs().showModal(F_RelatorioExportar);
+    mostraExportacao<TF_RelatorioExportar>(Q_Registro, Relatorio, NumeroTotalColunas);
 }
 
 void TF_Print_Form5::AbrePlanilha(const QString& Arquivo) { platform::office::openSpreadsheet(Arquivo); }

@@ -31,6 +31,7 @@
 #include "C_Form5.h"
 
 #include "report/report.h"
+#include "ui/dialogs.h"
 
 #include <QString>
 
@@ -62,7 +63,7 @@ public:
     QString caminho;
 
     // Shows `Report` in a TF_Preview (modal), released afterwards also after a failure.
-    void Preview(QObject* Sender, platform::report::Report& Report);
+    virtual void Preview(QObject* Sender, platform::report::Report& Report);
     // Lays `Report` out, shows the print dialog (page numbers enabled) and prints; false when the
     // dialog was cancelled.
     bool Imprime(platform::report::Report& Report);
@@ -80,19 +81,35 @@ public:
     // user says so; failures reach the caller.
     void exportar_pdf(platform::report::Report& Relatorio, const QString& Arquivo);
     // The export dialog (TF_RelatorioExportar) over the two, modal.
-    void exportar_relatorio(platform::db::Query* Q_Registro, platform::report::Report* Relatorio,
+    virtual void exportar_relatorio(platform::db::Query* Q_Registro, platform::report::Report* Relatorio,
                             int NumeroTotalColunas);
 
     // Applies the texts of the language (1 Portuguese, 2 Spanish, 3 English; others: Portuguese).
     void traduz(int idioma);
 
 protected:
+    enum class Textos { Traduzidos, SoPortugues };
+    // SoPortugues: the Portuguese texts only, without following the language dispatcher and
+    // without touching the message dialogs' captions.
+    TF_Print_Form5(QWidget* parent, Textos textos);
+
     // The descendants' handlers of the two buttons; both empty here.
     virtual void B_VisualizaClick(QObject* Sender);
     virtual void B_ImprimeClick(QObject* Sender);
     // Shows the print dialog.
     virtual void B_ConfiguraClick();
     virtual void ToolButton6Click();
+
+    // Shows the export dialog `Dialogo` (one with CamposExportacao) over the three values, modally.
+    template <class Dialogo>
+    void mostraExportacao(platform::db::Query* Q_Registro, platform::report::Report* Relatorio,
+                          int NumeroTotalColunas) {
+        Dialogo dialogo(this);
+        dialogo.Q_Registro = Q_Registro;
+        dialogo.ppRelatorio = Relatorio;
+        dialogo.NumeroTotalColunas = NumeroTotalColunas;
+        platform::ui::dialogs().showModal(dialogo);
+    }
 
     // Run the descendant's handler unless one of the two is already running.
     void ExecutaVisualizaFilho(QObject* Sender);
@@ -102,6 +119,7 @@ protected:
     void AbrePlanilha(const QString& Arquivo);
 
 private:
+    void aplicaTextos(int idioma);
     void executaFilho(QObject* Sender, void (TF_Print_Form5::*handler)(QObject*));
     // Asks before replacing an existing file; false when the user says No.
     bool podeSobrescrever(const QString& arquivo);

@@ -294,6 +294,11 @@ void TCF_DetailGridXE::FormActivate() {
         salva(b, b->isEnabled(), false);
         b->setEnabled(false);
     }
+    for (QWidget* w : std::as_const(gravamNaHora_))
+        if (w) {
+            salva(w, w->isEnabled(), false);
+            w->setEnabled(false);
+        }
     for (QMenu* menu : findChildren<QMenu*>())
         for (QAction* a : menu->actions()) {
             if (a == Sair1 || a->isSeparator())
@@ -343,11 +348,11 @@ void TCF_DetailGridXE::showEvent(QShowEvent* event) {
     TCF_Global_FormXE::showEvent(event);
     if (event->spontaneous())
         return;
-    platform::ui::runGuarded(this, [this] {
-        FormActivate();
-        if (formShowLigado_)
-            FormShow();
-    });
+    // The show handler runs before the activation, whose read-only snapshot detaches it for later
+    // shows ("Novo"); a failing show handler leaves the snapshot to be taken.
+    if (formShowLigado_)
+        platform::ui::runGuarded(this, [this] { FormShow(); });
+    platform::ui::runGuarded(this, [this] { FormActivate(); });
 }
 
 void TCF_DetailGridXE::closeEvent(QCloseEvent* event) {

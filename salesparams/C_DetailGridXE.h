@@ -61,6 +61,9 @@ public:
 
     // Read-only mode is on (the snapshot is taken).
     bool somenteLeitura() const { return snapshotTomado_; }
+    // A control that writes at once (a list beside the row): disabled with the tool-bar buttons
+    // in read-only mode.
+    void gravaNaHora(QWidget* controle) { gravamNaHora_.append(controle); }
 
 protected:
     virtual void B_NovoClick();
@@ -92,6 +95,7 @@ private:
         int triggers = 0;  // a grid's edit triggers
     };
     QList<ObjetoSalvo> salvos_;
+    QList<QPointer<QWidget>> gravamNaHora_;
     bool saveObjectsNow_ = false;
     bool snapshotTomado_ = false;
     bool formShowLigado_ = true;

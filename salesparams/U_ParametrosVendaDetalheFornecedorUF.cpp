@@ -118,6 +118,8 @@ void TF_ParametrosVendaDetalheFornecedorUF::FormShow() {
         barra->removeWidget(B_Sair);
         barra->insertWidget(1, B_Sair, 0, Qt::AlignVCenter);
     }
+    btnAdiciona->setEnabled(!somenteLeitura);
+    btnExcluir->setEnabled(!somenteLeitura);
     Q_parametros_uf.Close();
     Q_parametros_uf.setParam(QStringLiteral("CODIGO_EMPRESA"), empresa);
     Q_parametros_uf.Open();

@@ -19,8 +19,10 @@ public:
     QPushButton* btnAdiciona = nullptr;
     QPushButton* btnExcluir = nullptr;
 
-    // The company whose list is shown; set by the opener before showing.
+    // The company whose list is shown, and whether the list may be changed; set by the opener
+    // before showing.
     QVariant empresa;
+    bool somenteLeitura = false;
 
     void FormShow();
     void btnAdicionaClick();

@@ -125,8 +125,10 @@ void montaObservacoes(TF_ParametrosVendaDetalhe& ed) {
                      [menu, grade](const QPoint& p) { menu->popup(grade->viewport()->mapToGlobal(p)); });
 
     auto* botoes = new QVBoxLayout;
-    for (QPushButton* b : {adiciona, modifica, exclui})
+    for (QPushButton* b : {adiciona, modifica, exclui}) {
         botoes->addWidget(b);
+        ed.gravaNaHora(b);
+    }
     botoes->addStretch(1);
     auto* h = new QHBoxLayout(grupo);
     h->addWidget(grade, 1);

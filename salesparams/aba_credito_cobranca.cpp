@@ -169,6 +169,7 @@ AbaEditor abaCreditoCobranca() {
         {.nome = paginas, .pai = kAba, .tipo = DescritorContainer::Paginas},
         {bloqueio, QStringLiteral("Bloqueio / Desbloqueio Cliente"), paginas, DescritorContainer::Pagina},
         {acumulo, QStringLiteral("Maior Acúmulo (CISP) / Maior Exposição Cliente"), paginas, DescritorContainer::Pagina},
+        {QStringLiteral("tbsAnaliseCredito"), QStringLiteral("Análise Crédito"), paginas, DescritorContainer::Pagina},
         {cobranca, QStringLiteral("Acompanhamento de Cobrança"), paginas, DescritorContainer::Pagina},
         {lembrete, QStringLiteral("Lembrete Vencimento"), paginas, DescritorContainer::Pagina},
         {QStringLiteral("gbPontualidade"), {}, bloqueio},

@@ -375,6 +375,7 @@ AbaEditor abaIcms() {
         grupo->layout()->addWidget(configurar);
         QObject::connect(configurar, &QPushButton::clicked, &ed, platform::ui::guarded(&ed, [&ed, fornecedoresUf] {
                              fornecedoresUf->empresa = ed.empresa();
+                             fornecedoresUf->somenteLeitura = ed.somenteLeitura();
                              platform::ui::dialogs().showModal(*fornecedoresUf);
                          }));
         QObject::connect(ed.controle<QAbstractButton>(QStringLiteral("DBcheckIncluiICMSAntecipado")), &QAbstractButton::clicked,

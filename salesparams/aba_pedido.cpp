@@ -11,6 +11,7 @@
 #include "U_ParametrosVendaDetalheExcecoesHorario.h"
 #include "U_RotinasBancoXE.h"
 #include "abas_editor.h"
+#include "listas_detalhe.h"
 #include "biblioteca_xe.h"
 #include "mensagens_editor.h"
 
@@ -166,30 +167,6 @@ QString s(const char* t) { return QString::fromUtf8(t); }
 
 bool editando(const Query& q) { return q.State() == DataSetState::Edit || q.State() == DataSetState::Insert; }
 
-// A detail change written to the database at once, in a short transaction of its own.
-void aplicaAgora(Query& q) {
-    try {
-        emTransacaoPropria(*q.session(), [&] { q.ApplyUpdates(); });
-    } catch (...) {
-        q.CancelUpdates();
-        throw;
-    }
-    q.CommitUpdates();
-}
-
-// A detail list of one table with cached updates: its key is the update key, its display columns
-// are not written.
-void listaGravavel(Query& q, const char* sql, const QString& tabela, const QString& chave, const QStringList& exibicao) {
-    q.SQL().setText(s(sql));
-    q.setUpdateTable(tabela);
-    q.setKeyFields({chave});
-    q.setCachedUpdates(true);
-    q.AfterOpen = [chave, exibicao](Query& ds) {
-        TCF_Global_FormXE::SetFlagKey(ds, {chave});
-        TCF_Global_FormXE::SetFlagField(ds, exibicao, {});
-    };
-}
-
 // Plain statements in a transaction of their own.
 template <class F>
 void emBloco(F&& trabalho) {
@@ -201,47 +178,6 @@ QToolButton* botao(QWidget* pai, const QString& nome, const QString& texto) {
     b->setObjectName(nome);
     b->setText(texto);
     return b;
-}
-
-struct ColunaGrade {
-    QString campo, caption;
-    platform::ui::ColumnEditor editor = platform::ui::ColumnEditor::None;
-};
-
-// A grid over a detail dataset showing `colunas` only; the model follows every open.
-platform::ui::QueryGridModel* grade(QWidget* pai, const QString& nome, Query& q, const QList<ColunaGrade>& colunas) {
-    auto* view = new QTableView(pai);
-    view->setObjectName(nome);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    auto* modelo = new platform::ui::QueryGridModel(view);
-    modelo->setQuery(&q);
-    view->setModel(modelo);
-    platform::ui::followQueryCursor(*view, *modelo);
-    bool editavel = false;
-    for (const ColunaGrade& c : colunas)
-        editavel = editavel || c.editor != platform::ui::ColumnEditor::None;
-    if (editavel)
-        platform::ui::setUpEditingGrid(*view, *modelo);
-    else
-        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    const Query::Event depois = q.AfterOpen;
-    q.AfterOpen = [modelo, colunas, depois](Query& ds) {
-        if (depois)
-            depois(ds);
-        modelo->reload();
-        for (const QString& campo : modelo->shownFields()) {
-            bool mostra = false;
-            for (const ColunaGrade& c : colunas)
-                mostra = mostra || c.campo.compare(campo, Qt::CaseInsensitive) == 0;
-            modelo->setHidden(campo, !mostra);
-        }
-        for (const ColunaGrade& c : colunas) {
-            modelo->setCaption(c.campo, c.caption);
-            modelo->setColumnEditor(c.campo, c.editor);
-        }
-    };
-    q.AfterClose = [modelo](Query&) { modelo->reload(); };
-    return modelo;
 }
 
 // Leaving a cell editor (Tab, Enter) posts the row being edited.
@@ -313,7 +249,7 @@ void montaCancelamento(TF_ParametrosVendaDetalhe& ed) {
     auto* grupo = new QGroupBox(QStringLiteral("Exceção por Agente de Venda"), pagina);
     grupo->setObjectName(QStringLiteral("grbExcecaoAgentes"));
     pagina->layout()->addWidget(grupo);
-    grade(grupo, QStringLiteral("grdExcecaoAgentes"), q,
+    gradeDetalhe(grupo, QStringLiteral("grdExcecaoAgentes"), q,
                          {{QStringLiteral("CODIGO_REPRESENTANTE"), QStringLiteral("Código")},
                           {QStringLiteral("NOME_FANTASIA"), QStringLiteral("Razão Social")},
                           {QStringLiteral("DIAS_CANCELAMENTO"), QStringLiteral("Dias Cancelamento"),
@@ -565,7 +501,7 @@ void montaDataEntrega(TF_ParametrosVendaDetalhe& ed) {
     tabs->setObjectName(QStringLiteral("tabControlDataEntrega"));
     tabs->setShape(QTabBar::RoundedNorth);
     pagina->layout()->addWidget(tabs);
-    grade(pagina, QStringLiteral("grdHorariosDataEntrega"), q,
+    gradeDetalhe(pagina, QStringLiteral("grdHorariosDataEntrega"), q,
                          {{QStringLiteral("DESCRICAO_SEMANA"), QStringLiteral("Dia Semana")},
                           {QStringLiteral("DESC_ATE_HORARIO"), QStringLiteral("Até Horário"), platform::ui::ColumnEditor::Text},
                           {QStringLiteral("ATE_NUMERO_DIAS"), QStringLiteral("Data Entrega Maior ou  Igual Data Emissão mais 'n' dias"),
@@ -619,7 +555,7 @@ void montaHorarioDigitacao(TF_ParametrosVendaDetalhe& ed) {
     };
 
     QWidget* grupo = ed.controle(QStringLiteral("grbExcecoesHorario"));
-    grade(grupo, QStringLiteral("cxgExcecoes"), q,
+    gradeDetalhe(grupo, QStringLiteral("cxgExcecoes"), q,
           {{QStringLiteral("USUARIO"), QStringLiteral("Usuário")},
            {QStringLiteral("DESC_HORARIO_INICIAL"), QStringLiteral("Hora Inicial")},
            {QStringLiteral("DESC_HORARIO_FINAL"), QStringLiteral("Hora Final")}});

@@ -30,6 +30,7 @@ const QList<AbaEditor>& abasEditor() {
 
         // Crédito e Cobrança
         abaCreditoCobranca(),
+        abaAnaliseCredito(),
 
         // Certificado Inspeção Sanitária
         abaCertificadoInspecao(),

@@ -180,6 +180,8 @@ AbaEditor abaExpedicao();
 AbaEditor abaRecepcaoProdutos();
 AbaEditor abaIcms();
 AbaEditor abaCreditoCobranca();
+// The sub-tab "Análise Crédito" of "Crédito e Cobrança" (its page is declared by the tab).
+AbaEditor abaAnaliseCredito();
 AbaEditor abaCertificadoInspecao();
 AbaEditor abaDevolucaoNotaSaida();
 AbaEditor abaIntegracao();

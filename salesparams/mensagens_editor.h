@@ -258,6 +258,26 @@ inline const QString ReprocessarPeriodo = QStringLiteral(
 inline const QString ReprocessarDataMaior =
     QStringLiteral("Atenção! Não é permitido reprocessar informando uma Data maior que a data do sistema.");
 inline const QString ReprocessamentoConcluido = QStringLiteral("Reprocessamento concluído com sucesso!");
+// Análise Crédito.
+inline const QString UsuarioJaSelecionado = QStringLiteral("Usuário Já Selecionado, Selecione Outro!");
+inline const QString ValorInicialObrigatorio = QStringLiteral("Atenção! É obrigatório informar o Valor Inicial da Alçada.");
+inline const QString ValorFinalObrigatorio = QStringLiteral("Atenção! É obrigatório informar o Valor Final da Alçada.");
+// "Atenção! O Valor Final [ " + final + " ] não pode ser Menor que Valor Inicial [ " + initial + " ]."
+inline const QString ValorFinalMenor = QStringLiteral("Atenção! O Valor Final [ %1 ] não pode ser Menor que Valor Inicial [ %2 ].");
+inline const QString FaixaJaCadastrada =
+    QStringLiteral("Atenção! Já existe faixa de valor cadastrada para o intervalo informado.!");
+inline const QString UsuarioObrigatorio = QStringLiteral("Atenção! É obrigatório informar o Usuário.");
+inline const QString OperacaoObrigatoria = QStringLiteral("Atenção! É obrigatório informar a Operação.");
+inline const QString UsuarioNaoCadastrado = QStringLiteral("Usuário não cadastrado!");
+// "Usuário " + user + " já cadastrado para a faixa " + initial + " a " + final + "!"
+inline const QString UsuarioJaNaFaixa = QStringLiteral("Usuário %1 já cadastrado para a faixa %2 a %3!");
+inline const QString SemFaixaAlcada = QStringLiteral("Atenção! Não existe faixa de Alçada Cadastrado.");
+inline const QString FaixaComUsuarios = QStringLiteral("Existe Usuários Autorizados Cadastrado para essa faixa.");
+inline const QString NadaACopiar = QStringLiteral("Não existe parametrização para ser copiada.");
+inline const QString CopiarRegras =
+    QStringLiteral("Deseja copiar essas regras para todas as filiais relacionadas a essa empresa?");
+inline const QString CopiaRealizada = QStringLiteral("Copia realizada com sucesso");
+inline const QString ErroCopia = QStringLiteral("Erro ao realizar a copia.\r");
 
 // ---- Certificado Inspeção Sanitária.
 

@@ -60,6 +60,7 @@ void registerRoutines(platform::db::Session& session) {
     routines::registerRomaneioRoutines(registry);
     routines::registerJobRoutines(registry);
     routines::registerAccountingRoutines(registry);
+    routines::registerCreditRoutines(registry);
     users::registerRightsRoutines(registry);
 }
 

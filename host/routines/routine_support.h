@@ -32,5 +32,6 @@ void registerEntityRoutines(platform::db::RoutineRegistry& registry);
 void registerRomaneioRoutines(platform::db::RoutineRegistry& registry);
 void registerJobRoutines(platform::db::RoutineRegistry& registry);
 void registerAccountingRoutines(platform::db::RoutineRegistry& registry);
+void registerCreditRoutines(platform::db::RoutineRegistry& registry);
 
 }  // namespace host::routines

@@ -726,6 +726,13 @@ private:
                 out.append(ifNoRowsChanged(i));
                 continue;
             }
+            if (tok.isWord("COMMIT") && i + 1 < t_.size() && t_[i + 1].isSymbol(";")) {
+                BlockStep commit;
+                commit.kind = BlockStep::Kind::Commit;
+                out.append(commit);
+                i += 2;
+                continue;
+            }
             const int end = statementEnd(i);
             Tokens statement = t_.mid(i, end - i);
             BlockStep step;

@@ -26,7 +26,7 @@ struct EngineStatement {
 };
 
 struct BlockStep {
-    enum class Kind { Statement, Call, IfNoRowsChanged, Nothing };
+    enum class Kind { Statement, Call, IfNoRowsChanged, Commit, Nothing };
     Kind kind = Kind::Nothing;
     EngineStatement statement;  // Statement: the DML; Call: "SELECT args FROM DUAL" (empty sql: no args)
     QString routine;            // Call: the routine's name, upper case

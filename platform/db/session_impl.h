@@ -208,6 +208,14 @@ struct Session::Impl {
                 routines.call(*self, step.routine, args);
                 break;
             }
+            case BlockStep::Kind::Commit:
+                // What the block did so far, and the transaction around it, become permanent; the
+                // rest of the block is one statement again.
+                execEngine(QStringLiteral("RELEASE ora_block"));
+                if (sqlite3_get_autocommit(handle) == 0)
+                    execEngine(QStringLiteral("COMMIT"));
+                execEngine(QStringLiteral("SAVEPOINT ora_block"));
+                break;
             case BlockStep::Kind::IfNoRowsChanged:
                 if (lastChanges == 0)
                     runBlock(step.body, params, original);

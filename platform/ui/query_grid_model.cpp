@@ -646,8 +646,19 @@ void followQueryCursor(QTableView& view, QueryGridModel& model) {
                              return;
                          const int row = QueryGridModel::queryRowOf(current);
                          db::Query* q = m->query();
-                         if (row >= 0 && q->Active() && row < q->RecordCount() && row != q->row())
+                         if (row < 0 || !q->Active() || row >= q->RecordCount() || row == q->row())
+                             return;
+                         // Leaving a row posts it; a refused post keeps the cursor, and the view, there.
+                         bool moveu = false;
+                         runGuarded(v, [&] {
                              q->MoveTo(row);
+                             moveu = true;
+                         });
+                         if (!moveu && v && m->query() == q && q->Active())
+                             QMetaObject::invokeMethod(v, [v, m] {
+                                 if (v && m && m->query() && m->query()->Active())
+                                     setCurrentQueryRow(*v, m->query()->row());
+                             }, Qt::QueuedConnection);
                      });
     QObject::connect(&model, &QAbstractItemModel::modelReset, &view, [v, m] {
         if (!v || !m || !m->query() || !m->query()->Active())

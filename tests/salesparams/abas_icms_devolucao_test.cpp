@@ -6,6 +6,7 @@
 #include "U_ParametrosVenda.h"
 #include "U_ParametrosVendaDetalhe.h"
 #include "U_ParametrosVendaDetalheCertificadoInspecao.h"
+#include "U_ParametrosVendaDetalheFornecedorUF.h"
 #include "gravacao_parametros.h"
 #include "mensagens_editor.h"
 
@@ -277,6 +278,42 @@ TEST_F(AbasIcmsDevolucao, CertificateObservationsShowTheBodyCutButKeepItWhole) {
     EXPECT_EQ(host->scalar(u"SELECT OBSERVACAO_GERAL FROM TARVO_VEN.PARAMETROS_OBS_CERTIFICADO"_s).toString(),
               u"GERAL ALTERADA"_s);
     EXPECT_EQ(host->scalar(u"SELECT OBSERVACAO_CORPO FROM TARVO_VEN.PARAMETROS_OBS_CERTIFICADO"_s).toString(), corpo);
+}
+
+// Lists written at once follow the editor's mode: disabled when it is read-only, enabled again
+// when it opens with the right to change.
+TEST_F(AbasIcmsDevolucao, ReadOnlyEditorDisablesTheListsWrittenAtOnce) {
+    host->execute(u"INSERT INTO TARVO_VEN.PARAMETROS_OBS_CERTIFICADO (ID_PARAMETROS_OBS_CERTIFICADO, CODIGO_EMPRESA, "
+                  "OBSERVACAO_GERAL, OBSERVACAO_CORPO) VALUES (1, 1, 'GERAL', 'CORPO')"_s);
+    for (const int semAlteracao : {1, 0}) {
+        SCOPED_TRACE(semAlteracao);
+        host::users::defineDireitos(*host, u"ana"_s, {0, semAlteracao, 0});
+        QStringList habilitados;
+        bool listaVista = false;
+        dialogos.setOnShown([&](QWidget& w) {
+            if (auto* uf = qobject_cast<TF_ParametrosVendaDetalheFornecedorUF*>(&w)) {
+                listaVista = true;
+                for (QPushButton* b : {uf->btnAdiciona, uf->btnExcluir})
+                    if (b->isEnabled())
+                        habilitados << b->objectName();
+                uf->close();
+                return;
+            }
+            TF_ParametrosVendaDetalhe& ed = *F_ParametrosVendaDetalhe;
+            EXPECT_EQ(ed.controle<QTableView>(u"DBGrid3"_s)->model()->rowCount(), 1) << "the row's lists are shown";
+            for (const QString& b : {u"b_AdicionaObs"_s, u"b_ModificaObs"_s, u"b_ExcluiObs"_s})
+                if (ed.controle(b)->isEnabled())
+                    habilitados << b;
+            ed.controle<QPushButton>(u"b_configurarUF"_s)->click();
+            ed.linha().Cancel();
+            ed.close();
+        });
+        tela->btnAltera->click();
+        EXPECT_TRUE(listaVista);
+        EXPECT_EQ(habilitados, semAlteracao ? QStringList()
+                                            : QStringList({u"b_AdicionaObs"_s, u"b_ModificaObs"_s, u"b_ExcluiObs"_s,
+                                                           u"btnAdiciona"_s, u"btnExcluir"_s}));
+    }
 }
 
 }  // namespace

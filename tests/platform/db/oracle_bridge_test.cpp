@@ -184,6 +184,21 @@ TEST_F(Fixture, RoutinesAsFunctionsAndInBlocks) {
     db.execute(upsert, {{QStringLiteral("codigo"), 9}, {QStringLiteral("nome"), QStringLiteral("Novo")}});
     db.execute(upsert, {{QStringLiteral("codigo"), 9}, {QStringLiteral("nome"), QStringLiteral("Outro")}});
     EXPECT_EQ(db.scalar(QStringLiteral("select nome from tarvo_ven.cliente where codigo = 9")), QStringLiteral("Outro"));
+
+    // COMMIT inside a block makes the open transaction and the block's work so far permanent; a
+    // later failing step undoes only what followed it.
+    db.routines().clearFailure(QStringLiteral("TARVO.PKG_TARVO.SET_EMPRESA"));
+    db.begin();
+    db.execute(QStringLiteral("delete tarvo_ven.cliente where codigo = 9"));
+    db.execute(QStringLiteral("BEGIN UPDATE TARVO_VEN.CLIENTE SET NOME = 'X' WHERE CODIGO = 1; COMMIT; END;"));
+    EXPECT_FALSE(db.inTransaction());
+    db.routines().failWith(QStringLiteral("TARVO.PKG_TARVO.SET_EMPRESA"), QStringLiteral("ORA-20001: falha X"));
+    EXPECT_THROW(db.execute(QStringLiteral("BEGIN UPDATE TARVO_VEN.CLIENTE SET NOME = 'Y' WHERE CODIGO = 2; COMMIT; "
+                                           "DELETE TARVO_VEN.CLIENTE; TARVO.PKG_TARVO.SET_EMPRESA(2); END;")),
+                 DatabaseError);
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from tarvo_ven.cliente")), qint64(3));
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from tarvo_ven.cliente where nome in ('X', 'Y')")), qint64(2));
 }
 
 TEST_F(Fixture, RefusesWhatItCannotCarryOver) {

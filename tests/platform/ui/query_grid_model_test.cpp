@@ -2,6 +2,9 @@
 #include "db/query.h"
 #include "db/session.h"
 #include "ui/query_grid_model.h"
+#include "core/error.h"
+
+#include <QCoreApplication>
 
 #include <QHeaderView>
 #include <QSignalSpy>
@@ -181,6 +184,23 @@ TEST_F(QueryGrid, ViewAndQueryCursorFollowEachOther) {
     ASSERT_TRUE(platform::ui::setCurrentQueryRow(sorted, 1));
     EXPECT_EQ(sorted.currentIndex().row(), 2);
     EXPECT_EQ(query.FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("Alcatra"));
+}
+
+TEST_F(QueryGrid, ARefusedPostKeepsTheCursorAndTheViewOnItsRow) {
+    open(QStringLiteral("SELECT CODIGO, NOME FROM TARVO_VEN.PRODUTO ORDER BY CODIGO"));
+    QTableView view;
+    view.setModel(&model);
+    platform::ui::followQueryCursor(view, model);
+    ASSERT_TRUE(platform::ui::setCurrentQueryRow(view, 0));
+    query.BeforePost = [](Query&) { throw platform::Abort(); };
+    query.Edit();
+    query.FieldByName(QStringLiteral("NOME")).setValue(QStringLiteral("Maminha"));
+
+    platform::ui::setCurrentQueryRow(view, 2);
+    EXPECT_EQ(query.row(), 0);
+    EXPECT_EQ(query.State(), platform::db::DataSetState::Edit);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(platform::ui::currentQueryRow(view), 0);
 }
 
 TEST_F(QueryGrid, FitsColumnsToTheViewOrToTheirContents) {
