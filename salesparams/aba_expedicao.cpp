@@ -5,14 +5,13 @@
 #include "U_ParametrosVendaDetalheExpedicao.h"
 #include "U_RotinasBancoXE.h"
 #include "abas_editor.h"
-#include "grade_vertical.h"
 #include "mensagens_editor.h"
 
 #include "core/error.h"
 #include "ui/handler_guard.h"
+#include "ui/property_grid.h"
 
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolButton>
@@ -23,6 +22,7 @@ using platform::db::Query;
 using platform::ui::Button;
 using platform::ui::dialogs;
 using platform::ui::MessageKind;
+using platform::ui::PropertyGrid;
 
 QString vExcecoesExpedicao;
 
@@ -99,7 +99,7 @@ const QList<Dependencia>& dependencias() {
     return lista;
 }
 
-GradeVertical* grade(TF_ParametrosVendaDetalhe& ed) { return ed.controle<GradeVertical>(QString::fromLatin1(kGrade)); }
+PropertyGrid* grade(TF_ParametrosVendaDetalhe& ed) { return ed.controle<PropertyGrid>(QString::fromLatin1(kGrade)); }
 
 bool editando(Query& q) { return q.State() == DataSetState::Edit || q.State() == DataSetState::Insert; }
 
@@ -113,15 +113,13 @@ double numero(TF_ParametrosVendaDetalhe& ed, const QString& coluna) {
 void aplicaDependencia(TF_ParametrosVendaDetalhe& ed, const Dependencia& d, bool limpa) {
     const bool ligada = numero(ed, QString::fromLatin1(d.controle)) != 0;
     for (const QString& c : d.dependentes)
-        grade(ed)->liga(QString::fromLatin1(kGrade) + c, ligada);
+        grade(ed)->setRowEnabled(QString::fromLatin1(kGrade) + c, ligada);
     if (!ligada && limpa && editando(ed.linha()))
         for (const QString& c : d.limpa)
             ed.linha().FieldByName(c).Clear();
 }
 
-QToolButton* botaoDaLinha(TF_ParametrosVendaDetalhe& ed, const char* linha) {
-    return grade(ed)->editor(QString::fromLatin1(linha))->findChild<QToolButton*>();
-}
+QToolButton* botaoDaLinha(TF_ParametrosVendaDetalhe& ed, const char* linha) { return grade(ed)->button(QString::fromLatin1(linha)); }
 
 void habilitaBotoes(TF_ParametrosVendaDetalhe& ed) {
     botaoDaLinha(ed, "VG_EXCECOES")->setEnabled(numero(ed, QStringLiteral("CONFIRMA_PESO_EXPEDICAO_TENDAL")) == 1);
@@ -137,6 +135,8 @@ void HabilitaDesabilitaSubNiveisExpedicao(TF_ParametrosVendaDetalhe& ed) {
 }
 
 QString listaEstacoes(TF_ParametrosVendaDetalhe& ed, const QString& coluna) {
+    if (!ed.linha().Active())
+        return {};
     Query q(&ed.sessao(), QString::fromUtf8(kEstacoes).arg(coluna));
     q.setParam(QStringLiteral("CODIGO_EMPRESA"), ed.empresa());
     q.Open();
@@ -150,10 +150,6 @@ QString ListaEstacoesCarneOsso(TF_ParametrosVendaDetalhe& ed) {
     return listaEstacoes(ed, QStringLiteral("PERMITE_CARNE_COM_OSSO"));
 }
 
-void textoDaLinha(TF_ParametrosVendaDetalhe& ed, const char* linha, const QString& texto) {
-    grade(ed)->editor(QString::fromLatin1(linha))->findChild<QLineEdit*>()->setText(texto);
-}
-
 void leExcecoes(TF_ParametrosVendaDetalhe& ed) {
     Query& q = ed.detalhe(QStringLiteral("Q_ExcecoesExpedicao"));
     ed.reabreComEmpresa(q);
@@ -161,12 +157,7 @@ void leExcecoes(TF_ParametrosVendaDetalhe& ed) {
     for (q.First(); !q.Eof(); q.Next())
         itens << q.Fields(0).AsString() + QLatin1Char('-') + q.Fields(1).AsString();
     vExcecoesExpedicao = itens.join(QLatin1Char(';'));
-    textoDaLinha(ed, "VG_EXCECOES", vExcecoesExpedicao);
-}
-
-void leEstacoes(TF_ParametrosVendaDetalhe& ed) {
-    textoDaLinha(ed, "VG_ESTACOES_TRABALHO_CAIXARIA", ListaEstacoesCaixaria(ed));
-    textoDaLinha(ed, "VG_ESTACOES_TRABALHO_CARNE_OSSO", ListaEstacoesCarneOsso(ed));
+    grade(ed)->refreshTexts();
 }
 
 void abreExcecoes(TF_ParametrosVendaDetalhe& ed) {
@@ -193,22 +184,7 @@ void abreEstacoes(TF_ParametrosVendaDetalhe& ed, int caixaria) {
         form.abre(ed.empresa(), ed.NO_Update || ed.somenteLeitura());
         dialogs().showModal(form);
     }
-    leEstacoes(ed);
-}
-
-// A read-only text with a button.
-QWidget* textoComBotao(const QString& dica, const QString& caption) {
-    auto* w = new QWidget;
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    auto* e = new QLineEdit(w);
-    e->setReadOnly(true);
-    auto* b = new QToolButton(w);
-    b->setText(caption.isEmpty() ? QStringLiteral("...") : caption);
-    b->setToolTip(dica);
-    h->addWidget(e, 1);
-    h->addWidget(b);
-    return w;
+    grade(ed)->refreshTexts();
 }
 
 bool semLayoutCliente(EditorContext& ctx) {
@@ -225,8 +201,9 @@ void avisaLayoutCliente(TF_ParametrosVendaDetalhe& ed) {
 
 void montaGrade(TF_ParametrosVendaDetalhe& ed) {
     QWidget* pagina = ed.controle(QStringLiteral("TabSheetExp"));
-    auto* g = new GradeVertical(pagina);
+    auto* g = new PropertyGrid(pagina);
     g->setObjectName(QString::fromLatin1(kGrade));
+    g->setHeaderWidth(460);
     auto* rodape = new QWidget(pagina);
     rodape->setObjectName(QStringLiteral("PanelExpedicao"));
     auto* expandir = new QToolButton(rodape);
@@ -246,8 +223,8 @@ void montaGrade(TF_ParametrosVendaDetalhe& ed) {
         v = new QVBoxLayout(pagina);
     v->addWidget(g, 1);
     v->addWidget(rodape);
-    QObject::connect(expandir, &QToolButton::clicked, g, &GradeVertical::expandeTudo);
-    QObject::connect(retrair, &QToolButton::clicked, g, &GradeVertical::recolheTudo);
+    QObject::connect(expandir, &QToolButton::clicked, g, &PropertyGrid::expandAll);
+    QObject::connect(retrair, &QToolButton::clicked, g, &PropertyGrid::collapseAll);
 
     Query* dados = &ed.linha();
     for (const auto& l : kListas) {
@@ -259,21 +236,25 @@ void montaGrade(TF_ParametrosVendaDetalhe& ed) {
     QString categoria;
     const auto cat = [&](const char* nome, const char* caption, const char* pai = nullptr, bool recolhida = false) {
         categoria = QString::fromLatin1(nome);
-        g->categoria(categoria, QString::fromUtf8(caption), pai ? QString::fromLatin1(pai) : QString(), recolhida);
+        g->addCategory(categoria, QString::fromUtf8(caption), pai ? QString::fromLatin1(pai) : QString(), recolhida);
     };
     const auto alt = [&](const char* caption, const char* coluna) {
-        g->linha(linhaDe(coluna), categoria, QString::fromUtf8(caption), GradeVertical::alternancia(dados, QString::fromLatin1(coluna)));
+        g->addRow(linhaDe(coluna), categoria, QString::fromUtf8(caption), PropertyGrid::toggle(dados, QString::fromLatin1(coluna)));
     };
     const auto opc = [&](const char* caption, const char* coluna, const QStringList& itens, const QVariantList& valores) {
-        g->linha(linhaDe(coluna), categoria, QString::fromUtf8(caption),
-                 GradeVertical::opcoes(dados, QString::fromLatin1(coluna), itens, valores));
+        g->addRow(linhaDe(coluna), categoria, QString::fromUtf8(caption),
+                 PropertyGrid::radio(dados, QString::fromLatin1(coluna), itens, valores));
     };
     const auto txt = [&](const char* caption, const char* coluna) {
-        g->linha(linhaDe(coluna), categoria, QString::fromUtf8(caption), GradeVertical::texto(dados, QString::fromLatin1(coluna)));
+        g->addRow(linhaDe(coluna), categoria, QString::fromUtf8(caption), PropertyGrid::text(dados, QString::fromLatin1(coluna)));
+    };
+    const auto num = [&](const char* caption, const char* coluna, const char* formato) {
+        g->addRow(linhaDe(coluna), categoria, QString::fromUtf8(caption),
+                  PropertyGrid::number(dados, QString::fromLatin1(coluna), QString::fromLatin1(formato)));
     };
     const auto lst = [&](const char* caption, const char* coluna, const char* lista) {
-        g->linha(linhaDe(coluna), categoria, QString::fromUtf8(caption),
-                 GradeVertical::lista(dados, QString::fromLatin1(coluna), &ed.detalhe(QString::fromLatin1(lista))));
+        g->addRow(linhaDe(coluna), categoria, QString::fromUtf8(caption),
+                 PropertyGrid::list(dados, QString::fromLatin1(coluna), &ed.detalhe(QString::fromLatin1(lista))));
     };
     const QStringList simNaoUnico{QStringLiteral("Único"), QStringLiteral("A Cada")};
 
@@ -292,8 +273,8 @@ void montaGrade(TF_ParametrosVendaDetalhe& ed) {
     alt("Imprime o Peso Bruto no Romaneio de Expedição", "IMPRIME_PESO_BRUTO_ROMANEIO");
     alt("Solicita Placa do Caminhão na Expedição", "SOLICITA_PLACA_EXPEDICAO");
     alt("Bloqueia Expedição de Produtos com Data Validade inferior ao prazo de entrega", "TRAVA_DATA_VALIDADE_EXPEDICAO");
-    g->linha(linhaDe("LIMITE_DIAS_ENTREGA"), linhaDe("TRAVA_DATA_VALIDADE_EXPEDICAO"), QStringLiteral("A partir de quantos dias:"),
-             GradeVertical::texto(dados, QStringLiteral("LIMITE_DIAS_ENTREGA")));
+    g->addRow(linhaDe("LIMITE_DIAS_ENTREGA"), linhaDe("TRAVA_DATA_VALIDADE_EXPEDICAO"), QStringLiteral("A partir de quantos dias:"),
+             PropertyGrid::text(dados, QStringLiteral("LIMITE_DIAS_ENTREGA")));
     alt("Expede Produto de Terceiro", "EXPEDE_PRODUTO_TERCEIRO");
     alt("Validar Data Produção", "UTILIZA_DATA_PRODUCAO_RECEPCAO");
     alt("Desabilitar Estabilização Balança na Pesagem  Manual", "DESAB_ESTABILIZACAO_PESAGEM");
@@ -306,9 +287,9 @@ void montaGrade(TF_ParametrosVendaDetalhe& ed) {
     alt("Revalidar Valor Pedido Mínimo no Encerramento da Expedição", "REVALIDAR_VALOR_PEDIDO_MIN_EXP");
     alt("Ativar o processo simplificado de expedição manual no faturamento", "EXPEDICAO_MANUAL_SIMPLIFICADA");
     cat("catPeso", "Peso");
-    txt("Mínimo (%)", "PESO_MINIMO_EXPEDICAO");
-    txt("Máximo (%)", "PESO_MAXIMO_EXPEDICAO");
-    txt("Limite (%)", "PESO_LIMITE_EXPEDICAO");
+    num("Mínimo (%)", "PESO_MINIMO_EXPEDICAO", ",0.00");
+    num("Máximo (%)", "PESO_MAXIMO_EXPEDICAO", ",0.00");
+    num("Limite (%)", "PESO_LIMITE_EXPEDICAO", ",0.00");
     cat("catEtiquetaCliente", "Imprimir Etiqueta de Identificação do Cliente a cada caixa Expedida");
     opc("Forma de Impressão", "IMPRIME_ETQ_CLIENTE_EXPEDICAO",
         {QStringLiteral("Não Imprime"), QStringLiteral("Conforme Cadastro do Produto"), QStringLiteral("Conforme Opção do Usuário (Manual)")},
@@ -325,8 +306,8 @@ void montaGrade(TF_ParametrosVendaDetalhe& ed) {
     lst("Auto Texto", "ID_AUTO_TEXTO_EXPED_LOGISTICA", "Q_AutoTexto");
     txt("Destinatário", "EMAIL_DEST_EXPED_LOGISTICA");
     cat("catFifoFefo", "Controle FIFO/ FEFO");
-    txt("Quantidade dias Alerta", "DIAS_ALERTA_PEPS");
-    txt("Quantidade dias Bloqueio", "DIAS_BLOQUEIO_PEPS");
+    num("Quantidade dias Alerta", "DIAS_ALERTA_PEPS", "0");
+    num("Quantidade dias Bloqueio", "DIAS_BLOQUEIO_PEPS", "0");
     alt("Considerar caixas de devoluções no controle", "INCLUIR_DEVOLUCAO_PEPS");
     cat("catArmazenagemTerceiros", "Armazenagem Terceiros", nullptr, true);
     lst("Mov. Entrada Estoque Armazem", "TIPO_MOV_ARMAZENAGEM", "Q_TipoMovimentacao");
@@ -335,19 +316,19 @@ void montaGrade(TF_ParametrosVendaDetalhe& ed) {
     lst("Mov. Devolução Estoque Armazenagem", "TIPO_MOV_DEV_ARMAZEM", "Q_TipoMovimentacao");
     cat("catControleBalancao", "Controle Balanção", nullptr, true);
     cat("catBalancaoCarregamento", "Balanção X Carregamento", "catControleBalancao");
-    txt("Limite Peso Menor (Kg)", "PESO_MINIMO_BALANCAO");
-    txt("Limite Peso Maior (Kg)", "PESO_MAXIMO_BALANCAO");
-    txt("Limite Tara Maior (Kg)", "TARA_MAXIMA_BALANCAO");
-    txt("Limite Tara Menor (Kg)", "TARA_MINIMA_BALANCAO");
-    txt("Peso Médio Pallet (Kg)", "PESO_MEDIO_PALLET");
-    txt("Peso Médio Gancho (Kg)", "PESO_MEDIO_GANCHO");
+    num("Limite Peso Menor (Kg)", "PESO_MINIMO_BALANCAO", ",0.000;-,0.000");
+    num("Limite Peso Maior (Kg)", "PESO_MAXIMO_BALANCAO", ",0.000;-,0.000");
+    num("Limite Tara Maior (Kg)", "TARA_MAXIMA_BALANCAO", ",0.000;-,0.000");
+    num("Limite Tara Menor (Kg)", "TARA_MINIMA_BALANCAO", ",0.000;-,0.000");
+    num("Peso Médio Pallet (Kg)", "PESO_MEDIO_PALLET", ",0.000;-,0.000");
+    num("Peso Médio Gancho (Kg)", "PESO_MEDIO_GANCHO", ",0.000;-,0.000");
     cat("catDiversos", "Diversos", "catControleBalancao");
-    txt("Tolerância Tara (%)", "PERCENTUAL_TOLERANCIA_TARA");
-    txt("Tolerância Carga sobre Capacidade (%)", "PERCENTUAL_TOLERANCIA_CARGA");
+    num("Tolerância Tara (%)", "PERCENTUAL_TOLERANCIA_TARA", ",0.00");
+    num("Tolerância Carga sobre Capacidade (%)", "PERCENTUAL_TOLERANCIA_CARGA", ",0.00");
     alt("Permite Selecionar a Pesagem em mais de um Romaneio", "PERMITE_PESAGEM_MULT_ROMANEIO");
     cat("catExpedicaoTendal", "Expedição Tendal");
     alt("Utilizar Confirmação de Peso na Expedição de Tendal", "CONFIRMA_PESO_EXPEDICAO_TENDAL");
-    g->linha(QStringLiteral("VG_EXCECOES"), categoria, QStringLiteral("Exceções"), textoComBotao(QStringLiteral("Incluir exeções"), {}));
+    g->addRow(QStringLiteral("VG_EXCECOES"), categoria, QStringLiteral("Exceções"), PropertyGrid::readOnlyTextWithButton([] { return vExcecoesExpedicao; }, {}, QStringLiteral("Incluir exeções")));
     cat("catSeparacao", "Separação");
     cat("catOrdemSeparacao", "Ordem Separação", "catSeparacao");
     alt("Utiliza Área de Separação", "UTILIZA_AREA_SEPARACAO");
@@ -368,15 +349,16 @@ void montaGrade(TF_ParametrosVendaDetalhe& ed) {
     opc("Forma Conferência", "FORMA_CONFERENCIA_EMBARQUE", {QStringLiteral("Contagem"), QStringLiteral("Leitura de Etiquetas")}, {0, 1});
     cat("catPermissaoEstacao", "Permissão por Estação de Trabalho");
     alt("Utiliza Permissão por Estação de Trabalho", "PERMISSAO_ESTACAO_EXPEDICAO");
-    g->linha(QStringLiteral("VG_ESTACOES_TRABALHO_CAIXARIA"), categoria, QStringLiteral("Estações de Trabalho Caixaria"),
-             textoComBotao({}, QStringLiteral("Incluir Estações de Trabalho")));
-    g->linha(QStringLiteral("VG_ESTACOES_TRABALHO_CARNE_OSSO"), categoria, QStringLiteral("Estações de Trabalho Carne com Osso"),
-             textoComBotao({}, {}));
+    g->addRow(QStringLiteral("VG_ESTACOES_TRABALHO_CAIXARIA"), categoria, QStringLiteral("Estações de Trabalho Caixaria"),
+             PropertyGrid::readOnlyTextWithButton([&ed] { return ListaEstacoesCaixaria(ed); },
+                                                  QStringLiteral("Incluir Estações de Trabalho")));
+    g->addRow(QStringLiteral("VG_ESTACOES_TRABALHO_CARNE_OSSO"), categoria, QStringLiteral("Estações de Trabalho Carne com Osso"),
+             PropertyGrid::readOnlyTextWithButton([&ed] { return ListaEstacoesCarneOsso(ed); }));
 
     // Every value change is in the row at once; then its rule.
-    const auto regra = [&ed, g](const char* coluna, std::function<void()> f) { g->aoMudar(linhaDe(coluna), std::move(f)); };
+    const auto regra = [&ed, g](const char* coluna, std::function<void()> f) { g->onValueChanged(linhaDe(coluna), std::move(f)); };
     const auto mostraComZero = [&ed, g](const char* linha, bool visivel) {
-        g->mostra(linhaDe(linha), visivel);
+        g->setRowVisible(linhaDe(linha), visivel);
         if (!visivel)
             ed.escreve(QString::fromLatin1(linha), 0);
     };
@@ -413,7 +395,7 @@ AbaEditor abaExpedicao() {
     a.monta = montaGrade;
     a.formShow = {
         {6, [](TF_ParametrosVendaDetalhe& ed) {
-             grade(ed)->mostra(linhaDe("UTILIZA_ETIQUETA_RAST"),
+             grade(ed)->setRowVisible(linhaDe("UTILIZA_ETIQUETA_RAST"),
                                ed.linha().FieldByName(QStringLiteral("TIPO_EXPEDICAO")).AsString() == QLatin1String("B"));
          }},
         {8, [](TF_ParametrosVendaDetalhe& ed) {
@@ -431,13 +413,12 @@ AbaEditor abaExpedicao() {
                  q.Open();
              }
              leExcecoes(ed);
-             leEstacoes(ed);
          }},
         {30, habilitaBotoes},
     };
     a.aoMudarAba = [](TF_ParametrosVendaDetalhe& ed) {
         if (ed.PageControl1->currentWidget() == ed.controle(QStringLiteral("TabSheetExp")))
-            grade(ed)->expandeTudo();
+            grade(ed)->expandAll();
     };
     a.aposNovo = HabilitaDesabilitaSubNiveisExpedicao;
     a.gravaEmTodoCaminho = {

@@ -1,17 +1,21 @@
 // Tab "Faturamento": the billing vertical grid with its dependent rows, and the pages of species
 // and series, note cancellation and the expedition file; the tab's save checks.
+#include "C_PesquisaGlobalXE.h"
 #include "U_ParametrosVendaDetalhe.h"
 #include "U_RotinasBancoXE.h"
 #include "aba_faturamento_notas.h"
 #include "abas_editor.h"
-#include "grade_vertical.h"
+#include "biblioteca_xe.h"
 #include "mensagens_editor.h"
 
 #include "core/error.h"
 #include "ui/handler_guard.h"
+#include "ui/property_grid.h"
 
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using platform::db::DataSetState;
@@ -19,6 +23,7 @@ using platform::db::Query;
 using platform::ui::Button;
 using platform::ui::dialogs;
 using platform::ui::MessageKind;
+using platform::ui::PropertyGrid;
 
 namespace {
 
@@ -69,25 +74,45 @@ constexpr auto kAutoTextos = R"(SELECT A.ID_AUTO_TEXTO AS "Código", A.NOME AS "
   FROM TARVO.AUTO_TEXTO A
   LEFT JOIN TARVO.PROCESSO_NOTIFICACAO P ON P.ID_PROCESSO_NOTIFICACAO = A.ID_PROCESSO_NOTIFICACAO
  WHERE A.ID_PROCESSO_NOTIFICACAO = 7)";
+constexpr auto kTermos = R"(SELECT M.ID_MODELO_DOCUMENTO AS "Código", M.DESCRICAO AS "Descrição"
+  FROM TARVO.MODELO_DOCUMENTO M
+ WHERE EXISTS (SELECT 1 FROM TARVO.MODELO_DOCUMENTO_PARAMETRO P
+                WHERE P.ID_MODELO_DOCUMENTO = M.ID_MODELO_DOCUMENTO
+                  AND P.NOME_PARAMETRO = 'SEQUENCIAL_ROMANEIO')
+ ORDER BY M.ID_MODELO_DOCUMENTO)";
+constexpr auto kTermoPorChave = R"(SELECT M.DESCRICAO
+  FROM TARVO.MODELO_DOCUMENTO M
+ WHERE M.ID_MODELO_DOCUMENTO = :VALOR
+   AND EXISTS (SELECT 1 FROM TARVO.MODELO_DOCUMENTO_PARAMETRO P
+                WHERE P.ID_MODELO_DOCUMENTO = M.ID_MODELO_DOCUMENTO
+                  AND P.NOME_PARAMETRO = 'SEQUENCIAL_ROMANEIO'))";
+constexpr auto kEspeciesTitulo = R"(SELECT CODIGO_ESPECIE AS "Espécie Titulo", DESCRICAO AS "Descrição"
+  FROM TARVO_FIN.ESPECIE_TITULO)";
+constexpr auto kEspeciesCobranca = R"(SELECT ID_ESPECIE_COBRANCA AS "Espécie Cobrança", DESCRICAO AS "Descrição"
+  FROM TARVO_FIN.ESPECIE_COBRANCA)";
 constexpr auto kMetodoM = R"(SELECT 1 FROM TARVO.CONFIG_TARVO WHERE calculo_faturamento = 'METODO_M' AND 1 = :VALOR)";
 
 bool editando(Query& q) { return q.State() == DataSetState::Edit || q.State() == DataSetState::Insert; }
 
 bool ligado(TF_ParametrosVendaDetalhe& ed, const QString& coluna) { return ed.linha().FieldByName(coluna).AsFloat() != 0; }
 
-GradeVertical* grade(TF_ParametrosVendaDetalhe& ed) { return ed.controle<GradeVertical>(kGrade); }
+PropertyGrid* grade(TF_ParametrosVendaDetalhe& ed) { return ed.controle<PropertyGrid>(kGrade); }
 
 bool metodoM(platform::db::Session& sessao) {
     return primeiraLinha(sessao, QString::fromUtf8(kMetodoM), 1, {}).has_value();
 }
 
 // A text row of the grid resolved by what was typed: the row whose `procura` equals the text
-// without regard to case gives the key and the description; an empty text clears both.
+// without regard to case gives the key and the description; an empty text clears both. Its button
+// (or F3) searches; the value picked gives the key and, by `porChave`, the description.
 struct LinhaTexto {
     QString linha;       // the bound column of the row
     QString sql;         // SELECT key, description ... WHERE UPPER(column) = UPPER(:VALOR)
     QString chave, descricao;  // row columns written
     QString mensagem;    // nothing found
+    QString pesquisa;    // the search; the key in its first column
+    QString porChave;    // SELECT description ... WHERE key = :VALOR
+    int colunaPadrao = 1, operadorPadrao = 2;
 };
 
 const QList<LinhaTexto>& linhasTexto() {
@@ -98,15 +123,18 @@ const QList<LinhaTexto>& linhasTexto() {
                         "WHERE P.ID_MODELO_DOCUMENTO = M.ID_MODELO_DOCUMENTO AND P.NOME_PARAMETRO = 'SEQUENCIAL_ROMANEIO') "
                         "ORDER BY M.ID_MODELO_DOCUMENTO"),
          QStringLiteral("ID_DOCUMENTO_TERMO_COMPROMISSO"), QStringLiteral("DESCRICAO_TERMO_COMPROMISSO"),
-         QStringLiteral("Termo Compromisso não cadastrado !")},
+         QStringLiteral("Termo Compromisso não cadastrado !"), QString::fromUtf8(kTermos),
+         QString::fromUtf8(kTermoPorChave)},
         {QStringLiteral("CODIGO_ESPECIE_MEIA_NOTA"),
          QStringLiteral("SELECT CODIGO_ESPECIE, DESCRICAO FROM TARVO_FIN.ESPECIE_TITULO WHERE UPPER(CODIGO_ESPECIE) = UPPER(:VALOR)"),
          QStringLiteral("CODIGO_ESPECIE_MEIA_NOTA"), QStringLiteral("DESCRICAO_ESPECIE_MEIA_NOTA"),
-         QStringLiteral("Espécie Titulo não cadastrado !")},
+         QStringLiteral("Espécie Titulo não cadastrado !"), QString::fromUtf8(kEspeciesTitulo),
+         QStringLiteral("SELECT DESCRICAO FROM TARVO_FIN.ESPECIE_TITULO WHERE CODIGO_ESPECIE = :VALOR")},
         {QStringLiteral("DESCRICAO_ESPECIE_COBRANCA"),
          QStringLiteral("SELECT ID_ESPECIE_COBRANCA, DESCRICAO FROM TARVO_FIN.ESPECIE_COBRANCA WHERE UPPER(DESCRICAO) = UPPER(:VALOR)"),
          QStringLiteral("ESPECIE_COBRANCA_MEIA_NOTA"), QStringLiteral("DESCRICAO_ESPECIE_COBRANCA"),
-         QStringLiteral("Espécie Cobrança não cadastrado !")},
+         QStringLiteral("Espécie Cobrança não cadastrado !"), QString::fromUtf8(kEspeciesCobranca),
+         QStringLiteral("SELECT DESCRICAO FROM TARVO_FIN.ESPECIE_COBRANCA WHERE ID_ESPECIE_COBRANCA = :VALOR"), 1, 1},
     };
     return lista;
 }
@@ -133,6 +161,20 @@ void validaLinhaTexto(TF_ParametrosVendaDetalhe& ed, const LinhaTexto& t) {
     const QVariant chave = q.Fields(0).Value(), descricao = q.Fields(1).Value();
     linha.FieldByName(t.chave).setValue(chave);
     linha.FieldByName(t.descricao).setValue(descricao);
+}
+
+// The row's search: the value picked goes to the key, its description beside it.
+void pesquisaLinhaTexto(TF_ParametrosVendaDetalhe& ed, const LinhaTexto& t) {
+    const QString linha = linhaDe(t.linha);
+    auto* edit = platform::ui::dataControlOf(grade(ed)->valueEditor(linha));
+    if (!edit || edit->isDataReadOnly())
+        return;
+    grade(ed)->focusRow(linha);
+    const QVariant valor = F_PesquisaGlobalXE->Open(t.pesquisa, 1, t.colunaPadrao, t.operadorPadrao, pgWordSearch, {});
+    if (valor.isNull())
+        return;
+    ed.escreve(t.chave, valor);
+    ed.escreve(t.descricao, primeiraLinha(ed.sessao(), t.porChave, valor, {}).value_or(QVariant()));
 }
 
 // A parent switch and its child row: the child is on while the parent is; `aoDesligar`
@@ -174,7 +216,7 @@ const QList<Dependente>& dependentes() {
 // The child rows' states from the row's values.
 void habilitaDependentes(TF_ParametrosVendaDetalhe& ed) {
     for (const Dependente& d : dependentes())
-        grade(ed)->liga(linhaDe(d.filho), ligado(ed, d.pai));
+        grade(ed)->setRowEnabled(linhaDe(d.filho), ligado(ed, d.pai));
 }
 
 // Page change of PageControl4: a page with a list reads it again; "Frete" opens on "Geral";
@@ -193,8 +235,9 @@ void PageControl4Change(TF_ParametrosVendaDetalhe& ed) {
 
 void montaGrade(TF_ParametrosVendaDetalhe& ed) {
     QWidget* pagina = ed.controle(kAba);
-    auto* g = new GradeVertical(pagina);
+    auto* g = new PropertyGrid(pagina);
     g->setObjectName(kGrade);
+    g->setHeaderWidth(460);
     auto* v = qobject_cast<QVBoxLayout*>(pagina->layout());
     if (!v)
         v = new QVBoxLayout(pagina);
@@ -208,20 +251,23 @@ void montaGrade(TF_ParametrosVendaDetalhe& ed) {
     QString categoria;
     const auto cat = [&](const QString& nome, const QString& caption) {
         categoria = nome;
-        g->categoria(nome, caption);
+        g->addCategory(nome, caption);
     };
     const auto sw = [&](const QString& caption, const QString& coluna, const QString& pai = {}) {
-        g->linha(linhaDe(coluna), pai.isEmpty() ? categoria : linhaDe(pai), caption, GradeVertical::alternancia(dados, coluna));
+        g->addRow(linhaDe(coluna), pai.isEmpty() ? categoria : linhaDe(pai), caption, PropertyGrid::toggle(dados, coluna));
     };
     const auto opc = [&](const QString& caption, const QString& coluna, const QStringList& itens, const QVariantList& valores,
                          const QString& nome = {}) {
-        g->linha(nome.isEmpty() ? linhaDe(coluna) : nome, categoria, caption, GradeVertical::opcoes(dados, coluna, itens, valores));
+        g->addRow(nome.isEmpty() ? linhaDe(coluna) : nome, categoria, caption, PropertyGrid::radio(dados, coluna, itens, valores));
     };
-    const auto txt = [&](const QString& caption, const QString& coluna, const QString& pai = {}) {
-        g->linha(linhaDe(coluna), pai.isEmpty() ? categoria : linhaDe(pai), caption, GradeVertical::texto(dados, coluna));
+    const auto comEditor = [&](const QString& caption, const QString& coluna, QWidget* editor, const QString& pai = {}) {
+        g->addRow(linhaDe(coluna), pai.isEmpty() ? categoria : linhaDe(pai), caption, editor);
+    };
+    const auto num = [&](const QString& caption, const QString& coluna, const QString& formato, const QString& pai = {}) {
+        comEditor(caption, coluna, PropertyGrid::number(dados, coluna, formato), pai);
     };
     const auto lst = [&](const QString& caption, const QString& coluna, const QString& lista) {
-        g->linha(linhaDe(coluna), categoria, caption, GradeVertical::lista(dados, coluna, &ed.detalhe(lista)));
+        g->addRow(linhaDe(coluna), categoria, caption, PropertyGrid::list(dados, coluna, &ed.detalhe(lista)));
     };
 
     cat(QStringLiteral("catParametrosFaturamento"), QStringLiteral("Parâmetros Faturamento"));
@@ -241,16 +287,19 @@ void montaGrade(TF_ParametrosVendaDetalhe& ed) {
     sw(QStringLiteral("Travar Faturamento com Valores Divergentes"), QStringLiteral("TRAVAR_FAT_VALOR_DIVERGENTE"));
     sw(QStringLiteral("Imprimir Inf. Rastreabilidade no Comprovante de Entrega"), QStringLiteral("IMP_RASTREAB_COMPROV_ENTREGA"));
     sw(QStringLiteral("Imprimir Relação de Canhotos Pendentes por Cliente"), QStringLiteral("IMPRIME_CANHOTO_PENDENTE_FAT"));
-    txt(QStringLiteral("Com quantos dias"), QStringLiteral("CANHOTO_PENDENTE_DIAS"), QStringLiteral("IMPRIME_CANHOTO_PENDENTE_FAT"));
+    num(QStringLiteral("Com quantos dias"), QStringLiteral("CANHOTO_PENDENTE_DIAS"), QStringLiteral("0"),
+        QStringLiteral("IMPRIME_CANHOTO_PENDENTE_FAT"));
     sw(QStringLiteral("Ativar Controle Data Faturamento e validar Notas"), QStringLiteral("ATIVAR_CONTROLE_DT_FATURAMENTO"));
-    txt(QStringLiteral("A partir da data"), QStringLiteral("DATA_INICIO_CONTROLE_FAT"), QStringLiteral("ATIVAR_CONTROLE_DT_FATURAMENTO"));
+    comEditor(QStringLiteral("A partir da data"), QStringLiteral("DATA_INICIO_CONTROLE_FAT"),
+        PropertyGrid::date(dados, QStringLiteral("DATA_INICIO_CONTROLE_FAT")), QStringLiteral("ATIVAR_CONTROLE_DT_FATURAMENTO"));
     sw(QStringLiteral("Informar Pedido na Nota Avulsa"), QStringLiteral("EXIBIR_PEDIDO_NOTA_AVULSA"));
     sw(QStringLiteral("Imprime IPI Nota"), QStringLiteral("IMPRIME_IPI_NOTA"));
     sw(QStringLiteral("Utiliza Faturamento por Cota"), QStringLiteral("UTILIZA_FATURAMENTO_COTA"));
     sw(QStringLiteral("NÃO utilizar cota para Espécie Cobrança preferencial do cliente"), QStringLiteral("NAO_UTILIZA_CONTA_ESPECPADRAO"),
        QStringLiteral("UTILIZA_FATURAMENTO_COTA"));
     sw(QStringLiteral("Limitar Cota de Faturamento até"), QStringLiteral("COTA_FATURAMENTO_ATE"));
-    txt(QStringLiteral("A partir de quantos dias:"), QStringLiteral("COTA_QUANTIDADE_DIAS"), QStringLiteral("COTA_FATURAMENTO_ATE"));
+    num(QStringLiteral("A partir de quantos dias:"), QStringLiteral("COTA_QUANTIDADE_DIAS"), QStringLiteral("0"),
+        QStringLiteral("COTA_FATURAMENTO_ATE"));
     sw(QStringLiteral("Imprime Peso Bruto"), QStringLiteral("UTILIZA_PESO_BRUTO"));
     sw(QStringLiteral("Informar Número do Lote de Produto"), QStringLiteral("INF_NUMERO_LOTE_PRODUTO"));
     g->item(linhaDe(QStringLiteral("INF_NUMERO_LOTE_PRODUTO")))
@@ -259,13 +308,15 @@ void montaGrade(TF_ParametrosVendaDetalhe& ed) {
     sw(QStringLiteral("Imprime Recibo de Pgto no Comprovante de Entrega"), QStringLiteral("IMPRIME_RECIBO_PGTO_ENTREGA"));
     sw(QStringLiteral("Utiliza Selo Fiscal"), QStringLiteral("UTILIZA_SELO_FISCAL"));
     sw(QStringLiteral("Pesquisa automática de Romaneio no Faturamento"), QStringLiteral("PESQUISA_AUTOMATICA_ROMANEIO"));
-    txt(QStringLiteral("Termo Compromisso"), QStringLiteral("DESCRICAO_TERMO_COMPROMISSO"));
-    txt(QStringLiteral("Espécie Titulo"), QStringLiteral("CODIGO_ESPECIE_MEIA_NOTA"));
-    txt(QStringLiteral("Espécie Cobrança"), QStringLiteral("DESCRICAO_ESPECIE_COBRANCA"));
-    txt(QStringLiteral("Valor Pauta FIS"), QStringLiteral("VALOR_PAUTA_FIS"));
+    for (const auto& [caption, coluna] : {std::pair{QStringLiteral("Termo Compromisso"), QStringLiteral("DESCRICAO_TERMO_COMPROMISSO")},
+                                          std::pair{QStringLiteral("Espécie Titulo"), QStringLiteral("CODIGO_ESPECIE_MEIA_NOTA")},
+                                          std::pair{QStringLiteral("Espécie Cobrança"), QStringLiteral("DESCRICAO_ESPECIE_COBRANCA")}})
+        comEditor(caption, coluna, PropertyGrid::textWithButton(dados, coluna));
+    num(QStringLiteral("Valor Pauta FIS"), QStringLiteral("VALOR_PAUTA_FIS"), QStringLiteral(",0.00"));
     opc(QStringLiteral("Data Emissão dos Títulos a Pagar de Impostos por data de"), QStringLiteral("DATA_EMISSAO_IMPOSTOS"),
         {QStringLiteral("Faturamento do Romaneio"), QStringLiteral("Emissão da Nota")}, {QStringLiteral("F"), QStringLiteral("N")});
-    txt(QStringLiteral("Hora Início Faturamento"), QStringLiteral("HORA_INICIO_FATURAMENTO"));
+    comEditor(QStringLiteral("Hora Início Faturamento"), QStringLiteral("HORA_INICIO_FATURAMENTO"),
+        PropertyGrid::time(dados, QStringLiteral("HORA_INICIO_FATURAMENTO")));
     lst(QStringLiteral("Casas Decimais Peso na Nota"), QStringLiteral("CASA_DECIMAL_PESO_NFE"), QStringLiteral("Q_CasasDecimaisPeso"));
     const QString horaSaida = linhaDe(QStringLiteral("DBEditorHORA_SAIDA_FATURAMENTO"));
     opc(QStringLiteral("Hora de Saída Romaneio"), QStringLiteral("HORA_SAIDA_FATURAMENTO"),
@@ -279,19 +330,27 @@ void montaGrade(TF_ParametrosVendaDetalhe& ed) {
     sw(QStringLiteral("Ativar Consistência Peso Líquido x Quantidade e Peso Expedido"), QStringLiteral("CONSISTE_EXPED_PESO_LIQUIDO"));
 
     for (const Dependente& d : dependentes())
-        g->aoMudar(linhaDe(d.pai), [&ed, d] {
+        g->onValueChanged(linhaDe(d.pai), [&ed, d] {
             const bool on = ligado(ed, d.pai);
-            grade(ed)->liga(linhaDe(d.filho), on);
+            grade(ed)->setRowEnabled(linhaDe(d.filho), on);
             if (editando(ed.linha()) && d.aoMudar)
                 d.aoMudar(ed, on);
         });
     for (const LinhaTexto& t : linhasTexto()) {
         // A change of the text arms the check again.
-        auto* e = qobject_cast<QLineEdit*>(g->editor(linhaDe(t.linha)));
+        auto* e = qobject_cast<platform::ui::DataEdit*>(g->valueEditor(linhaDe(t.linha)));
         QObject::connect(e, &QLineEdit::textEdited, e, [] { vMensagemLookupExibida = QStringLiteral("N"); });
-        g->aoMudar(linhaDe(t.linha), [&ed, t] { validaLinhaTexto(ed, t); });
+        g->onValueChanged(linhaDe(t.linha), [&ed, t] { validaLinhaTexto(ed, t); });
+        QToolButton* botao = g->button(linhaDe(t.linha));
+        QObject::connect(botao, &QToolButton::clicked, &ed, platform::ui::guarded(&ed, [&ed, t] { pesquisaLinhaTexto(ed, t); }));
+        e->OnKeyDown = [botao](QKeyEvent* k) {
+            if (k->key() != Qt::Key_F3)
+                return false;
+            botao->click();
+            return true;
+        };
     }
-    g->aoMudar(horaSaida, [&ed] {
+    g->onValueChanged(horaSaida, [&ed] {
         if (ed.linha().FieldByName(QStringLiteral("HORA_SAIDA_FATURAMENTO")).AsFloat() != 1 ||
             metodoM(*ed.linha().session()))
             return;

@@ -4,6 +4,7 @@
 
 #include "platform/core/file_output.h"
 #include "platform/ui/handler_guard.h"
+#include "platform/ui/property_grid.h"
 #include "platform/ui/report_preview_window.h"
 #include "platform/automation/script_grid.h"
 #include "platform/ui/scripted_dialogs.h"
@@ -29,12 +30,14 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <cmath>
 #include <functional>
@@ -181,6 +184,16 @@ std::pair<bool, bool> visibleAndEnabled(QObject* o) {
 
 QString flag(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 
+// The property grid whose row `widget` is the editor of, with the row's name.
+std::pair<ui::PropertyGrid*, QString> gridRowOf(QWidget* widget) {
+    for (QWidget* p = widget->parentWidget(); p; p = p->parentWidget())
+        if (auto* grid = qobject_cast<ui::PropertyGrid*>(p)) {
+            QString row = grid->rowOf(widget);
+            return {row.isEmpty() || grid->editor(row) != widget ? nullptr : grid, row};
+        }
+    return {nullptr, {}};
+}
+
 // Named keys as people write them; QKeySequence reads the rest ("F3", "Ctrl+P", "Esc", "PgDown").
 std::optional<std::pair<int, Qt::KeyboardModifiers>> parseKey(const QString& text) {
     const QKeySequence sequence = QKeySequence::fromString(text, QKeySequence::PortableText);
@@ -301,6 +314,19 @@ private:
         return widget;
     }
 
+    // A grid row is used as a person would: the row is opened and focused, then its editor takes
+    // the value or the key. Anything else is itself.
+    QWidget* valueTarget(QWidget* widget, const QString& name) {
+        const auto [grid, row] = gridRowOf(widget);
+        if (!grid)
+            return widget;
+        if (!grid->isVisible() || !grid->isRowVisible(row))
+            fail(QStringLiteral("%1 não está visível.").arg(quoted(name)));
+        activate();
+        grid->focusRow(row);
+        return grid->valueEditor(row);
+    }
+
     void requireUsable(QObject* o, const QString& name) {
         const auto [visible, enabled] = visibleAndEnabled(o);
         if (!visible)
@@ -375,7 +401,7 @@ private:
     }
 
     void set(const QString& name, const QString& value) {
-        QWidget* widget = findWidget(name);
+        QWidget* widget = valueTarget(findWidget(name), name);
         requireUsable(widget, name);
         const QPointer<QWidget> alive(widget);
         const auto rejected = [&] { fail(QStringLiteral("%1 não aceitou o valor %2.").arg(quoted(name), quoted(value))); };
@@ -521,7 +547,7 @@ private:
         if (!parsed)
             fail(QStringLiteral("tecla desconhecida: %1").arg(keyName));
         const auto [code, modifiers] = *parsed;
-        QWidget* widget = findWidget(name);
+        QWidget* widget = valueTarget(findWidget(name), name);
         requireUsable(widget, name);
         activate();
         if (widget != window_ && widget->focusPolicy() != Qt::NoFocus)
@@ -554,6 +580,10 @@ private:
         } else if (auto* button = qobject_cast<QAbstractButton*>(o)) {
             requireUsable(button, name);
             button->click();
+        } else if (auto [grid, row] = gridRowOf(qobject_cast<QWidget*>(o)); grid && grid->button(row)) {
+            valueTarget(qobject_cast<QWidget*>(o), name);
+            requireUsable(grid->button(row), name);
+            grid->button(row)->click();
         } else {
             fail(QStringLiteral("%1 não é um botão nem uma ação.").arg(quoted(name)));
         }
@@ -638,7 +668,10 @@ private:
 
     void describe(const QString& path) {
         QStringList lines{ui::ScriptedDialogService::escaped(window_->windowTitle())};
+        QSet<QObject*> rowEditors;
         for (QObject* o : namedObjects(*window_)) {
+            if (rowEditors.contains(o))
+                continue;
             const auto [visible, enabled] = visibleAndEnabled(o);
             lines << QStringList{o->objectName(), ui::ScriptedDialogService::escaped(captionOf(o)), flag(visible), flag(enabled)}
                          .join(QLatin1Char('\t'));
@@ -649,6 +682,16 @@ private:
                                          ui::ScriptedDialogService::escaped(withoutMnemonic(bar->tabText(i))),
                                          flag(visible && bar->isTabVisible(i)), flag(enabled && bar->isTabEnabled(i))}
                                  .join(QLatin1Char('\t'));
+            // The rows of a property grid, by their captions, in display order; a row that is off
+            // is not enabled.
+            if (auto* grid = qobject_cast<ui::PropertyGrid*>(o))
+                for (const QString& row : grid->rowNames()) {
+                    rowEditors.insert(grid->editor(row));
+                    const bool on = grid->isCategory(row) || grid->isRowEnabled(row);
+                    lines << QStringList{row, ui::ScriptedDialogService::escaped(grid->caption(row)),
+                                         flag(visible && grid->isRowVisible(row)), flag(enabled && on)}
+                                 .join(QLatin1Char('\t'));
+                }
         }
         write(path, lines);
     }

@@ -18,8 +18,14 @@
 //                             fields, check boxes as 0/1.
 //   describe FILE             the window's caption, then "name TAB caption TAB visible TAB enabled"
 //                             per named widget, action and tab page.
+//   focused FILE              the control that has the focus; a grid with named rows (its
+//                             "focusedRow" property) adds TAB and the focused row.
 //   export-pdf FILE           the report a ReportPreviewWindow shows (ui/report_preview_window.h).
 //
+// A row of a property grid (ui/property_grid.h) is named like a widget: set and key open its
+// categories and focus it, then act on its editor; click presses the row's button; describe lists
+// the grid's rows (categories too) after the grid, "row TAB caption TAB visible TAB enabled", an
+// off row not enabled, a row in a collapsed category visible.
 // Input commands refuse a target a person could not use (hidden, disabled, read-only); what their
 // handlers raise goes to the window's exception sink, as from a person's action. After each
 // command the event loop runs once. Texts written to files are UTF-8 with LF line ends; TAB, CR, LF

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace platform::ui {
 
@@ -267,10 +268,18 @@ bool isDateField(const db::Field& f) {
     return f.DataType() == db::FieldType::Date || f.DataType() == db::FieldType::DateTime;
 }
 
+bool isNumberField(const db::Field& f) {
+    return f.DataType() == db::FieldType::Integer || f.DataType() == db::FieldType::Float;
+}
+
 }  // namespace
 
 QString DataHourEdit::fieldText() const {
     const auto f = link_.field();
+    if (f && isNumberField(*f) && !f->IsNull()) {
+        const int minutes = int(std::lround(f->AsFloat() * 24 * 60)) % (24 * 60);
+        return QTime(0, 0).addSecs(minutes * 60).toString(QStringLiteral("hh:mm"));
+    }
     if (f && isDateField(*f))
         return f->IsNull() ? QString() : f->AsDateTime().time().toString(QStringLiteral("hh:mm"));
     return DataEdit::fieldText();
@@ -278,7 +287,7 @@ QString DataHourEdit::fieldText() const {
 
 void DataHourEdit::writeFieldText() {
     const auto f = link_.field();
-    if (!f || !isDateField(*f)) {
+    if (!f || !(isDateField(*f) || isNumberField(*f))) {
         DataEdit::writeFieldText();
         return;
     }
@@ -290,6 +299,10 @@ void DataHourEdit::writeFieldText() {
     const QTime time = QTime::fromString(displayText().replace(QLatin1Char('_'), QLatin1Char('0')), QStringLiteral("hh:mm"));
     if (!time.isValid())
         throw Error(QStringLiteral("'%1' não é uma hora válida.").arg(displayText()));
+    if (isNumberField(*f)) {
+        link_.write((time.hour() * 60 + time.minute()) / (24.0 * 60));
+        return;
+    }
     const QDate date = f->IsNull() ? QDate(1899, 12, 30) : f->AsDateTime().date();
     link_.write(QDateTime(date, time));
 }

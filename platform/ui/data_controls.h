@@ -129,7 +129,8 @@ private:
 };
 
 // "!90:00;1;_": hours and minutes typed over a mask, kept as the text "HH:MM"; over a date-time
-// field it shows the time and writes the time into the field's date (30/12/1899 when empty).
+// field it shows the time and writes the time into the field's date (30/12/1899 when empty); over a
+// number field, the time as a fraction of a day.
 class TARVO_PLATFORM_EXPORT DataHourEdit : public DataEdit {
     Q_OBJECT
 public:

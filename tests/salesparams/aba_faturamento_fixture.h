@@ -9,12 +9,12 @@
 #include "U_ParametrosVendaDetalhe.h"
 #include "U_RotinasBancoXE.h"
 #include "catalogo_parametros.h"
-#include "grade_vertical.h"
 #include "gravacao_parametros.h"
 
 #include "core/error.h"
 #include "support/parametros.h"
 #include "ui/data_controls.h"
+#include "ui/property_grid.h"
 
 #include <QAbstractButton>
 
@@ -78,7 +78,7 @@ struct AbaFaturamentoTela : AbaFaturamento {
             ed->hide();
         F_ParametrosVendaDetalhe = nullptr;
     }
-    GradeVertical* grade() { return ed->controle<GradeVertical>(u"DBVerticalGrid_Faturamento"_s); }
+    platform::ui::PropertyGrid* grade() { return ed->controle<platform::ui::PropertyGrid>(u"DBVerticalGrid_Faturamento"_s); }
     QString linhaGrade(const QString& coluna) { return u"DBVerticalGrid_Faturamento"_s + coluna; }
     // The user clicks a grid row: a radio item or the toggle; the messages shown.
     QString clica(const QString& linha, int item = 0) {

@@ -7,6 +7,8 @@
 #include "mensagens_editor.h"
 
 #include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 using platform::db::Query;
@@ -85,19 +87,19 @@ TEST_F(AbaFaturamentoTela, ParentRowsSwitchTheirChildrenAndTheirValues) {
     mostra({{u"DATA_INICIO_CONTROLE_FAT"_s, {}}, {u"COTA_FATURAMENTO_ATE"_s, 1}, {u"COTA_QUANTIDADE_DIAS"_s, 5},
             {u"UTILIZA_FATURAMENTO_COTA"_s, 1}, {u"NAO_UTILIZA_CONTA_ESPECPADRAO"_s, 1}});
     const QString data = linhaGrade(u"DATA_INICIO_CONTROLE_FAT"_s);
-    EXPECT_FALSE(grade()->ligada(data));
-    EXPECT_TRUE(grade()->ligada(linhaGrade(u"COTA_QUANTIDADE_DIAS"_s)));
+    EXPECT_FALSE(grade()->isRowEnabled(data));
+    EXPECT_TRUE(grade()->isRowEnabled(linhaGrade(u"COTA_QUANTIDADE_DIAS"_s)));
 
     clica(linhaGrade(u"ATIVAR_CONTROLE_DT_FATURAMENTO"_s));
-    EXPECT_TRUE(grade()->ligada(data));
+    EXPECT_TRUE(grade()->isRowEnabled(data));
     EXPECT_EQ(campo(u"DATA_INICIO_CONTROLE_FAT"_s).toDateTime().date(), DataServidor().date().addDays(-10));
     clica(linhaGrade(u"ATIVAR_CONTROLE_DT_FATURAMENTO"_s));
-    EXPECT_FALSE(grade()->ligada(data));
+    EXPECT_FALSE(grade()->isRowEnabled(data));
     EXPECT_TRUE(campo(u"DATA_INICIO_CONTROLE_FAT"_s).isNull());
 
     clica(linhaGrade(u"COTA_FATURAMENTO_ATE"_s));
     EXPECT_TRUE(campo(u"COTA_QUANTIDADE_DIAS"_s).isNull());
-    EXPECT_FALSE(grade()->ligada(linhaGrade(u"COTA_QUANTIDADE_DIAS"_s)));
+    EXPECT_FALSE(grade()->isRowEnabled(linhaGrade(u"COTA_QUANTIDADE_DIAS"_s)));
     clica(linhaGrade(u"UTILIZA_FATURAMENTO_COTA"_s));
     EXPECT_EQ(campo(u"NAO_UTILIZA_CONTA_ESPECPADRAO"_s).toInt(), 0);
 }
@@ -115,7 +117,7 @@ TEST_F(AbaFaturamentoTela, ManualDepartureHourNeedsMethodM) {
 
 TEST_F(AbaFaturamentoTela, TextRowsResolveWhatWasTyped) {
     mostra();
-    auto* especie = qobject_cast<QLineEdit*>(grade()->editor(linhaGrade(u"CODIGO_ESPECIE_MEIA_NOTA"_s)));
+    auto* especie = qobject_cast<QLineEdit*>(grade()->valueEditor(linhaGrade(u"CODIGO_ESPECIE_MEIA_NOTA"_s)));
     const auto digitaNaLinha = [&](QLineEdit* e, const QString& texto) {
         dialogos.clearShown();
         e->setText(texto);
@@ -127,7 +129,7 @@ TEST_F(AbaFaturamentoTela, TextRowsResolveWhatWasTyped) {
     EXPECT_EQ(campo(u"CODIGO_ESPECIE_MEIA_NOTA"_s).toString(), u"NFE"_s);
     EXPECT_EQ(campo(u"DESCRICAO_ESPECIE_MEIA_NOTA"_s).toString(), u"NOTA FISCAL ELETRÔNICA"_s);
 
-    auto* cobranca = qobject_cast<QLineEdit*>(grade()->editor(linhaGrade(u"DESCRICAO_ESPECIE_COBRANCA"_s)));
+    auto* cobranca = qobject_cast<QLineEdit*>(grade()->valueEditor(linhaGrade(u"DESCRICAO_ESPECIE_COBRANCA"_s)));
     EXPECT_EQ(digitaNaLinha(cobranca, u"nenhuma"_s), u"WARNING\tEspécie Cobrança não cadastrado !"_s);
     EXPECT_TRUE(campo(u"ESPECIE_COBRANCA_MEIA_NOTA"_s).isNull());
     EXPECT_EQ(digitaNaLinha(cobranca, u"boleto bancário"_s), QString());
@@ -181,6 +183,63 @@ TEST_F(AbaFaturamentoTela, CancellationLookupsAndExpeditionText) {
     EXPECT_EQ(campo(u"DESC_AUTO_TXT_EXPED_FAT_EMAIL"_s).toString(), u"ARQUIVO DA EXPEDIÇÃO"_s);
     EXPECT_EQ(digita(u"dbedtAutoTexto"_s, QVariant()), QString());
     EXPECT_TRUE(campo(u"DESC_AUTO_TXT_EXPED_FAT_EMAIL"_s).isNull());
+}
+
+TEST_F(AbaFaturamentoTela, GridRowsOfNumbersDatesAndHours) {
+    mostra({{u"VALOR_PAUTA_FIS"_s, 1234.5}, {u"HORA_INICIO_FATURAMENTO"_s, 0.75}, {u"ATIVAR_CONTROLE_DT_FATURAMENTO"_s, 1},
+            {u"DATA_INICIO_CONTROLE_FAT"_s, QDateTime(QDate(2026, 12, 1), QTime(0, 0))}, {u"COTA_QUANTIDADE_DIAS"_s, 15}});
+    const struct {
+        const char* coluna;
+        QString mostrado;
+    } casos[] = {
+        {"VALOR_PAUTA_FIS", u"1.234,50"_s},
+        {"HORA_INICIO_FATURAMENTO", u"18:00"_s},
+        {"DATA_INICIO_CONTROLE_FAT", u"01/12/2026"_s},
+        {"COTA_QUANTIDADE_DIAS", u"15"_s},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(qobject_cast<QLineEdit*>(grade()->valueEditor(linhaGrade(QLatin1String(c.coluna))))->text(), c.mostrado) << c.coluna;
+    EXPECT_TRUE(qobject_cast<platform::ui::DataDateEdit*>(grade()->valueEditor(linhaGrade(u"DATA_INICIO_CONTROLE_FAT"_s))));
+}
+
+TEST_F(AbaFaturamentoTela, TextRowsSearchThroughTheirButtonOrF3) {
+    // Only document models that take the expedition list are offered.
+    host->execute(u"INSERT INTO TARVO.MODELO_DOCUMENTO (ID_MODELO_DOCUMENTO, DESCRICAO) VALUES (3, 'SEM ROMANEIO')"_s);
+    mostra();
+    const struct {
+        const char* linha;
+        bool f3;
+        const char* chave;
+        QVariant valorChave;
+        const char* descricao;
+        QString textoDescricao;
+        QStringList soOferecidos{};  // checked when given
+    } casos[] = {
+        {"DESCRICAO_TERMO_COMPROMISSO", false, "ID_DOCUMENTO_TERMO_COMPROMISSO", 1, "DESCRICAO_TERMO_COMPROMISSO",
+         u"TERMO DE COMPROMISSO"_s, {u"1"_s}},
+        {"CODIGO_ESPECIE_MEIA_NOTA", true, "CODIGO_ESPECIE_MEIA_NOTA", u"DP"_s, "DESCRICAO_ESPECIE_MEIA_NOTA", u"DUPLICATA"_s},
+        {"DESCRICAO_ESPECIE_COBRANCA", false, "ESPECIE_COBRANCA_MEIA_NOTA", 1, "DESCRICAO_ESPECIE_COBRANCA",
+         u"BOLETO BANCÁRIO"_s},
+    };
+    for (const auto& c : casos) {
+        const QString linha = linhaGrade(QLatin1String(c.linha));
+        QStringList oferecidos;
+        dialogos.setOnShown([&](QWidget&) {
+            auto* m = F_PesquisaGlobalXE->DataSource1;
+            for (int r = 0; r < m->rowCount(); ++r)
+                oferecidos << m->data(m->index(r, 0)).toString();
+            F_PesquisaGlobalXE->B_OK->click();
+        });
+        if (c.f3)
+            QTest::keyClick(grade()->valueEditor(linha), Qt::Key_F3);
+        else
+            grade()->button(linha)->click();
+        EXPECT_EQ(campo(QLatin1String(c.chave)).toString(), c.valorChave.toString()) << c.linha;
+        EXPECT_EQ(campo(QLatin1String(c.descricao)).toString(), c.textoDescricao) << c.linha;
+        EXPECT_EQ(grade()->focusedRow(), linha);
+        if (!c.soOferecidos.isEmpty())
+            EXPECT_EQ(oferecidos, c.soOferecidos);
+    }
 }
 
 }  // namespace

@@ -11,13 +11,13 @@
 #include "U_ParametrosVendaDetalhe.h"
 #include "U_ParametrosVendaDetalheExpedicao.h"
 #include "catalogo_parametros.h"
-#include "grade_vertical.h"
 #include "gravacao_parametros.h"
 #include "mensagens_editor.h"
 
 #include "core/error.h"
 #include "support/parametros.h"
 #include "ui/data_controls.h"
+#include "ui/property_grid.h"
 #include "ui/query_grid_model.h"
 
 #include <QButtonGroup>
@@ -213,7 +213,7 @@ struct AbasLogisticaTela : AbasLogistica {
         ADD_FAILURE() << qPrintable(edit);
         return {};
     }
-    GradeVertical* grade() { return ed->controle<GradeVertical>(u"cxDBVerticalGrid1"_s); }
+    platform::ui::PropertyGrid* grade() { return ed->controle<platform::ui::PropertyGrid>(u"cxDBVerticalGrid1"_s); }
     QString linhaGrade(const char* coluna) { return u"cxDBVerticalGrid1"_s + QLatin1String(coluna); }
     // What the dialog service logs of a text with a carriage return.
     static QString comoRegistrada(QString texto) { return texto.replace(u'\r', u"\\r"_s); }
@@ -307,27 +307,53 @@ TEST_F(AbasLogisticaTela, ExpeditionRowsFollowTheirControllingRows) {
 
     clica("UTILIZA_AREA_SEPARACAO");
     EXPECT_TRUE(campo(u"ID_CAMARA_SEPARACAO"_s).isNull());
-    EXPECT_FALSE(grade()->ligada(linhaGrade("ID_CAMARA_SEPARACAO")));
+    EXPECT_FALSE(grade()->isRowEnabled(linhaGrade("ID_CAMARA_SEPARACAO")));
     clica("UTILIZA_AREA_SEPARACAO");
-    EXPECT_TRUE(grade()->ligada(linhaGrade("ID_CAMARA_SEPARACAO")));
+    EXPECT_TRUE(grade()->isRowEnabled(linhaGrade("ID_CAMARA_SEPARACAO")));
     EXPECT_TRUE(campo(u"ID_CAMARA_SEPARACAO"_s).isNull());
 
     clica("UTILIZA_REMESSA_ARMAZENAGEM");
     EXPECT_TRUE(campo(u"DIRETORIO_ARQUIVO_ARMAZENAGEM"_s).isNull());
     EXPECT_EQ(campo(u"TIPO_MOV_DEV_ARMAZEM"_s).toInt(), 2);
-    EXPECT_FALSE(grade()->ligada(linhaGrade("TIPO_MOV_DEV_ARMAZEM")));
+    EXPECT_FALSE(grade()->isRowEnabled(linhaGrade("TIPO_MOV_DEV_ARMAZEM")));
 }
 
 TEST_F(AbasLogisticaTela, AStoredRowOpensWithItsDependentRowsOffAndItsValuesKept) {
     mostra({{u"UTILIZA_AREA_SEPARACAO"_s, 0}, {u"ID_CAMARA_SEPARACAO"_s, 2}, {u"CONFIRMA_PESO_EXPEDICAO_TENDAL"_s, 0},
             {u"TIPO_EXPEDICAO"_s, u"L"_s}});
-    EXPECT_FALSE(grade()->ligada(linhaGrade("ID_CAMARA_SEPARACAO")));
+    EXPECT_FALSE(grade()->isRowEnabled(linhaGrade("ID_CAMARA_SEPARACAO")));
     EXPECT_EQ(campo(u"ID_CAMARA_SEPARACAO"_s).toInt(), 2);
     EXPECT_TRUE(grade()->item(linhaGrade("UTILIZA_ETIQUETA_RAST"))->isHidden());
     EXPECT_FALSE(grade()->editor(u"VG_EXCECOES"_s)->findChild<QToolButton*>()->isEnabled());
     // The workstations of the company, by alias.
     EXPECT_EQ(grade()->editor(u"VG_ESTACOES_TRABALHO_CAIXARIA"_s)->findChild<QLineEdit*>()->text(), u"BALANÇA EXPEDIÇÃO 01"_s);
     EXPECT_EQ(grade()->editor(u"VG_ESTACOES_TRABALHO_CARNE_OSSO"_s)->findChild<QLineEdit*>()->text(), u"BALANÇA EXPEDIÇÃO 02"_s);
+}
+
+TEST_F(AbasLogisticaTela, NumberRowsShowTheirFormatsAndStationRowsAreReadWhenDrawn) {
+    mostra({{u"PESO_MINIMO_EXPEDICAO"_s, 60}, {u"PESO_MINIMO_BALANCAO"_s, -1500}, {u"DIAS_ALERTA_PEPS"_s, 3},
+            {u"PERCENTUAL_TOLERANCIA_CARGA"_s, 2.5}});
+    const struct {
+        const char* coluna;
+        QString mostrado;
+    } casos[] = {
+        {"PESO_MINIMO_EXPEDICAO", u"60,00"_s},
+        {"PESO_MINIMO_BALANCAO", u"-1.500,000"_s},
+        {"DIAS_ALERTA_PEPS", u"3"_s},
+        {"PERCENTUAL_TOLERANCIA_CARGA", u"2,50"_s},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(qobject_cast<QLineEdit*>(grade()->valueEditor(linhaGrade(c.coluna)))->text(), c.mostrado) << c.coluna;
+
+    // A station allowed for boxed goods elsewhere shows the next time the row is drawn.
+    host->execute(u"INSERT INTO TARVO_VEN.PARAMETROS_ESTACAO_EXPEDICAO (ID_PARAMETRO_ESTACAO_EXPEDICAO, ID_PARAMETRO_BALANCA, "
+                  "CODIGO_EMPRESA, PERMITE_CARNE_COM_OSSO, PERMITE_CAIXARIA) VALUES (3, 2, 1, 0, 1)"_s);
+    ed->PageControl1->setCurrentWidget(ed->controle(u"TabSheetExp"_s));
+    grade()->scrollToItem(grade()->item(u"VG_ESTACOES_TRABALHO_CAIXARIA"_s));
+    ed->grab();
+    EXPECT_EQ(qobject_cast<QLineEdit*>(grade()->valueEditor(u"VG_ESTACOES_TRABALHO_CAIXARIA"_s))->text(),
+              u"BALANÇA EXPEDIÇÃO 01;BALANÇA EXPEDIÇÃO 02"_s);
+    EXPECT_TRUE(qobject_cast<QLineEdit*>(grade()->valueEditor(u"VG_ESTACOES_TRABALHO_CARNE_OSSO"_s))->isReadOnly());
 }
 
 TEST_F(AbasLogisticaTela, CustomerLabelWithoutLayoutKeepsGravaAndClosingBack) {
@@ -339,7 +365,7 @@ TEST_F(AbasLogisticaTela, CustomerLabelWithoutLayoutKeepsGravaAndClosingBack) {
     EXPECT_TRUE(mensagens::LayoutClienteExpedicaoObrigatorio.contains(u"\rfoi marcado"_s));
     EXPECT_EQ(ed->PageControl1->currentWidget()->objectName(), u"TabSheetExp"_s);
     EXPECT_EQ(ed->controleFocado(), u"cxDBVerticalGrid1"_s);
-    EXPECT_EQ(grade()->linhaFocada(), u"cxDBVerticalGrid1LAYOUT_ETQ_CLIENTE_EXPEDICAO"_s);
+    EXPECT_EQ(grade()->focusedRow(), u"cxDBVerticalGrid1LAYOUT_ETQ_CLIENTE_EXPEDICAO"_s);
     EXPECT_EQ(host->scalar(u"SELECT PERCENTUAL_LIMITE_TROCA FROM TARVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 1"_s).toInt(), 0);
 
     dialogos.clearShown();
@@ -520,7 +546,7 @@ TEST_F(AbasLogisticaLista, TheStationsButtonSavesTheRowFirst) {
     };
     noEditor = [&](TF_ParametrosVendaDetalhe& ed) {
         ed.escreve(u"PERCENTUAL_LIMITE_TROCA"_s, 9);
-        auto* g = ed.controle<GradeVertical>(u"cxDBVerticalGrid1"_s);
+        auto* g = ed.controle<platform::ui::PropertyGrid>(u"cxDBVerticalGrid1"_s);
         g->editor(u"VG_ESTACOES_TRABALHO_CARNE_OSSO"_s)->findChild<QToolButton*>()->click();
         EXPECT_EQ(ed.linha().State(), platform::db::DataSetState::Edit);
         ed.B_Sair->click();
