@@ -418,6 +418,9 @@ void TF_ParametrosVendaDetalhe::montaCampo(const DescritorCampo& c) {
         edit->setUpperCase(c.maiusculas);
         break;
     }
+    case TipoCampo::Inteiro:
+        cria(new platform::ui::DataSpinEdit(linhaCampo));
+        break;
     case TipoCampo::Data:
         cria(new platform::ui::DataDateEdit(linhaCampo));
         break;
@@ -435,6 +438,7 @@ void TF_ParametrosVendaDetalhe::montaCampo(const DescritorCampo& c) {
         auto* g = cria(new platform::ui::DataRadioGroup(linhaCampo));
         g->setTitle(c.caption);
         g->setItems(c.itens, c.valores);
+        g->setColumns(c.colunas);
         break;
     }
     case TipoCampo::Rotulo:

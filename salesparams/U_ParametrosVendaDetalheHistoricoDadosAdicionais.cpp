@@ -35,11 +35,13 @@ TF_ParametrosVendaDetalheHistoricoDadosAdicionais::TF_ParametrosVendaDetalheHist
     auto* corpo = new QVBoxLayout(areaCliente());
     cxGrid1 = new QTableView(areaCliente());
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Only the version's memo opens (a click on the chosen cell or F2); a double click returns it.
+    cxGrid1->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     modelo_ = new platform::ui::QueryGridModel(cxGrid1);
     modelo_->setQuery(&Q_historico);
     cxGrid1->setModel(modelo_);
+    cxGrid1->setItemDelegate(new platform::ui::QueryGridDelegate(cxGrid1));
     platform::ui::followQueryCursor(*cxGrid1, *modelo_);
     corpo->addWidget(cxGrid1, 1);
     connect(cxGrid1, &QTableView::doubleClicked, this,
@@ -50,6 +52,7 @@ TF_ParametrosVendaDetalheHistoricoDadosAdicionais::TF_ParametrosVendaDetalheHist
         modelo_->setCaption(QStringLiteral("USUARIO"), QStringLiteral("Usuário"));
         modelo_->setCaption(QStringLiteral("DATA_ALTERACAO"), QStringLiteral("Data Alteração"));
         modelo_->setCaption(QStringLiteral("VERSAO"), QStringLiteral("Versão Anterior"));
+        modelo_->setColumnEditor(QStringLiteral("VERSAO"), platform::ui::ColumnEditor::MemoView);
     };
 }
 

@@ -21,6 +21,7 @@ TF_ParametrosVendaDetalheModalidadeFrete::TF_ParametrosVendaDetalheModalidadeFre
     DBRadioGroup1->setTitle(QStringLiteral("Tipo Transporte"));
     DBRadioGroup1->setItems({QStringLiteral("Próprio"), QStringLiteral("Terceiro"), QStringLiteral("-")},
                             {QStringLiteral("P"), QStringLiteral("T"), QStringLiteral("X")});
+    DBRadioGroup1->setColumns(3);
     corpo->addWidget(DBRadioGroup1);
     corpo->addStretch(1);
     FirstTabField = DBEdit18;

@@ -248,6 +248,9 @@ void montaGrade(TF_ParametrosVendaDetalhe& ed) {
     const auto txt = [&](const char* caption, const char* coluna) {
         g->addRow(linhaDe(coluna), categoria, QString::fromUtf8(caption), PropertyGrid::text(dados, QString::fromLatin1(coluna)));
     };
+    const auto ent = [&](const char* caption, const char* coluna) {
+        g->addRow(linhaDe(coluna), categoria, QString::fromUtf8(caption), PropertyGrid::spin(dados, QString::fromLatin1(coluna)));
+    };
     const auto num = [&](const char* caption, const char* coluna, const char* formato) {
         g->addRow(linhaDe(coluna), categoria, QString::fromUtf8(caption),
                   PropertyGrid::number(dados, QString::fromLatin1(coluna), QString::fromLatin1(formato)));
@@ -274,7 +277,7 @@ void montaGrade(TF_ParametrosVendaDetalhe& ed) {
     alt("Solicita Placa do Caminhão na Expedição", "SOLICITA_PLACA_EXPEDICAO");
     alt("Bloqueia Expedição de Produtos com Data Validade inferior ao prazo de entrega", "TRAVA_DATA_VALIDADE_EXPEDICAO");
     g->addRow(linhaDe("LIMITE_DIAS_ENTREGA"), linhaDe("TRAVA_DATA_VALIDADE_EXPEDICAO"), QStringLiteral("A partir de quantos dias:"),
-             PropertyGrid::text(dados, QStringLiteral("LIMITE_DIAS_ENTREGA")));
+             PropertyGrid::spin(dados, QStringLiteral("LIMITE_DIAS_ENTREGA")));
     alt("Expede Produto de Terceiro", "EXPEDE_PRODUTO_TERCEIRO");
     alt("Validar Data Produção", "UTILIZA_DATA_PRODUCAO_RECEPCAO");
     alt("Desabilitar Estabilização Balança na Pesagem  Manual", "DESAB_ESTABILIZACAO_PESAGEM");
@@ -338,11 +341,11 @@ void montaGrade(TF_ParametrosVendaDetalhe& ed) {
     lst("Layout Etiqueta Carrinho", "ID_LAYOUT_ETQ_CARRINHO", "Q_Layout");
     lst("Layout Etiqueta Cliente", "ID_LAYOUT_ETQ_CLIENTE", "Q_Layout");
     opc("Tamanho Carrinho (Peso Fixo)", "TIPO_TAMANHO_ETIQUETA_LOTE", simNaoUnico, {0, 1});
-    txt("Quantidade (Ítens)", "QUANTIDADE_ITENS_ETQ_LOTE");
+    ent("Quantidade (Ítens)", "QUANTIDADE_ITENS_ETQ_LOTE");
     opc("Separação de Produtos por Lote", "SEPARACAO_PRODUTOS_POR_LOTE",
         {QStringLiteral("Somente codbar EAN"), QStringLiteral("Codbar EAN ou Manual"), QStringLiteral("Somente Manual")}, {0, 1, 2});
     opc("Tamanho Carrinho (Peso Variável)", "TIPO_TAMANHO_CARRINHO", simNaoUnico, {0, 1});
-    txt("Quantidade (Ítens)", "QUANTIDADE_ITENS_CARRINHO");
+    ent("Quantidade (Ítens)", "QUANTIDADE_ITENS_CARRINHO");
     cat("catEmbarque", "Embarque");
     alt("Utiliza etiqueta de Identificação do Veículo", "UTILIZA_ETIQUETA_VEICULO");
     lst("Layout Etiqueta", "ID_LAYOUT_ETQ_CAMINHAO", "Q_Layout");

@@ -27,7 +27,8 @@ struct DescritorContainer {
     bool abaixo = false;  // placed after the tab's fields instead of before them
 };
 
-enum class TipoCampo { Texto, Numero, Marcador, Opcoes, Memo, Hora, Data, Rotulo };
+// Inteiro: a whole number with up and down arrows.
+enum class TipoCampo { Texto, Numero, Inteiro, Marcador, Opcoes, Memo, Hora, Data, Rotulo };
 
 // A bound control, built in declaration order inside `local`.
 struct DescritorCampo {

@@ -9,10 +9,10 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFocusEvent>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRadioButton>
-#include <QVBoxLayout>
 #include <cmath>
 
 namespace platform::ui {
@@ -402,7 +402,7 @@ DataRadioGroup::DataRadioGroup(QWidget* parent)
                     link_.write(values_.value(chosen));
             }),
       group_(new QButtonGroup(this)) {
-    new QVBoxLayout(this);
+    new QGridLayout(this);
     connect(group_, &QButtonGroup::idClicked, this, [this](int) {
         link_.userChanged();
         runGuarded(this, [this] { link_.updateRecord(); });
@@ -418,9 +418,26 @@ void DataRadioGroup::setItems(const QStringList& captions, const QVariantList& v
         auto* item = new QRadioButton(captions[i], this);
         item->installEventFilter(this);
         group_->addButton(item, i);
-        layout()->addWidget(item);
     }
+    arrangeItems();
     link_.refresh();
+}
+
+void DataRadioGroup::setColumns(int columns) {
+    columns_ = qMax(1, columns);
+    arrangeItems();
+}
+
+// Column by column: each column but the last holds ceil(items / columns) items.
+void DataRadioGroup::arrangeItems() {
+    auto* grid = static_cast<QGridLayout*>(layout());
+    const QList<QAbstractButton*> items = group_->buttons();
+    const int perColumn = qMax(1, int((items.size() + columns_ - 1) / columns_));
+    for (QAbstractButton* b : items) {
+        grid->removeWidget(b);
+        const int i = group_->id(b);
+        grid->addWidget(b, i % perColumn, i / perColumn);
+    }
 }
 
 int DataRadioGroup::itemIndex() const {

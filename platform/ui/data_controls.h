@@ -193,6 +193,9 @@ public:
     bool isDataReadOnly() const override { return readOnly_; }
     // The items' captions and stored values, in order.
     void setItems(const QStringList& captions, const QVariantList& values);
+    // The items laid out in `columns` columns, filled column by column (1 by default).
+    void setColumns(int columns);
+    int columns() const { return columns_; }
     // The chosen item; -1 when the field matches none.
     int itemIndex() const;
     QString itemCaption() const;
@@ -204,7 +207,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void arrangeItems();
     QButtonGroup* group_;
+    int columns_ = 1;
     QStringList captions_;
     QVariantList values_;
     bool readOnly_ = false;

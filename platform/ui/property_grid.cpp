@@ -176,6 +176,8 @@ DataEdit* PropertyGrid::number(db::Query* data, const QString& field, const QStr
     return bound(e, data, field);
 }
 
+DataSpinEdit* PropertyGrid::spin(db::Query* data, const QString& field) { return bound(new DataSpinEdit, data, field); }
+
 DataDateEdit* PropertyGrid::date(db::Query* data, const QString& field) { return bound(new DataDateEdit, data, field); }
 
 DataHourEdit* PropertyGrid::time(db::Query* data, const QString& field) { return bound(new DataHourEdit, data, field); }
@@ -198,6 +200,18 @@ void PropertyGrid::onValueChanged(const QString& row, std::function<void()> hand
         connect(g->findChild<QButtonGroup*>(), &QButtonGroup::idClicked, this, done);
     } else if (auto* l = qobject_cast<DataLookupCombo*>(w)) {
         connect(l, &QComboBox::activated, this, done);
+    } else if (auto* s = qobject_cast<DataSpinEdit*>(w)) {
+        // Steps and typing alike: the value reaches the field when the editing ends (the spin's
+        // own link may have posted it already).
+        auto changed = std::make_shared<bool>(false);
+        connect(s, &QSpinBox::valueChanged, this, [s, changed] { *changed = *changed || !s->dataLink().isLoading(); });
+        connect(s, &QSpinBox::editingFinished, this, [s, done, changed]() mutable {
+            if (!*changed && !s->dataLink().isDirty())
+                return;
+            *changed = false;
+            s->dataLink().updateRecord();
+            done();
+        });
     } else if (auto* e = qobject_cast<QLineEdit*>(w); e && dataControlOf(e)) {
         // The edit's own link may post the value before this runs: what counts is a typed change.
         DataLink* link = &dataControlOf(e)->dataLink();

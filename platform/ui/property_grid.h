@@ -40,6 +40,8 @@ public:
     static DataLookupCombo* list(db::Query* data, const QString& field, db::Query* source);
     // A number shown with `displayFormat` (",0.00") and typed plain while the editor has the focus.
     static DataEdit* number(db::Query* data, const QString& field, const QString& displayFormat);
+    // A whole number with up and down arrows.
+    static DataSpinEdit* spin(db::Query* data, const QString& field);
     static DataDateEdit* date(db::Query* data, const QString& field);
     static DataHourEdit* time(db::Query* data, const QString& field);
     // A text edit with a button beside it (caption "..." unless given).

@@ -6,6 +6,7 @@
 #include "text/date_format.h"
 #include "text/display.h"
 #include "text/number_format.h"
+#include "ui/date_edit.h"
 #include "ui/handler_guard.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 
 #include <QAbstractProxyModel>
 #include <QHeaderView>
@@ -449,6 +451,8 @@ Qt::ItemFlags QueryGridModel::flags(const QModelIndex& index) const {
     case ColumnEditor::Text:
     case ColumnEditor::Number:
     case ColumnEditor::List:
+    case ColumnEditor::Date:
+    case ColumnEditor::MemoView:
         f |= Qt::ItemIsEditable;
         break;
     default:
@@ -471,6 +475,8 @@ int QueryGridModel::queryRowOf(const QModelIndex& index) {
 // ---- Editors
 
 namespace {
+
+constexpr QSize kMemoViewSize{436, 160};
 
 const QueryGridModel* gridOf(const QModelIndex& index) {
     const auto chain = modelChain(index.model());
@@ -499,10 +505,37 @@ QWidget* QueryGridDelegate::createEditor(QWidget* parent, const QStyleOptionView
     if (grid && (grid->columnEditor(cell.column()) == ColumnEditor::Text ||
                  grid->columnEditor(cell.column()) == ColumnEditor::Number))
         return new QLineEdit(parent);
+    if (grid && grid->columnEditor(cell.column()) == ColumnEditor::Date)
+        return new DateEdit(parent);
+    if (grid && grid->columnEditor(cell.column()) == ColumnEditor::MemoView) {
+        auto* memo = new QPlainTextEdit(parent);
+        memo->setReadOnly(true);
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        memo->setFixedSize(kMemoViewSize);
+        return memo;
+    }
     return QStyledItemDelegate::createEditor(parent, option, index);
 }
 
+void QueryGridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                             const QModelIndex& index) const {
+    if (qobject_cast<QPlainTextEdit*>(editor)) {
+        editor->setGeometry(QRect(option.rect.topLeft(), kMemoViewSize));
+        editor->raise();
+        return;
+    }
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+}
+
 void QueryGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    if (auto* date = qobject_cast<DateEdit*>(editor)) {
+        date->setDate(index.data(Qt::EditRole).toDate());
+        return;
+    }
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(editor)) {
+        memo->setPlainText(index.data(Qt::EditRole).toString());
+        return;
+    }
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         const QVariant stored = index.data(Qt::EditRole);
         int chosen = -1;
@@ -521,7 +554,13 @@ void QueryGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
 
 void QueryGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
     runGuarded(editor, [&] {
-        if (auto* combo = qobject_cast<QComboBox*>(editor))
+        if (auto* date = qobject_cast<DateEdit*>(editor)) {
+            if (!date->isEmpty() && !date->date().isValid())
+                throw Error(QStringLiteral("'%1' não é uma data válida.").arg(date->text()));
+            model->setData(index, date->isEmpty() ? QVariant() : QVariant(date->date()), Qt::EditRole);
+        } else if (qobject_cast<QPlainTextEdit*>(editor)) {
+            // Read only: nothing to write.
+        } else if (auto* combo = qobject_cast<QComboBox*>(editor))
             model->setData(index, combo->currentIndex() >= 0 ? combo->currentData() : QVariant(), Qt::EditRole);
         else if (auto* line = qobject_cast<QLineEdit*>(editor))
             model->setData(index, line->text(), Qt::EditRole);

@@ -22,8 +22,9 @@ class QTableView;
 
 namespace platform::ui {
 
-// How a column edits in place. None: read only.
-enum class ColumnEditor { None, Text, Number, Check, List, Button };
+// How a column edits in place. None: read only. Date: "99/99/9999" typed over a mask. MemoView: the
+// whole text in a read-only memo pop-up (436 x 160, vertical scroll bar) over the cell.
+enum class ColumnEditor { None, Text, Number, Check, List, Button, Date, MemoView };
 
 struct RowStyle {
     QColor text;        // invalid: the view's own
@@ -156,6 +157,7 @@ class TARVO_PLATFORM_EXPORT QueryGridDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;

@@ -9,7 +9,11 @@
 #include "abas_editor.h"
 #include "mensagens_editor.h"
 
+#include "ui/date_edit.h"
+#include "ui/query_grid_model.h"
+
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -152,6 +156,14 @@ TEST_F(FaturamentoNfe, ContingencyAuthorisationsAreCheckedAndWrittenAtOnce) {
     EXPECT_EQ(contingencias(), demo + QStringList{u"A-1|1001|1500|500|0"_s});
     EXPECT_EQ(q.RecordCount(), 2);
     EXPECT_EQ(ed->controle<QTableView>(u"DBGrid4"_s)->editTriggers(), QAbstractItemView::NoEditTriggers);
+    // The start date is typed over "99/99/9999".
+    auto* grade = ed->controle<QTableView>(u"DBGrid4"_s);
+    auto* modelo = qobject_cast<platform::ui::QueryGridModel*>(grade->model());
+    const QModelIndex data = modelo->index(0, modelo->columnOf(u"DATA_INICIO"_s));
+    EXPECT_EQ(modelo->columnEditor(data.column()), platform::ui::ColumnEditor::Date);
+    std::unique_ptr<QWidget> editor(grade->itemDelegate()->createEditor(grade->viewport(), {}, data));
+    ASSERT_TRUE(qobject_cast<platform::ui::DateEdit*>(editor.get()));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(editor.get())->inputMask(), u"99/99/9999;_"_s);
 
     // Removing asks first; "No" keeps the row.
     ASSERT_TRUE(q.Locate(u"NUMERO_AUTORIZACAO"_s, u"A-1"_s));
@@ -182,6 +194,12 @@ TEST_F(FaturamentoNfe, NewRowGetsTheFundeinfraDefaultsAndPeriodicCollection) {
     mostraNovaLinha();
     EXPECT_EQ(campo(u"PREFIXO_DOCUMENTO_FUNDEINFRA"_s).toString(), u"FUNDEINFRA / "_s);
     EXPECT_EQ(campo(u"DIAS_VENCIMENTO_FUNDEINFRA"_s).toInt(), 20);
+    // "Dia Vencimento" is a spin edit: a step reaches the row.
+    auto* dia = ed->controle<platform::ui::DataSpinEdit>(u"dbsDiaVencimento"_s);
+    EXPECT_EQ(dia->value(), 20);
+    dia->stepBy(1);
+    Q_EMIT dia->editingFinished();
+    EXPECT_EQ(campo(u"DIAS_VENCIMENTO_FUNDEINFRA"_s).toInt(), 21);
     EXPECT_EQ(campo(u"VENCIMENTO_PROX_MES_FUNDEINFRA"_s).toInt(), 1);
     EXPECT_EQ(campo(u"RECOLHIMENTO_FUNDEINFRA"_s).toString(), u"A"_s);
     ed->escreve(u"RECOLHIMENTO_FUNDEINFRA"_s, u"E"_s);

@@ -11,9 +11,12 @@
 #include "mensagens_editor.h"
 
 #include "ui/data_controls.h"
+#include "ui/query_grid_model.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -156,6 +159,19 @@ TEST_F(PaginasNotas, HistoryPutsTheChosenVersionIntoTheMemoOnly) {
     outra = [&](QWidget& janela) {
         auto* h = qobject_cast<TF_ParametrosVendaDetalheHistoricoDadosAdicionais*>(&janela);
         ASSERT_NE(h, nullptr);
+        // "Versão Anterior" opens the whole version in a read-only memo pop-up of 436 x 160.
+        auto* modelo = qobject_cast<platform::ui::QueryGridModel*>(h->cxGrid1->model());
+        EXPECT_EQ(modelo->columnEditor(modelo->columnOf(u"VERSAO"_s)), platform::ui::ColumnEditor::MemoView);
+        if (modelo->rowCount() > 0) {
+            const QModelIndex celula = modelo->index(0, modelo->columnOf(u"VERSAO"_s));
+            h->cxGrid1->setCurrentIndex(celula);
+            h->cxGrid1->edit(celula);
+            auto* popup = h->cxGrid1->findChild<QPlainTextEdit*>();
+            ASSERT_NE(popup, nullptr);
+            EXPECT_EQ(popup->size(), QSize(436, 160));
+            EXPECT_TRUE(popup->isReadOnly());
+            EXPECT_EQ(popup->toPlainText(), u"Pedido <numero_pedido> OC <ordem_compra>"_s);
+        }
         versoes.clear();
         for (h->Q_historico.First(); !h->Q_historico.Eof(); h->Q_historico.Next())
             versoes << h->Q_historico.FieldByName(u"VERSAO"_s).AsString();
@@ -261,6 +277,13 @@ TEST_F(PaginasNotas, FreightModalitiesAreEditedInTheirSubForm) {
     outra = [&](QWidget& janela) {
         auto* sub = qobject_cast<TF_ParametrosVendaDetalheModalidadeFrete*>(&janela);
         ASSERT_NE(sub, nullptr);
+        // "Tipo Transporte" in three columns: the items side by side.
+        const auto itens = sub->DBRadioGroup1->findChildren<QRadioButton*>();
+        ASSERT_EQ(itens.size(), 3);
+        EXPECT_EQ(sub->DBRadioGroup1->columns(), 3);
+        EXPECT_EQ(itens[0]->y(), itens[2]->y());
+        EXPECT_LT(itens[0]->x(), itens[1]->x());
+        EXPECT_LT(itens[1]->x(), itens[2]->x());
         digita(sub->DBEdit18, codigo);
         digita(sub->DBEdit1, u"ENTREGA EXPRESSA"_s);
         dialogos.clearShown();

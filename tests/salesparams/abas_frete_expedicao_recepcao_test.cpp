@@ -292,6 +292,36 @@ TEST_F(AbasLogisticaTela, ExpeditionRowsFollowTheirControllingRows) {
     EXPECT_FALSE(grade()->isRowEnabled(linhaGrade("TIPO_MOV_DEV_ARMAZEM")));
 }
 
+TEST_F(AbasLogisticaTela, IntegerRowsAreSpinEditsSwitchedByTheirControllingRows) {
+    mostra({{u"TRAVA_DATA_VALIDADE_EXPEDICAO"_s, 1}, {u"LIMITE_DIAS_ENTREGA"_s, 5}, {u"TIPO_TAMANHO_ETIQUETA_LOTE"_s, 1},
+            {u"QUANTIDADE_ITENS_ETQ_LOTE"_s, 12}, {u"TIPO_TAMANHO_CARRINHO"_s, 1}, {u"QUANTIDADE_ITENS_CARRINHO"_s, 30}});
+    const struct {
+        const char* coluna;
+        const char* controle;
+        int valor;
+        bool limpa;  // switching the controlling row off clears the value
+    } casos[] = {
+        {"LIMITE_DIAS_ENTREGA", "TRAVA_DATA_VALIDADE_EXPEDICAO", 5, false},
+        {"QUANTIDADE_ITENS_ETQ_LOTE", "TIPO_TAMANHO_ETIQUETA_LOTE", 12, true},
+        {"QUANTIDADE_ITENS_CARRINHO", "TIPO_TAMANHO_CARRINHO", 30, true},
+    };
+    for (const auto& c : casos) {
+        const QString coluna = QLatin1String(c.coluna);
+        auto* spin = qobject_cast<platform::ui::DataSpinEdit*>(grade()->valueEditor(linhaGrade(c.coluna)));
+        ASSERT_NE(spin, nullptr) << c.coluna;
+        EXPECT_EQ(spin->value(), c.valor) << c.coluna;
+        EXPECT_TRUE(grade()->isRowEnabled(linhaGrade(c.coluna))) << c.coluna;
+        spin->stepBy(1);
+        Q_EMIT spin->editingFinished();
+        EXPECT_EQ(campo(coluna).toInt(), c.valor + 1) << c.coluna;
+
+        clica(c.controle, 0);  // off: "Não" or "Único"
+        EXPECT_FALSE(grade()->isRowEnabled(linhaGrade(c.coluna))) << c.coluna;
+        EXPECT_TRUE(spin->isReadOnly()) << c.coluna;
+        EXPECT_EQ(campo(coluna).isNull(), c.limpa) << c.coluna;
+    }
+}
+
 TEST_F(AbasLogisticaTela, AStoredRowOpensWithItsDependentRowsOffAndItsValuesKept) {
     mostra({{u"UTILIZA_AREA_SEPARACAO"_s, 0}, {u"ID_CAMARA_SEPARACAO"_s, 2}, {u"CONFIRMA_PESO_EXPEDICAO_TENDAL"_s, 0},
             {u"TIPO_EXPEDICAO"_s, u"L"_s}});

@@ -28,7 +28,7 @@ namespace {
 struct TelaGrade : QDialog {
     explicit TelaGrade(platform::db::Session& db) : registro(&db) {
         setWindowTitle(u"Grade"_s);
-        registro.SQL().setText(u"SELECT K, ATIVO, TIPO, PESO, HORA, INICIO, NOME FROM TARVO.PARAMETRO_TESTE"_s);
+        registro.SQL().setText(u"SELECT K, ATIVO, TIPO, PESO, HORA, INICIO, NOME, QTDE FROM TARVO.PARAMETRO_TESTE"_s);
         registro.Open();
         grade = new PropertyGrid(this);
         grade->setObjectName(u"grade"_s);
@@ -43,11 +43,12 @@ struct TelaGrade : QDialog {
         grade->addCategory(u"catDatas"_s, u"Datas"_s, {}, true);
         grade->addRow(u"gINICIO"_s, u"catDatas"_s, u"Início"_s, PropertyGrid::date(r, u"INICIO"_s));
         grade->addRow(u"gHORA"_s, u"catDatas"_s, u"Hora"_s, PropertyGrid::time(r, u"HORA"_s));
+        grade->addRow(u"gQTDE"_s, u"catDatas"_s, u"Quantidade"_s, PropertyGrid::spin(r, u"QTDE"_s));
         grade->addCategory(u"catOutros"_s, u"Outros"_s);
         grade->addRow(u"gNOME"_s, u"catOutros"_s, u"Nome"_s, PropertyGrid::textWithButton(r, u"NOME"_s));
         grade->addRow(u"gLISTA"_s, u"catOutros"_s, u"Lista"_s,
                       PropertyGrid::readOnlyTextWithButton([this] { ++leituras; return lista; }, u"Incluir"_s));
-        for (const QString& linha : {u"gATIVO"_s, u"gTIPO"_s, u"gPESO"_s, u"gINICIO"_s, u"gHORA"_s, u"gNOME"_s})
+        for (const QString& linha : {u"gATIVO"_s, u"gTIPO"_s, u"gPESO"_s, u"gINICIO"_s, u"gHORA"_s, u"gQTDE"_s, u"gNOME"_s})
             grade->onValueChanged(linha, [this, linha] {
                 eventos << linha + u'=' + registro.FieldByName(linha.mid(1)).AsString();
             });
@@ -70,8 +71,8 @@ struct GradePropriedades : ::testing::Test {
     void SetUp() override {
         db.runScript(uR"(
             CREATE TABLE TARVO.PARAMETRO_TESTE (K NUMBER(6,0), ATIVO NUMBER(1,0), TIPO VARCHAR2(1), PESO NUMBER(15,3),
-                                                HORA NUMBER, INICIO DATE, NOME VARCHAR2(20));
-            INSERT INTO TARVO.PARAMETRO_TESTE VALUES (1, 0, 'A', 1234.5, 0.5, NULL, 'ANA');
+                                                HORA NUMBER, INICIO DATE, NOME VARCHAR2(20), QTDE NUMBER(10,0));
+            INSERT INTO TARVO.PARAMETRO_TESTE VALUES (1, 0, 'A', 1234.5, 0.5, NULL, 'ANA', 4);
         )"_s);
         tela = std::make_unique<TelaGrade>(db);
         tela->resize(500, 400);
@@ -103,20 +104,28 @@ TEST_F(GradePropriedades, EachEditorShowsItsFieldAndPostsAChangeAtOnceWithItsEve
     EXPECT_EQ(texto(u"gPESO"_s), u"1.234,500"_s);
     EXPECT_EQ(texto(u"gHORA"_s), u"12:00"_s);  // half a day
     EXPECT_EQ(qobject_cast<QCheckBox*>(grade().editor(u"gATIVO"_s))->text(), u"Não"_s);
+    EXPECT_EQ(qobject_cast<QSpinBox*>(grade().valueEditor(u"gQTDE"_s))->value(), 4);
     ASSERT_EQ(run(u"set gATIVO 1\n"
                   "set gTIPO Varejo\n"
                   "set gPESO 2,5\n"
                   "set gINICIO 05/03/2024\n"
                   "set gHORA 08:30\n"
+                  "set gQTDE 12\n"
                   "set gNOME bruno\n"_s),
               QString());
     // Each handler ran once, the new value already in the field.
     EXPECT_EQ(tela->eventos, (QStringList{u"gATIVO=1"_s, u"gTIPO=V"_s, u"gPESO=2,5"_s, u"gINICIO=05/03/2024"_s, u"gHORA=0,354166666666667"_s,
-                                          u"gNOME=bruno"_s}));
+                                          u"gQTDE=12"_s, u"gNOME=bruno"_s}));
     EXPECT_EQ(qobject_cast<QCheckBox*>(grade().editor(u"gATIVO"_s))->text(), u"Sim"_s);
     EXPECT_EQ(texto(u"gPESO"_s), u"2,500"_s);
     EXPECT_EQ(campo("INICIO"), u"05/03/2024"_s);
     EXPECT_EQ(texto(u"gHORA"_s), u"08:30"_s);
+    // The spin's arrow key steps the value; leaving it posts the value with its event.
+    grade().focusRow(u"gQTDE"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(campo("QTDE"), u"13"_s);
+    EXPECT_EQ(tela->eventos.last(), u"gQTDE=13"_s);
     // The typed number is plain while the edit has the focus.
     grade().focusRow(u"gPESO"_s);
     EXPECT_EQ(texto(u"gPESO"_s), u"2,5"_s);
@@ -150,6 +159,7 @@ TEST_F(GradePropriedades, TheDriverNamesRowsOnOffHiddenAndInClosedCategories) {
                                       "catDatas\tDatas\t1\t1\n"
                                       "gINICIO\tInício\t1\t1\n"
                                       "gHORA\tHora\t1\t1\n"
+                                      "gQTDE\tQuantidade\t1\t1\n"
                                       "catOutros\tOutros\t1\t1\n"
                                       "gNOME\tNome\t1\t0\n"
                                       "gLISTA\tLista\t1\t1\n"_s);

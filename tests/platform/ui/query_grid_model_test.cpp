@@ -2,11 +2,15 @@
 #include "db/query.h"
 #include "db/session.h"
 #include "ui/query_grid_model.h"
+#include "ui/date_edit.h"
+#include "ui/handler_guard.h"
 #include "core/error.h"
 
 #include <QCoreApplication>
 
 #include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -320,6 +324,66 @@ TEST_F(QueryGrid, ButtonColumnsSignalTheirRow) {
     EXPECT_EQ(cliques, QStringList{QStringLiteral("NOME2")});
     EXPECT_EQ(view.selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(view.horizontalHeader()->sectionResizeMode(0), QHeaderView::Stretch);
+}
+
+TEST_F(QueryGrid, DateColumnsTakeMaskedDatesAndMemoColumnsShowTheWholeText) {
+    open(QStringLiteral("SELECT CODIGO, NOME, ALTERADO FROM TARVO_VEN.PRODUTO ORDER BY CODIGO"));
+    model.setColumnEditor(QStringLiteral("ALTERADO"), ColumnEditor::Date);
+    model.setColumnEditor(QStringLiteral("NOME"), ColumnEditor::MemoView);
+    QTableView view;
+    platform::ui::setUpEditingGrid(view, model);
+    platform::ui::ExceptionSink sink;
+    QStringList errors;
+    sink.install([&errors](const std::exception& e) { errors << platform::ui::messageOf(e); });
+    platform::ui::attachExceptionSink(&view, &sink);
+    auto* delegate = qobject_cast<platform::ui::QueryGridDelegate*>(view.itemDelegate());
+    ASSERT_TRUE(delegate);
+
+    const QModelIndex data = model.index(1, model.columnOf(QStringLiteral("ALTERADO")));
+    EXPECT_TRUE(model.flags(data) & Qt::ItemIsEditable);
+    std::unique_ptr<QWidget> editor(delegate->createEditor(view.viewport(), {}, data));
+    auto* date = qobject_cast<platform::ui::DateEdit*>(editor.get());
+    ASSERT_TRUE(date);
+    EXPECT_EQ(date->inputMask(), QStringLiteral("99/99/9999;_"));
+    delegate->setEditorData(date, data);
+    EXPECT_EQ(date->date(), QDate(2024, 3, 1));
+
+    const struct {
+        const char* typed;
+        QDate stored;  // null: the field is Null
+        const char* error;
+    } cases[] = {
+        {"15042026", QDate(2026, 4, 15), ""},
+        {"31022026", QDate(2026, 4, 15), "'31/02/2026' não é uma data válida."},  // refused: the field keeps its date
+        {"", QDate(), ""},
+    };
+    for (const auto& c : cases) {
+        errors.clear();
+        date->clear();
+        date->insert(QString::fromLatin1(c.typed));
+        delegate->setModelData(date, &model, data);
+        EXPECT_EQ(errors.join(u'\n'), QString::fromUtf8(c.error)) << c.typed;
+        EXPECT_EQ(query.FieldByName(QStringLiteral("ALTERADO")).Value().toDate(), c.stored) << c.typed;
+    }
+    query.Cancel();
+
+    // The memo pop-up: the whole text, read only, 436 x 160 with its vertical bar; nothing is written.
+    const QModelIndex nome = model.index(0, model.columnOf(QStringLiteral("NOME")));
+    std::unique_ptr<QWidget> popup(delegate->createEditor(view.viewport(), {}, nome));
+    auto* memo = qobject_cast<QPlainTextEdit*>(popup.get());
+    ASSERT_TRUE(memo);
+    delegate->setEditorData(memo, nome);
+    QStyleOptionViewItem option;
+    option.rect = QRect(10, 20, 80, 18);
+    delegate->updateEditorGeometry(memo, option, nome);
+    EXPECT_EQ(memo->geometry(), QRect(10, 20, 436, 160));
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("Picanha"));
+    EXPECT_TRUE(memo->isReadOnly());
+    EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    memo->setPlainText(QStringLiteral("outro"));
+    delegate->setModelData(memo, &model, nome);
+    EXPECT_EQ(query.State(), platform::db::DataSetState::Browse);
+    EXPECT_EQ(cell(0, QStringLiteral("NOME")), QStringLiteral("Picanha"));
 }
 
 }  // namespace
