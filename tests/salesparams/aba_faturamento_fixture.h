@@ -23,39 +23,14 @@ namespace testsupport {
 using namespace Qt::StringLiterals;
 using platform::db::Query;
 
-using Valores = QList<std::pair<QString, QVariant>>;
-
-struct AbaFaturamento : testsupport::QuarnetFixture {
-    std::unique_ptr<Query> linha;
-    std::unique_ptr<ContextoSemEditor> ctx;
-
+struct AbaFaturamento : GravacaoSemEditor {
     void SetUp() override {
         conectaAna();
         testsupport::gravaParametros(*host, 1);
     }
 
-    Query& abre(const Valores& valores = {}) {
-        linha = std::make_unique<Query>(&Global_Library->DBXConnection(), catalogo_parametros::sqlConsulta());
-        usaTiposXE(*linha);
-        linha->Open();
-        EXPECT_TRUE(linha->Locate(u"CODIGO_EMPRESA"_s, 1));
-        linha->Edit();
-        for (const auto& [coluna, valor] : valores)
-            linha->FieldByName(coluna).setValue(valor);
-        ctx = std::make_unique<ContextoSemEditor>(Global_Library->DBXConnection(), *linha);
-        return *linha;
-    }
-
-    QString grava() {
-        dialogos.clearShown();
-        try {
-            MainTableBeforePost(*ctx);
-        } catch (const platform::Abort&) {
-        }
-        return dialogos.logLines().join(u'\n');
-    }
-
-    QVariant campo(const QString& coluna) { return linha->FieldByName(coluna).Value(); }
+    using GravacaoSemEditor::abre;
+    Query& abre(const Valores& valores = {}) { return abre(1, valores); }
 
     void metodoFaturamento(const QString& metodo) {
         host->execute(u"UPDATE TARVO.CONFIG_TARVO SET CALCULO_FATURAMENTO = :M"_s, {{u"M"_s, metodo}});

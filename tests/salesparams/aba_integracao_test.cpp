@@ -24,7 +24,7 @@ using platform::db::Query;
 
 namespace {
 
-using Valores = QList<std::pair<QString, QVariant>>;
+using testsupport::Valores;
 
 // Expense types, an auto text, client and attendance types with their items and channels, an
 // API for Multi CTe.
@@ -67,10 +67,7 @@ Valores mais(Valores a, const Valores& b) {
     return a;
 }
 
-struct AbaIntegracao : testsupport::QuarnetFixture {
-    std::unique_ptr<Query> linha;
-    std::unique_ptr<ContextoSemEditor> ctx;
-
+struct AbaIntegracao : testsupport::GravacaoSemEditor {
     void SetUp() override {
         conectaAna();
         testsupport::gravaParametros(*host, 1);
@@ -79,26 +76,6 @@ struct AbaIntegracao : testsupport::QuarnetFixture {
             host->execute(QString::fromUtf8(sql));
     }
 
-    // The company's row as the editor reads it, in edit.
-    Query& abre(int empresa, const Valores& valores = {}) {
-        linha = testsupport::linhaParametrosEmEdicao(empresa);
-        for (const auto& [coluna, valor] : valores)
-            linha->FieldByName(coluna).setValue(valor);
-        ctx = std::make_unique<ContextoSemEditor>(Global_Library->DBXConnection(), *linha);
-        return *linha;
-    }
-
-    // The messages of the save, "" when it passes.
-    QString grava() {
-        dialogos.clearShown();
-        try {
-            MainTableBeforePost(*ctx);
-        } catch (const platform::Abort&) {
-        }
-        return dialogos.logLines().join(u'\n');
-    }
-
-    QVariant campo(const QString& coluna) { return linha->FieldByName(coluna).Value(); }
     int ativoSafeTrace(int cliente) {
         return host->scalar(u"SELECT ATIVO_SAFE_TRACE FROM TARVO_FIN.CLIENTE WHERE CODIGO_CLIENTE = %1"_s.arg(cliente)).toInt();
     }

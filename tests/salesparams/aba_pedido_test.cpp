@@ -28,10 +28,7 @@ using platform::db::Query;
 
 namespace {
 
-struct AbaPedido : testsupport::QuarnetFixture {
-    std::unique_ptr<Query> linha;
-    std::unique_ptr<ContextoSemEditor> ctx;
-
+struct AbaPedido : testsupport::GravacaoSemEditor {
     void SetUp() override {
         conectaAna();
         testsupport::gravaParametros(*host, 1);
@@ -44,27 +41,6 @@ struct AbaPedido : testsupport::QuarnetFixture {
     void tabelas(const QString& valores) {
         host->execute(u"INSERT INTO TARVO_VEN.TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, CODIGO_EMPRESA, NUMERO_TABELA, DESCRICAO) "
                       "VALUES "_s + valores);
-    }
-
-    Query& abre(int empresa) {
-        linha = std::make_unique<Query>(&Global_Library->DBXConnection(), catalogo_parametros::sqlConsulta());
-        linha->Open();
-        EXPECT_TRUE(linha->Locate(u"CODIGO_EMPRESA"_s, empresa));
-        linha->Edit();
-        ctx = std::make_unique<ContextoSemEditor>(Global_Library->DBXConnection(), *linha);
-        return *linha;
-    }
-
-    // The message shown by a refused save, "" when the save passes.
-    QString grava() {
-        dialogos.clearShown();
-        try {
-            MainTableBeforePost(*ctx);
-        } catch (const platform::Abort&) {
-            return dialogos.logLines().join(u'\n');
-        }
-        EXPECT_TRUE(dialogos.logLines().isEmpty()) << dialogos.logLines().join(u'\n').toStdString();
-        return {};
     }
 };
 

@@ -31,7 +31,7 @@ using platform::db::Query;
 
 namespace {
 
-using Valores = QList<std::pair<QString, QVariant>>;
+using testsupport::Valores;
 
 // Expense types of both kinds, a logistics text and another one, a non-carrier entity, a supplier
 // and an agent of an inactive entity, a blocking reason of another kind, an inactive sector.
@@ -53,39 +53,13 @@ constexpr const char* kDados[] = {
     "INSERT INTO TARVO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, TIPO_CLASSIFICACAO) VALUES (881, 88001, 'CARCAÇA BOVINA', 'CCO')",
 };
 
-struct AbasLogistica : testsupport::QuarnetFixture {
-    std::unique_ptr<Query> linha;
-    std::unique_ptr<ContextoSemEditor> ctx;
-
+struct AbasLogistica : testsupport::GravacaoSemEditor {
     void SetUp() override {
         conectaAna();
         testsupport::gravaParametros(*host, 1);
         for (const char* sql : kDados)
             host->execute(QString::fromUtf8(sql));
     }
-
-    Query& abre(int empresa, const Valores& valores = {}) {
-        linha = std::make_unique<Query>(&Global_Library->DBXConnection(), catalogo_parametros::sqlConsulta());
-        usaTiposXE(*linha);
-        linha->Open();
-        EXPECT_TRUE(linha->Locate(u"CODIGO_EMPRESA"_s, empresa));
-        linha->Edit();
-        for (const auto& [coluna, valor] : valores)
-            linha->FieldByName(coluna).setValue(valor);
-        ctx = std::make_unique<ContextoSemEditor>(Global_Library->DBXConnection(), *linha);
-        return *linha;
-    }
-
-    QString grava() {
-        dialogos.clearShown();
-        try {
-            MainTableBeforePost(*ctx);
-        } catch (const platform::Abort&) {
-        }
-        return dialogos.logLines().join(u'\n');
-    }
-
-    QVariant campo(const QString& coluna) { return linha->FieldByName(coluna).Value(); }
 };
 
 TEST_F(AbasLogistica, SaveRefusesWithTheTabsMessagesAndFocus) {

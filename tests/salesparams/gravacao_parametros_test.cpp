@@ -14,16 +14,12 @@
 using namespace Qt::StringLiterals;
 using platform::db::Query;
 
-
 namespace {
 
 // Texts compared as std::string, so that a failure shows them.
 std::string t(const QString& s) { return s.toStdString(); }
 
-struct GravacaoParametros : testsupport::QuarnetFixture {
-    std::unique_ptr<Query> linha;
-    std::unique_ptr<ContextoSemEditor> ctx;
-
+struct GravacaoParametros : testsupport::GravacaoSemEditor {
     void SetUp() override {
         conectaAna();
         host->execute(u"DELETE FROM TARVO_VEN.PERMISSAO_TIPO_AGENTE"_s);
@@ -37,24 +33,6 @@ struct GravacaoParametros : testsupport::QuarnetFixture {
                       "VALUES (91, 'TRANSFERÊNCIA', 1, 'R')"_s);
         host->execute(u"INSERT INTO TARVO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, RAZAO_SOCIAL) "
                       "VALUES (9, 999, 'SEM ENTIDADE')"_s);
-    }
-
-    Query& abre(int empresa) {
-        linha = testsupport::linhaParametrosEmEdicao(empresa);
-        ctx = std::make_unique<ContextoSemEditor>(Global_Library->DBXConnection(), *linha);
-        return *linha;
-    }
-
-    // The message shown by a refused save, "" when the save passes.
-    QString grava() {
-        dialogos.clearShown();
-        try {
-            MainTableBeforePost(*ctx);
-        } catch (const platform::Abort&) {
-            return dialogos.logLines().join(u'\n');
-        }
-        EXPECT_TRUE(dialogos.logLines().isEmpty()) << dialogos.logLines().join(u'\n').toStdString();
-        return {};
     }
 };
 

@@ -6,9 +6,11 @@
 #include "U_Global_Library.h"
 #include "U_ParametrosVendaDetalhe.h"
 #include "catalogo_parametros.h"
+#include "gravacao_parametros.h"
 #include "biblioteca_xe.h"
 
 #include "core/clock.h"
+#include "core/error.h"
 #include "db/query.h"
 #include "db/routine_registry.h"
 #include "host/host_database.h"
@@ -97,14 +99,43 @@ inline void respondePesquisa(const QString& escolha, QStringList& oferecidos) {
     d.B_OK->click();
 }
 
+using Valores = QList<std::pair<QString, QVariant>>;
+
 // The company's parameter row as the list reads it (display columns included), in edit.
 inline std::unique_ptr<platform::db::Query> linhaParametrosEmEdicao(int empresa) {
     auto linha = std::make_unique<platform::db::Query>(&Global_Library->DBXConnection(), catalogo_parametros::sqlConsulta());
+    usaTiposXE(*linha);
     linha->Open();
     EXPECT_TRUE(linha->Locate(QStringLiteral("CODIGO_EMPRESA"), empresa)) << empresa;
     linha->Edit();
     return linha;
 }
+
+// A company's parameter row in edit, with the save's checks run over it without the editor.
+struct GravacaoSemEditor : QuarnetFixture {
+    std::unique_ptr<platform::db::Query> linha;
+    std::unique_ptr<ContextoSemEditor> ctx;
+
+    platform::db::Query& abre(int empresa, const Valores& valores = {}) {
+        linha = linhaParametrosEmEdicao(empresa);
+        for (const auto& [coluna, valor] : valores)
+            linha->FieldByName(coluna).setValue(valor);
+        ctx = std::make_unique<ContextoSemEditor>(Global_Library->DBXConnection(), *linha);
+        return *linha;
+    }
+
+    // The messages of the save, "" when it passes.
+    QString grava() {
+        dialogos.clearShown();
+        try {
+            MainTableBeforePost(*ctx);
+        } catch (const platform::Abort&) {
+        }
+        return dialogos.logLines().join(QLatin1Char('\n'));
+    }
+
+    QVariant campo(const QString& coluna) { return linha->FieldByName(coluna).Value(); }
+};
 
 // What "Grava" of a new row wants beyond the defaults: the greatest-accumulation hour, the
 // rural-producer series (the default "1" is outside 920 to 969), the cancellation write-off and
