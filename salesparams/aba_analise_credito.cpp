@@ -13,16 +13,22 @@
 #include "core/error.h"
 #include "db/session.h"
 #include "text/number_format.h"
+#include "ui/band_header.h"
 #include "ui/handler_guard.h"
 #include "ui/item_roles.h"
 #include "ui/query_grid_model.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -300,6 +306,85 @@ void MenuItem7Click(TF_ParametrosVendaDetalhe& ed) {
 
 void MenuItem9Click(TF_ParametrosVendaDetalhe& ed) { excluiLinha(usuarios(ed)); }
 
+// The search button of the "Usuário" cell: the menu's search, without its check for a level (a
+// users grid with a cell always has one).
+void View_UsuarioAutorizadosUSUARIOPropertiesButtonClick(TF_ParametrosVendaDetalhe& ed) { IncluiUsuarioAlcada(ed); }
+
+// ---- A levels grid that grows: moving down past its last row starts a new level; a new level
+// still without values is dropped when left, as a list drops a row nobody wrote.
+
+bool faixaNovaVazia(Query& q) {
+    return q.State() == DataSetState::Insert && q.FieldByName(QStringLiteral("VALOR_INICIAL")).IsNull() &&
+           q.FieldByName(QStringLiteral("VALOR_FINAL")).IsNull();
+}
+
+bool descartaFaixaVazia(Query& q) {
+    if (!faixaNovaVazia(q))
+        return false;
+    q.Cancel();
+    return true;
+}
+
+class GradeFaixas : public QObject {
+public:
+    GradeFaixas(TF_ParametrosVendaDetalhe& ed, QTableView* grade) : QObject(grade), ed_(ed), grade_(grade) {
+        grade->installEventFilter(this);
+        grade->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override {
+        // Only keys and clicks: other events also come while the editor is being destroyed.
+        if (evento->type() != QEvent::KeyPress && evento->type() != QEvent::MouseButtonPress)
+            return false;
+        if (ed_.somenteLeitura() || !grade_->isEnabled())
+            return false;
+        Query& q = alcadas(ed_);
+        if (!q.Active())
+            return false;
+        bool tratou = false;
+        if (alvo == grade_ && evento->type() == QEvent::KeyPress)
+            platform::ui::runGuarded(grade_, [&] { tratou = tecla(q, *static_cast<QKeyEvent*>(evento)); });
+        else if (alvo == grade_->viewport() && evento->type() == QEvent::MouseButtonPress) {
+            // A click on another row leaves the new level: one without values goes away first.
+            const int linha = platform::ui::QueryGridModel::queryRowOf(
+                grade_->indexAt(static_cast<QMouseEvent*>(evento)->position().toPoint()));
+            if (linha != q.row())
+                platform::ui::runGuarded(grade_, [&] { descartaFaixaVazia(q); });
+        }
+        return tratou;
+    }
+
+private:
+    bool tecla(Query& q, const QKeyEvent& k) {
+        if (k.modifiers() & ~Qt::KeypadModifier)
+            return false;
+        switch (k.key()) {
+        case Qt::Key_Down:
+            if (q.row() < q.RecordCount() - 1)
+                return false;
+            if (!faixaNovaVazia(q)) {
+                q.Append();
+                platform::ui::setCurrentQueryRow(*grade_, q.row());
+            }
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Escape:
+            if (!descartaFaixaVazia(q))
+                return false;
+            platform::ui::setCurrentQueryRow(*grade_, q.row());
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    TF_ParametrosVendaDetalhe& ed_;
+    QTableView* grade_;
+};
+
 // ---- Copiar Regras.
 
 void CopiaRegrasAnaliseCredito(TF_ParametrosVendaDetalhe& ed) {
@@ -330,6 +415,7 @@ void SpB_CopiarRegrasAnaliseCreditoClick(TF_ParametrosVendaDetalhe& ed) {
         ed.Grava();
         ed.Altera();
     }
+    descartaFaixaVazia(alcadas(ed));
     for (Query* q : {&analise(ed), &alcadas(ed), &usuarios(ed)})
         if (editando(*q)) {
             q->Post();
@@ -343,11 +429,29 @@ void SpB_CopiarRegrasAnaliseCreditoClick(TF_ParametrosVendaDetalhe& ed) {
 // ---- Building.
 
 // The grids' own editing: a check posts its row at once; the typed user goes through its check;
-// choosing an operation posts the row.
+// choosing an operation posts the row. With `pesquisa`, the "Usuário" cells carry a search button
+// at their right edge.
 class DelegadoAnaliseCredito : public platform::ui::QueryGridDelegate {
 public:
-    DelegadoAnaliseCredito(TF_ParametrosVendaDetalhe& ed, Query& q, QObject* pai)
-        : platform::ui::QueryGridDelegate(pai), ed_(ed), q_(q) {}
+    DelegadoAnaliseCredito(TF_ParametrosVendaDetalhe& ed, Query& q, QObject* pai, std::function<void()> pesquisa = {})
+        : platform::ui::QueryGridDelegate(pai), ed_(ed), q_(q), pesquisa_(std::move(pesquisa)) {}
+
+    static QRect botaoPesquisa(const QRect& celula) {
+        const int largura = qMin(celula.height(), celula.width() / 2);
+        return QRect(celula.right() - largura + 1, celula.top(), largura, celula.height());
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QueryGridDelegate::paint(painter, option, index);
+        if (!temBotao(index))
+            return;
+        QStyleOptionButton botao;
+        botao.rect = botaoPesquisa(option.rect);
+        botao.text = QStringLiteral("...");
+        botao.state = (option.state & QStyle::State_Enabled) | QStyle::State_Raised;
+        const QWidget* w = option.widget;
+        (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_PushButton, &botao, painter, w);
+    }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QWidget* editor = QueryGridDelegate::createEditor(parent, option, index);
@@ -383,6 +487,19 @@ public:
         // A check cell toggles whatever the edit triggers say: read-only mode keeps it.
         if (ed_.somenteLeitura())
             return false;
+        if (temBotao(index) && (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick)) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton && botaoPesquisa(option.rect).contains(mouse->position().toPoint())) {
+                if (event->type() == QEvent::MouseButtonRelease)
+                    platform::ui::runGuarded(qobject_cast<QWidget*>(parent()), [&] {
+                        const int linha = platform::ui::QueryGridModel::queryRowOf(index);
+                        if (linha >= 0 && linha != q_.row())
+                            q_.MoveTo(linha);
+                        pesquisa_();
+                    });
+                return true;
+            }
+        }
         const bool tratou = QueryGridDelegate::editorEvent(event, model, option, index);
         if (tratou && q_.State() == DataSetState::Edit && model->data(index, Qt::CheckStateRole).isValid())
             platform::ui::runGuarded(qobject_cast<QWidget*>(parent()), [this] { q_.Post(); });
@@ -390,11 +507,13 @@ public:
     }
 
 private:
+    bool temBotao(const QModelIndex& index) const { return pesquisa_ && campo(index) == QLatin1String("USUARIO"); }
     static QString campo(const QModelIndex& index) {
         return index.model()->headerData(index.column(), Qt::Horizontal, platform::ui::FieldNameRole).toString().toUpper();
     }
     TF_ParametrosVendaDetalhe& ed_;
     Query& q_;
+    std::function<void()> pesquisa_;
 };
 
 QToolButton* botao(QWidget* pai, QBoxLayout* layout, const QString& nome, const QString& caption) {
@@ -448,6 +567,8 @@ void montaPermissoes(TF_ParametrosVendaDetalhe& ed) {
                   {QStringLiteral("APROVAR_CREDITO"), QStringLiteral("Aprovar"), ColumnEditor::Check}});
     auto* grade = ed.controle<QTableView>(QStringLiteral("grdAnaliseCredito"));
     grade->setItemDelegate(new DelegadoAnaliseCredito(ed, q, grade));
+    // "Solicitar" and "Aprovar", the shown columns after "Usuário".
+    platform::ui::setColumnBands(*grade, {{QStringLiteral("Limite Crédito"), 1, 2}});
     h->addWidget(grade, 1);
     auto* botoes = new QVBoxLayout;
     h->addLayout(botoes);
@@ -523,7 +644,12 @@ void montaAlcadas(TF_ParametrosVendaDetalhe& ed) {
     modeloUsuarios->setListItems(QStringLiteral("OPERACAO"), kTiposOperacao);
     auto* gradeFaixas = ed.controle<QTableView>(QStringLiteral("Grid_Alcadas"));
     auto* gradeUsuarios = ed.controle<QTableView>(QStringLiteral("Grid_UsuarioAutorizados"));
-    gradeUsuarios->setItemDelegate(new DelegadoAnaliseCredito(ed, autorizados, gradeUsuarios));
+    gradeUsuarios->setItemDelegate(new DelegadoAnaliseCredito(
+        ed, autorizados, gradeUsuarios, [&ed] { View_UsuarioAutorizadosUSUARIOPropertiesButtonClick(ed); }));
+    new GradeFaixas(ed, gradeFaixas);
+    // Bands over the shown columns: the level's three, the user's two.
+    platform::ui::setColumnBands(*gradeFaixas, {{QStringLiteral("Alçada"), 0, 2}});
+    platform::ui::setColumnBands(*gradeUsuarios, {{QStringLiteral("Usuários Autorizados"), 0, 1}});
     h->addWidget(gradeFaixas, 1);
     h->addWidget(gradeUsuarios, 1);
 
@@ -602,6 +728,7 @@ AbaEditor abaAnaliseCredito() {
     a.grava = {
         // The lists pending in the grids are written before the row, and stay written.
         {8, [](TF_ParametrosVendaDetalhe& ed) {
+             descartaFaixaVazia(alcadas(ed));
              for (Query* q : {&analise(ed), &alcadas(ed), &usuarios(ed)})
                  if (editando(*q))
                      q->Post();

@@ -8,6 +8,7 @@
 
 #include "core/error.h"
 #include "db/session.h"
+#include "ui/band_header.h"
 #include "ui/query_grid_model.h"
 
 #include <QAbstractButton>
@@ -18,6 +19,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using platform::db::DataSetState;
@@ -391,6 +393,130 @@ TEST_F(AnaliseCredito, NothingToCopyIsSaid) {
         EXPECT_EQ(mostra([&] { ed.controle<QAbstractButton>(u"SpB_CopiarRegrasAnaliseCredito"_s)->click(); }),
                   QStringList{aviso(mensagens::NadaACopiar)});
         EXPECT_TRUE(rotinas().calls(kCopiar).isEmpty());
+    });
+}
+
+}  // namespace
+
+namespace {
+
+platform::ui::QueryGridModel* modeloDe(QTableView* grade) {
+    return qobject_cast<platform::ui::QueryGridModel*>(grade->model());
+}
+
+TEST_F(AnaliseCredito, GridsCarryTheirBandsOverTheirColumns) {
+    faixa(50, 0, 5000);
+    usuarioNaFaixa(1, 50, u"MARIA"_s);
+    edita([&](TF_ParametrosVendaDetalhe& ed) {
+        // The band's extent, as the span of the columns it should cover.
+        const auto confere = [&](const QString& grade, const QString& caption, const QStringList& campos) {
+            auto* view = ed.controle<QTableView>(grade);
+            auto* header = qobject_cast<platform::ui::BandHeader*>(view->horizontalHeader());
+            ASSERT_TRUE(header) << grade.toStdString();
+            ASSERT_EQ(header->bands().size(), 1);
+            EXPECT_EQ(header->bands()[0].caption, caption);
+            int esquerda = INT_MAX, largura = 0;
+            for (const QString& c : campos) {
+                const int coluna = modeloDe(view)->columnOf(c);
+                ASSERT_GE(coluna, 0) << c.toStdString();
+                esquerda = qMin(esquerda, header->sectionViewportPosition(coluna));
+                largura += header->sectionSize(coluna);
+            }
+            const QRect faixa = header->bandRect(0);
+            EXPECT_EQ(faixa.left(), esquerda) << grade.toStdString();
+            EXPECT_EQ(faixa.width(), largura) << grade.toStdString();
+        };
+        // The demo row uses levels: "Aprovar" is hidden and leaves the band.
+        confere(u"grdAnaliseCredito"_s, u"Limite Crédito"_s, {u"SOLICITAR_CREDITO"_s});
+        confere(u"Grid_Alcadas"_s, u"Alçada"_s, {u"ID_ALCADA_LIMITE_CREDITO"_s, u"VALOR_INICIAL"_s, u"VALOR_FINAL"_s});
+        confere(u"Grid_UsuarioAutorizados"_s, u"Usuários Autorizados"_s, {u"USUARIO"_s, u"OPERACAO"_s});
+        for (auto* b : ed.controle(u"RG_AlcadaParaAprovacao"_s)->findChildren<QRadioButton*>())
+            if (b->text() == u"Não Utiliza"_s)
+                b->click();
+        confere(u"grdAnaliseCredito"_s, u"Limite Crédito"_s, {u"SOLICITAR_CREDITO"_s, u"APROVAR_CREDITO"_s});
+    });
+}
+
+TEST_F(AnaliseCredito, TheUserCellsSearchButtonAddsAUserToTheLevel) {
+    faixa(50, 0, 5000);
+    usuarioNaFaixa(1, 50, u"MARIA"_s);
+    edita([&](TF_ParametrosVendaDetalhe& ed) {
+        Query& usuarios = dados(ed, u"Qr_Alcada_Limite_Credito_Usuario"_s);
+        auto* grade = ed.controle<QTableView>(u"Grid_UsuarioAutorizados"_s);
+        const QRect celula = grade->visualRect(modeloDe(grade)->index(0, modeloDe(grade)->columnOf(u"USUARIO"_s)));
+        ASSERT_FALSE(celula.isEmpty());
+        const QString naFaixa = u"SELECT COUNT(*) FROM TARVO_VEN.ALCADA_LIMITE_CREDITO_USUARIO WHERE ID_ALCADA_LIMITE_CREDITO = 50"_s;
+        const auto clica = [&](QPoint p) {
+            oferecidos.clear();
+            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, p);
+        };
+
+        // No choice: the new row is dropped.
+        escolha.clear();
+        clica(QPoint(celula.right() - 3, celula.center().y()));
+        EXPECT_EQ(oferecidos, QStringList{u"JOAO"_s});
+        EXPECT_EQ(usuarios.State(), DataSetState::Browse);
+        EXPECT_EQ(usuarios.RecordCount(), 1);
+        // A choice is written at once.
+        escolha = u"JOAO"_s;
+        clica(QPoint(celula.right() - 3, celula.center().y()));
+        EXPECT_EQ(conta(naFaixa + u" AND USUARIO = 'JOAO' AND OPERACAO = 'A'"_s), 1);
+        EXPECT_EQ(usuarios.RecordCount(), 2);
+        EXPECT_EQ(usuarios.State(), DataSetState::Browse);
+    });
+}
+
+TEST_F(AnaliseCredito, MovingDownPastTheLastLevelStartsANewOne) {
+    faixa(50, 0, 5000);
+    edita([&](TF_ParametrosVendaDetalhe& ed) {
+        Query& faixas = dados(ed, u"Qr_Alcada_Limite_Credito"_s);
+        auto* grade = ed.controle<QTableView>(u"Grid_Alcadas"_s);
+        const QString gravadas = u"SELECT COUNT(*) FROM TARVO_VEN.ALCADA_LIMITE_CREDITO"_s;
+        const auto tecla = [&](Qt::Key k) {
+            dialogos.clearShown();
+            QTest::keyClick(grade, k);
+            return dialogos.logLines();
+        };
+        grade->setFocus();
+        ASSERT_TRUE(platform::ui::setCurrentQueryRow(*grade, 0));
+
+        // A new row with its id; down again on it adds nothing; up drops it unwritten.
+        EXPECT_EQ(tecla(Qt::Key_Down), QStringList{});
+        ASSERT_EQ(faixas.State(), DataSetState::Insert);
+        EXPECT_FALSE(faixas.FieldByName(u"ID_ALCADA_LIMITE_CREDITO"_s).IsNull());
+        EXPECT_EQ(platform::ui::currentQueryRow(*grade), 1);
+        EXPECT_EQ(tecla(Qt::Key_Down), QStringList{});
+        EXPECT_EQ(faixas.RecordCount(), 2);
+        EXPECT_EQ(tecla(Qt::Key_Up), QStringList{});
+        EXPECT_EQ(faixas.State(), DataSetState::Browse);
+        EXPECT_EQ(faixas.RecordCount(), 1);
+        EXPECT_EQ(platform::ui::currentQueryRow(*grade), 0);
+
+        // A half-filled level is checked as any post and stays; a filled one is written and the
+        // next starts.
+        tecla(Qt::Key_Down);
+        faixas.FieldByName(u"VALOR_INICIAL"_s).setValue(5000.01);
+        EXPECT_EQ(tecla(Qt::Key_Down), QStringList{aviso(mensagens::ValorFinalObrigatorio)});
+        EXPECT_EQ(faixas.State(), DataSetState::Insert);
+        faixas.FieldByName(u"VALOR_FINAL"_s).setValue(9000);
+        EXPECT_EQ(tecla(Qt::Key_Down), QStringList{});
+        EXPECT_EQ(conta(gravadas), 2);
+        EXPECT_EQ(faixas.State(), DataSetState::Insert);
+        EXPECT_EQ(faixas.RecordCount(), 3);
+
+        // A click on another row, and "Grava", drop an empty new level without a word.
+        const QRect primeira = grade->visualRect(grade->model()->index(0, 1));
+        dialogos.clearShown();
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, primeira.center());
+        EXPECT_EQ(dialogos.logLines(), QStringList{});
+        EXPECT_EQ(faixas.State(), DataSetState::Browse);
+        EXPECT_EQ(faixas.RecordCount(), 2);
+        ASSERT_TRUE(platform::ui::setCurrentQueryRow(*grade, 1));
+        tecla(Qt::Key_Down);
+        ASSERT_EQ(faixas.State(), DataSetState::Insert);
+        EXPECT_FALSE(mostra([&] { ed.B_Grava->click(); }).contains(aviso(mensagens::ValorInicialObrigatorio)));
+        EXPECT_NE(faixas.State(), DataSetState::Insert);
+        EXPECT_EQ(conta(gravadas), 2);
     });
 }
 
