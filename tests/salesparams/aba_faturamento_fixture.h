@@ -23,13 +23,13 @@ namespace testsupport {
 using namespace Qt::StringLiterals;
 using platform::db::Query;
 
-struct AbaFaturamento : GravacaoSemEditor {
+struct AbaFaturamento : LinhaEmEdicao {
     void SetUp() override {
         conectaAna();
         testsupport::gravaParametros(*host, 1);
     }
 
-    using GravacaoSemEditor::abre;
+    using LinhaEmEdicao::abre;
     Query& abre(const Valores& valores = {}) { return abre(1, valores); }
 
     void metodoFaturamento(const QString& metodo) {
@@ -38,20 +38,9 @@ struct AbaFaturamento : GravacaoSemEditor {
 };
 
 struct AbaFaturamentoTela : AbaFaturamento {
-    std::unique_ptr<TF_ParametrosVendaDetalhe> ed;
-
     TF_ParametrosVendaDetalhe& mostra(const QMap<QString, QVariant>& valores = {}) {
         testsupport::gravaParametros(*host, 1, valores);
-        abre();
-        ed = std::make_unique<TF_ParametrosVendaDetalhe>(*linha);
-        F_ParametrosVendaDetalhe = ed.get();
-        ed->show();
-        return *ed;
-    }
-    void TearDown() override {
-        if (ed)
-            ed->hide();
-        F_ParametrosVendaDetalhe = nullptr;
+        return mostraEditor(1);
     }
     platform::ui::PropertyGrid* grade() { return ed->controle<platform::ui::PropertyGrid>(u"DBVerticalGrid_Faturamento"_s); }
     QString linhaGrade(const QString& coluna) { return u"DBVerticalGrid_Faturamento"_s + coluna; }
@@ -64,21 +53,6 @@ struct AbaFaturamentoTela : AbaFaturamento {
         else
             qobject_cast<QAbstractButton*>(w)->click();
         return dialogos.logLines().join(u'\n');
-    }
-    QString digita(const QString& edit, const QVariant& valor) {
-        dialogos.clearShown();
-        for (const AbaEditor& aba : abasEditor())
-            for (const DescritorLookup& l : aba.lookups)
-                if (l.edit == edit) {
-                    ed->escreve(l.coluna, valor);
-                    try {
-                        ed->saiLookup(l);
-                    } catch (const platform::Abort&) {
-                    }
-                    return dialogos.logLines().join(u'\n');
-                }
-        ADD_FAILURE() << qPrintable(edit);
-        return {};
     }
 };
 

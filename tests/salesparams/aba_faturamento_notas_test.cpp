@@ -54,9 +54,7 @@ struct PaginasNotas : testsupport::AbaFaturamentoTela {
     // Types into a data edit and leaves it as a person would; the messages shown.
     QString digita(platform::ui::DataEdit* e, const QString& texto) {
         dialogos.clearShown();
-        e->setText(texto);
-        e->dataLink().userChanged();
-        e->dataLink().leave();
+        testsupport::digitaESai(e, texto);
         return mensagens();
     }
     QString digita(const QString& edit, const QString& texto) { return digita(ed->controle<platform::ui::DataEdit>(edit), texto); }

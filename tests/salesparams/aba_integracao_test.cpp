@@ -67,7 +67,7 @@ Valores mais(Valores a, const Valores& b) {
     return a;
 }
 
-struct AbaIntegracao : testsupport::GravacaoSemEditor {
+struct AbaIntegracao : testsupport::LinhaEmEdicao {
     void SetUp() override {
         conectaAna();
         testsupport::gravaParametros(*host, 1);
@@ -187,39 +187,12 @@ TEST_F(AbaIntegracao, ANewRegistrationTypeNeedsTheUsersRight) {
 // ---- On the editor.
 
 struct AbaIntegracaoTela : AbaIntegracao {
-    std::unique_ptr<TF_ParametrosVendaDetalhe> ed;
-
     TF_ParametrosVendaDetalhe& mostra(const Valores& valores = {}) {
         for (const auto& [coluna, valor] : valores)
             host->execute(u"UPDATE TARVO_VEN.PARAMETROS SET %1 = :V WHERE CODIGO_EMPRESA = 1"_s.arg(coluna), {{u"V"_s, valor}});
-        abre(1);
-        ed = std::make_unique<TF_ParametrosVendaDetalhe>(*linha);
-        F_ParametrosVendaDetalhe = ed.get();
-        ed->show();
-        return *ed;
-    }
-    void TearDown() override {
-        if (ed)
-            ed->hide();
-        F_ParametrosVendaDetalhe = nullptr;
+        return mostraEditor(1);
     }
 
-    // Types the value into the edit and leaves it; the message shown, "" when none.
-    QString digita(const QString& edit, const QVariant& valor) {
-        dialogos.clearShown();
-        for (const AbaEditor& aba : abasEditor())
-            for (const DescritorLookup& l : aba.lookups)
-                if (l.edit == edit) {
-                    ed->escreve(l.coluna, valor);
-                    try {
-                        ed->saiLookup(l);
-                    } catch (const platform::Abort&) {
-                    }
-                    return dialogos.logLines().join(u'\n');
-                }
-        ADD_FAILURE() << qPrintable(edit);
-        return {};
-    }
     bool mostrado(const QString& nome) { return !ed->controle(nome)->isHidden(); }
     QStringList subAbas() {
         auto* t = ed->controle<QTabWidget>(u"pgcMonitoramento"_s);

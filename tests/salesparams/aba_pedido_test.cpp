@@ -28,7 +28,7 @@ using platform::db::Query;
 
 namespace {
 
-struct AbaPedido : testsupport::GravacaoSemEditor {
+struct AbaPedido : testsupport::LinhaEmEdicao {
     void SetUp() override {
         conectaAna();
         testsupport::gravaParametros(*host, 1);
@@ -326,13 +326,6 @@ TEST_F(EditorPedido, DeliveryDatesGeneralRowsPostsAndExceptionSets) {
     });
 }
 
-// Types `texto` into a data edit and leaves it as a person would.
-void digita(platform::ui::DataEdit* edit, const QString& texto) {
-    edit->setText(texto);
-    edit->dataLink().userChanged();
-    edit->dataLink().leave();
-}
-
 TEST_F(EditorPedido, OrderEntryHourExceptionsAreCheckedInTheirSubForm) {
     host->execute(u"UPDATE TARVO_VEN.PARAMETROS SET ATIVA_HORARIO_PEDIDOS = 1 WHERE CODIGO_EMPRESA = 1"_s);
     QStringList vistas;
@@ -340,22 +333,22 @@ TEST_F(EditorPedido, OrderEntryHourExceptionsAreCheckedInTheirSubForm) {
         auto* sub = qobject_cast<TF_ParametrosVendaDetalheExcecoesHorario*>(&janela);
         ASSERT_NE(sub, nullptr);
         dialogos.clearShown();
-        digita(sub->edtUsuario, u"NINGUEM"_s);
+        testsupport::digitaESai(sub->edtUsuario, u"NINGUEM"_s);
         vistas << dialogos.logLines();
         dialogos.clearShown();
-        digita(sub->edtUsuario, u" JOAO "_s);
-        digita(sub->cxdbHoraInicial, u"10:00"_s);
-        digita(sub->cxdbHoraFinal, u"09:00"_s);
+        testsupport::digitaESai(sub->edtUsuario, u" JOAO "_s);
+        testsupport::digitaESai(sub->cxdbHoraInicial, u"10:00"_s);
+        testsupport::digitaESai(sub->cxdbHoraFinal, u"09:00"_s);
         sub->B_Grava->click();
         vistas << dialogos.logLines();
         EXPECT_TRUE(sub->isVisible());
-        digita(sub->cxdbHoraFinal, u"11:30"_s);
+        testsupport::digitaESai(sub->cxdbHoraFinal, u"11:30"_s);
         sub->B_Grava->click();
     };
     edita([&](TF_ParametrosVendaDetalhe& ed) {
         auto* inicial = ed.controle<platform::ui::DataEdit>(u"cxdbedtHoraInicial"_s);
         EXPECT_TRUE(inicial->isEnabled());
-        digita(inicial, u"08:30"_s);
+        testsupport::digitaESai(inicial, u"08:30"_s);
         EXPECT_EQ(ed.linha().FieldByName(u"HORA_INICIAL"_s).AsDateTime().time(), QTime(8, 30));
         clica(ed, u"btnAdicionarHorarioPedido"_s);
         Query& q = *ed.dataset(u"Q_ExcecoesUsuarioPedidos"_s);

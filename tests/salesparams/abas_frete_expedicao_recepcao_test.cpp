@@ -53,7 +53,7 @@ constexpr const char* kDados[] = {
     "INSERT INTO TARVO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, TIPO_CLASSIFICACAO) VALUES (881, 88001, 'CARCAÇA BOVINA', 'CCO')",
 };
 
-struct AbasLogistica : testsupport::GravacaoSemEditor {
+struct AbasLogistica : testsupport::LinhaEmEdicao {
     void SetUp() override {
         conectaAna();
         testsupport::gravaParametros(*host, 1);
@@ -153,40 +153,12 @@ TEST_F(AbasLogistica, SaveIsSilentWhileTheControlConcernedHasTheFocus) {
 // ---- On the editor.
 
 struct AbasLogisticaTela : AbasLogistica {
-    std::unique_ptr<TF_ParametrosVendaDetalhe> ed;
-
     TF_ParametrosVendaDetalhe& mostra(const Valores& valores = {}) {
         for (const auto& [coluna, valor] : valores)
             host->execute(u"UPDATE TARVO_VEN.PARAMETROS SET %1 = :V WHERE CODIGO_EMPRESA = 1"_s.arg(coluna), {{u"V"_s, valor}});
-        abre(1);
-        ed = std::make_unique<TF_ParametrosVendaDetalhe>(*linha);
-        F_ParametrosVendaDetalhe = ed.get();
-        ed->show();
-        return *ed;
-    }
-    void TearDown() override {
-        if (ed)
-            ed->hide();
-        F_ParametrosVendaDetalhe = nullptr;
+        return mostraEditor(1);
     }
 
-    // Writes the value and leaves the lookup's edit; the messages shown.
-    QString digita(const QString& edit, const QVariant& valor) {
-        dialogos.clearShown();
-        for (const AbaEditor& aba : abasEditor())
-            for (const DescritorLookup& l : aba.lookups)
-                if (l.edit == edit) {
-                    ed->selecionaAba(edit);
-                    ed->escreve(l.coluna, valor);
-                    try {
-                        ed->saiLookup(l);
-                    } catch (const platform::Abort&) {
-                    }
-                    return dialogos.logLines().join(u'\n');
-                }
-        ADD_FAILURE() << qPrintable(edit);
-        return {};
-    }
     platform::ui::PropertyGrid* grade() { return ed->controle<platform::ui::PropertyGrid>(u"cxDBVerticalGrid1"_s); }
     QString linhaGrade(const char* coluna) { return u"cxDBVerticalGrid1"_s + QLatin1String(coluna); }
     // What the dialog service logs of a text with a carriage return.

@@ -19,7 +19,7 @@ namespace {
 // Texts compared as std::string, so that a failure shows them.
 std::string t(const QString& s) { return s.toStdString(); }
 
-struct GravacaoParametros : testsupport::GravacaoSemEditor {
+struct GravacaoParametros : testsupport::LinhaEmEdicao {
     void SetUp() override {
         conectaAna();
         host->execute(u"DELETE FROM TARVO_VEN.PERMISSAO_TIPO_AGENTE"_s);

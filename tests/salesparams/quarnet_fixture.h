@@ -5,6 +5,7 @@
 #include "C_PesquisaGlobalXE.h"
 #include "U_Global_Library.h"
 #include "U_ParametrosVendaDetalhe.h"
+#include "abas_editor.h"
 #include "catalogo_parametros.h"
 #include "gravacao_parametros.h"
 #include "biblioteca_xe.h"
@@ -15,6 +16,7 @@
 #include "db/routine_registry.h"
 #include "host/host_database.h"
 #include "host/user_model.h"
+#include "ui/data_controls.h"
 #include "ui/scripted_dialogs.h"
 
 #include <QLineEdit>
@@ -101,6 +103,13 @@ inline void respondePesquisa(const QString& escolha, QStringList& oferecidos) {
 
 using Valores = QList<std::pair<QString, QVariant>>;
 
+// Types `texto` into a data edit and leaves it as a person would.
+inline void digitaESai(platform::ui::DataEdit* edit, const QString& texto) {
+    edit->setText(texto);
+    edit->dataLink().userChanged();
+    edit->dataLink().leave();
+}
+
 // The company's parameter row as the list reads it (display columns included), in edit.
 inline std::unique_ptr<platform::db::Query> linhaParametrosEmEdicao(int empresa) {
     auto linha = std::make_unique<platform::db::Query>(&Global_Library->DBXConnection(), catalogo_parametros::sqlConsulta());
@@ -111,10 +120,12 @@ inline std::unique_ptr<platform::db::Query> linhaParametrosEmEdicao(int empresa)
     return linha;
 }
 
-// A company's parameter row in edit, with the save's checks run over it without the editor.
-struct GravacaoSemEditor : QuarnetFixture {
+// A company's parameter row in edit: the save's checks run over it without the editor, or the
+// editor shown over it.
+struct LinhaEmEdicao : QuarnetFixture {
     std::unique_ptr<platform::db::Query> linha;
     std::unique_ptr<ContextoSemEditor> ctx;
+    std::unique_ptr<TF_ParametrosVendaDetalhe> ed;
 
     platform::db::Query& abre(int empresa, const Valores& valores = {}) {
         linha = linhaParametrosEmEdicao(empresa);
@@ -135,6 +146,38 @@ struct GravacaoSemEditor : QuarnetFixture {
     }
 
     QVariant campo(const QString& coluna) { return linha->FieldByName(coluna).Value(); }
+
+    // The editor over the company's row, shown (not modal).
+    TF_ParametrosVendaDetalhe& mostraEditor(int empresa) {
+        abre(empresa);
+        ed = std::make_unique<TF_ParametrosVendaDetalhe>(*linha);
+        F_ParametrosVendaDetalhe = ed.get();
+        ed->show();
+        return *ed;
+    }
+    void TearDown() override {
+        if (ed)
+            ed->hide();
+        F_ParametrosVendaDetalhe = nullptr;
+    }
+
+    // Writes the value of a lookup's edit and leaves it, on its tab; the messages shown.
+    QString digita(const QString& edit, const QVariant& valor) {
+        dialogos.clearShown();
+        for (const AbaEditor& aba : abasEditor())
+            for (const DescritorLookup& l : aba.lookups)
+                if (l.edit == edit) {
+                    ed->selecionaAba(edit);
+                    ed->escreve(l.coluna, valor);
+                    try {
+                        ed->saiLookup(l);
+                    } catch (const platform::Abort&) {
+                    }
+                    return dialogos.logLines().join(QLatin1Char('\n'));
+                }
+        ADD_FAILURE() << qPrintable(edit);
+        return {};
+    }
 };
 
 // What "Grava" of a new row wants beyond the defaults: the greatest-accumulation hour, the
