@@ -144,9 +144,4 @@ void TF_ParametrosVenda::MainTableBeforePost() {
     ::MainTableBeforePost(semEditor);
 }
 
-bool TF_ParametrosVenda::Fn_CalculoFaturamentoMetodoM() {
-    platform::db::Query q(MainTable.session());
-    q.SQL().setText(QStringLiteral("SELECT 1 FROM TARVO.CONFIG_TARVO WHERE calculo_faturamento = 'METODO_M'"));
-    q.Open();
-    return !q.IsEmpty();
-}
+bool TF_ParametrosVenda::Fn_CalculoFaturamentoMetodoM() { return calculoFaturamentoMetodoM(*MainTable.session()); }

@@ -90,17 +90,12 @@ constexpr auto kEspeciesTitulo = R"(SELECT CODIGO_ESPECIE AS "Espécie Titulo", 
   FROM TARVO_FIN.ESPECIE_TITULO)";
 constexpr auto kEspeciesCobranca = R"(SELECT ID_ESPECIE_COBRANCA AS "Espécie Cobrança", DESCRICAO AS "Descrição"
   FROM TARVO_FIN.ESPECIE_COBRANCA)";
-constexpr auto kMetodoM = R"(SELECT 1 FROM TARVO.CONFIG_TARVO WHERE calculo_faturamento = 'METODO_M' AND 1 = :VALOR)";
 
 bool editando(Query& q) { return q.State() == DataSetState::Edit || q.State() == DataSetState::Insert; }
 
 bool ligado(TF_ParametrosVendaDetalhe& ed, const QString& coluna) { return ed.linha().FieldByName(coluna).AsFloat() != 0; }
 
 PropertyGrid* grade(TF_ParametrosVendaDetalhe& ed) { return ed.controle<PropertyGrid>(kGrade); }
-
-bool metodoM(platform::db::Session& sessao) {
-    return primeiraLinha(sessao, QString::fromUtf8(kMetodoM), 1, {}).has_value();
-}
 
 // A text row of the grid resolved by what was typed: the row whose `procura` equals the text
 // without regard to case gives the key and the description; an empty text clears both. Its button
@@ -352,7 +347,7 @@ void montaGrade(TF_ParametrosVendaDetalhe& ed) {
     }
     g->onValueChanged(horaSaida, [&ed] {
         if (ed.linha().FieldByName(QStringLiteral("HORA_SAIDA_FATURAMENTO")).AsFloat() != 1 ||
-            metodoM(*ed.linha().session()))
+            calculoFaturamentoMetodoM(*ed.linha().session()))
             return;
         dialogs().message(MessageKind::Warning, mensagens::HoraSaidaSomenteMetodoM, {Button::Ok});
         ed.linha().FieldByName(QStringLiteral("HORA_SAIDA_FATURAMENTO")).setValue(0);
@@ -667,7 +662,7 @@ AbaEditor abaFaturamento() {
                  cotaDias)},
         {37, recusaQuando(
                  [](EditorContext& ctx) {
-                     return ctx.campo(QStringLiteral("HORA_SAIDA_FATURAMENTO")).AsFloat() == 1 && !metodoM(ctx.sessao());
+                     return ctx.campo(QStringLiteral("HORA_SAIDA_FATURAMENTO")).AsFloat() == 1 && !calculoFaturamentoMetodoM(ctx.sessao());
                  },
                  horaSaida)},
         {39, obrigatorioQuando(igual(QStringLiteral("GERAR_CONTRIBUICAO_FUNDEINFRA"), 1),

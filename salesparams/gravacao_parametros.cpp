@@ -127,6 +127,12 @@ std::optional<QVariant> primeiraLinha(platform::db::Session& sessao, const QStri
     return q.Fields(0).Value();
 }
 
+bool calculoFaturamentoMetodoM(platform::db::Session& sessao) {
+    Query q(&sessao, QStringLiteral("SELECT 1 FROM TARVO.CONFIG_TARVO WHERE calculo_faturamento = 'METODO_M'"));
+    q.Open();
+    return !q.IsEmpty();
+}
+
 namespace {
 
 std::optional<QVariant> primeiro(EditorContext& ctx, const QString& sql, const QVariant& valor) {

@@ -43,6 +43,9 @@ QString consultaPorChave(const QString& tabela, const QString& campo, const QStr
 std::optional<QVariant> primeiraLinha(platform::db::Session& sessao, const QString& sql, const QVariant& valor,
                                       const QVariant& empresa);
 
+// Whether the host's invoicing method is "M" (CONFIG_TARVO.calculo_faturamento).
+bool calculoFaturamentoMetodoM(platform::db::Session& sessao);
+
 // The account check of "Grava": POSSUI_CENTRO_CUSTO and CODIGO_CONTA_CONTABIL of the active
 // account visible to finance, without children, of the session's company or of a company whose
 // branch it is; none found counts as an account without cost centre.

@@ -187,11 +187,7 @@ TEST_F(AbaIntegracao, ANewRegistrationTypeNeedsTheUsersRight) {
 // ---- On the editor.
 
 struct AbaIntegracaoTela : AbaIntegracao {
-    TF_ParametrosVendaDetalhe& mostra(const Valores& valores = {}) {
-        for (const auto& [coluna, valor] : valores)
-            host->execute(u"UPDATE TARVO_VEN.PARAMETROS SET %1 = :V WHERE CODIGO_EMPRESA = 1"_s.arg(coluna), {{u"V"_s, valor}});
-        return mostraEditor(1);
-    }
+    TF_ParametrosVendaDetalhe& mostra(const Valores& valores = {}) { return mostraEditor(1, valores); }
 
     bool mostrado(const QString& nome) { return !ed->controle(nome)->isHidden(); }
     QStringList subAbas() {

@@ -153,11 +153,7 @@ TEST_F(AbasLogistica, SaveIsSilentWhileTheControlConcernedHasTheFocus) {
 // ---- On the editor.
 
 struct AbasLogisticaTela : AbasLogistica {
-    TF_ParametrosVendaDetalhe& mostra(const Valores& valores = {}) {
-        for (const auto& [coluna, valor] : valores)
-            host->execute(u"UPDATE TARVO_VEN.PARAMETROS SET %1 = :V WHERE CODIGO_EMPRESA = 1"_s.arg(coluna), {{u"V"_s, valor}});
-        return mostraEditor(1);
-    }
+    TF_ParametrosVendaDetalhe& mostra(const Valores& valores = {}) { return mostraEditor(1, valores); }
 
     platform::ui::PropertyGrid* grade() { return ed->controle<platform::ui::PropertyGrid>(u"cxDBVerticalGrid1"_s); }
     QString linhaGrade(const char* coluna) { return u"cxDBVerticalGrid1"_s + QLatin1String(coluna); }

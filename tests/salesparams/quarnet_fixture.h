@@ -147,8 +147,11 @@ struct LinhaEmEdicao : QuarnetFixture {
 
     QVariant campo(const QString& coluna) { return linha->FieldByName(coluna).Value(); }
 
-    // The editor over the company's row, shown (not modal).
-    TF_ParametrosVendaDetalhe& mostraEditor(int empresa) {
+    // The editor over the company's row, shown (not modal), after `valores` are stored in the row.
+    TF_ParametrosVendaDetalhe& mostraEditor(int empresa, const Valores& valores = {}) {
+        for (const auto& [coluna, valor] : valores)
+            host->execute(QStringLiteral("UPDATE TARVO_VEN.PARAMETROS SET %1 = :V WHERE CODIGO_EMPRESA = :E").arg(coluna),
+                          {{QStringLiteral("V"), valor}, {QStringLiteral("E"), empresa}});
         abre(empresa);
         ed = std::make_unique<TF_ParametrosVendaDetalhe>(*linha);
         F_ParametrosVendaDetalhe = ed.get();
