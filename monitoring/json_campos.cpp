@@ -155,6 +155,10 @@ QString dobraAscii(const QString& texto) {
 }
 
 QString getCamposJsonString(const QString& json, const QString& chave) {
+    // Only an object is searched: other text is neither folded nor parsed.
+    const QStringView inicio = QStringView(json).trimmed();
+    if (!inicio.startsWith(u'{'))
+        return {};
     const Json objeto = Json::parse(dobraAscii(json).toStdString(), nullptr, false);
     if (!objeto.is_object())
         return {};
@@ -172,6 +176,10 @@ QString mensagemProfundidadeExcedida() {
 }
 
 QString semCredenciais(const QString& texto) {
+    // Members live in objects and arrays only.
+    const QStringView inicio = QStringView(texto).trimmed();
+    if (!inicio.startsWith(u'{') && !inicio.startsWith(u'['))
+        return texto;
     const std::string s = texto.toStdString();
     if (!Json::accept(s))
         return texto;

@@ -177,8 +177,8 @@ bool passouTeste(const TesteSucesso& teste, int status, const QString& resposta)
 
 // An answer that is JSON but no object ends the call as a failure; text that is no JSON does not.
 bool objetoOuTexto(const QString& resposta) {
-    const Json valor = Json::parse(resposta.toStdString(), nullptr, false);
-    return valor.is_discarded() || valor.is_object();
+    // Text that opens with "{" is an object or no JSON; anything else is JSON only when it all reads.
+    return QStringView(resposta).trimmed().startsWith(u'{') || !Json::accept(resposta.toStdString());
 }
 
 }  // namespace
