@@ -17,6 +17,8 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QLabel>
+#include <QLayout>
 #include <QMap>
 #include <QTabBar>
 #include <QTabWidget>
@@ -97,6 +99,11 @@ TEST_F(EditorControles, DescribeNamesEveryControlOnce) {
         QWidget* w = ed->controle(QString::fromLatin1(n.nome));
         EXPECT_TRUE(ed->controle(QString::fromLatin1(n.pagina))->isAncestorOf(w)) << n.nome;
     }
+    // A caption after its edit.
+    QWidget* dias = ed->controle(u"edtDiasCancelamento"_s);
+    QLayout* linhaDias = dias->parentWidget()->layout();
+    auto* depois = qobject_cast<QLabel*>(linhaDias->itemAt(linhaDias->indexOf(dias) + 1)->widget());
+    EXPECT_EQ(depois ? depois->text() : QString(), u"Dias da Data de Entrega/Emissão"_s);
     // The freight captions stand beside the freight edits.
     EXPECT_EQ(ed->controle(u"Label65"_s)->parentWidget(), ed->controle(u"DBEdit60"_s)->parentWidget());
     EXPECT_EQ(ed->controle(u"Label66"_s)->parentWidget(), ed->controle(u"DBEdit61"_s)->parentWidget());
