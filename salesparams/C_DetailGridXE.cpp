@@ -8,6 +8,7 @@
 #include "ui/dialogs.h"
 #include "ui/handler_guard.h"
 #include "ui/query_grid_model.h"
+#include "ui/screen_fit.h"
 
 #include <QAbstractProxyModel>
 #include <QAction>
@@ -348,6 +349,7 @@ void TCF_DetailGridXE::showEvent(QShowEvent* event) {
     TCF_Global_FormXE::showEvent(event);
     if (event->spontaneous())
         return;
+    platform::ui::fitToScreen(*this);
     // The show handler runs before the activation, whose read-only snapshot detaches it for later
     // shows ("Novo"); a failing show handler leaves the snapshot to be taken.
     if (formShowLigado_)

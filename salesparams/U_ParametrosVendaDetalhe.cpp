@@ -12,6 +12,7 @@
 #include "core/error.h"
 #include "db/session.h"
 #include "transacao_propria.h"
+#include "ui/column_flow_layout.h"
 #include "ui/handler_guard.h"
 #include "ui/page_control.h"
 #include "ui/query_grid_model.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
@@ -345,10 +347,61 @@ void TF_ParametrosVendaDetalhe::montaAbas() {
         if (aba.monta)
             aba.monta(*this);
     }
+    dispoeAbas();
     // By step number; equal numbers keep the tabs' order.
     for (QList<PassoEditor>* passos : {&formShow_, &grava_, &gravaEmTodoCaminho_})
         std::stable_sort(passos->begin(), passos->end(),
                          [](const PassoEditor& x, const PassoEditor& y) { return x.passo < y.passo; });
+}
+
+namespace {
+
+// The blocks laid one under another in `origem` (group boxes, field rows, page controls, grids)
+// go, in the same order, into columns on `destino`; spacers go.
+void emColunas(QWidget* origem, QWidget* destino) {
+    auto* antigo = qobject_cast<QVBoxLayout*>(origem->layout());
+    if (!antigo)
+        return;
+    const QMargins margens = antigo->contentsMargins();
+    QList<QLayoutItem*> itens;
+    while (QLayoutItem* item = antigo->takeAt(0))
+        itens << item;
+    delete antigo;
+    auto* colunas = new platform::ui::ColumnFlowLayout(destino);
+    colunas->setContentsMargins(margens);
+    for (QLayoutItem* item : std::as_const(itens)) {
+        if (QWidget* w = item->widget()) {
+            delete item;
+            colunas->addWidget(w);
+        } else if (QLayout* l = item->layout()) {
+            l->setParent(nullptr);
+            colunas->addLayout(l);
+        } else {
+            delete item;
+        }
+    }
+}
+
+}  // namespace
+
+void TF_ParametrosVendaDetalhe::dispoeAbas() {
+    for (int i = 0; i < PageControl1->count(); ++i) {
+        QWidget* aba = PageControl1->widget(i);
+        for (QTabWidget* paginas : aba->findChildren<QTabWidget*>())
+            for (int p = 0; p < paginas->count(); ++p)
+                emColunas(paginas->widget(p), paginas->widget(p));
+        auto* corpo = new QWidget;
+        corpo->setObjectName(aba->objectName() + QStringLiteral("_corpo"));
+        emColunas(aba, corpo);
+        auto* rolagem = new QScrollArea(aba);
+        rolagem->setObjectName(aba->objectName() + QStringLiteral("_rolagem"));
+        rolagem->setFrameShape(QFrame::NoFrame);
+        rolagem->setWidgetResizable(true);
+        rolagem->setWidget(corpo);
+        auto* v = new QVBoxLayout(aba);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->addWidget(rolagem);
+    }
 }
 
 // The button and the description label beside their edit.

@@ -125,6 +125,8 @@ protected:
 private:
     [[noreturn]] void semControle(const QString& nome) const;
     void montaAbas();
+    // Each tab's blocks side by side where the width holds them, the rest scrolling in the tab.
+    void dispoeAbas();
     void montaContainer(const DescritorContainer& c);
     void montaCampo(const DescritorCampo& c);
     void montaBotaoLookup(const DescritorLookup& l);

@@ -467,7 +467,7 @@ public:
         if (nome == QLatin1String("USUARIO")) {
             auto* linha = qobject_cast<QLineEdit*>(editor);
             const QString texto = linha ? linha->text() : QString();
-            platform::ui::runGuarded(editor, [&] {
+            leaveCell(editor, [&] {
                 const int registro = platform::ui::QueryGridModel::queryRowOf(index);
                 if (registro != q_.row())
                     q_.MoveTo(registro);

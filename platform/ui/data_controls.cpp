@@ -4,6 +4,7 @@
 #include "text/date_format.h"
 #include "text/display.h"
 #include "text/number_format.h"
+#include "ui/control_exit.h"
 #include "ui/handler_guard.h"
 
 #include <QApplication>
@@ -11,8 +12,8 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <cmath>
 
 namespace platform::ui {
@@ -20,33 +21,6 @@ namespace platform::ui {
 namespace {
 
 bool isNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
-
-// Eats the mouse click under way (press, release) for every widget but `keep`: the click whose
-// press took the focus from a control that refused to let it go.
-class ClickEater : public QObject {
-public:
-    explicit ClickEater(QWidget* keep) : keep_(keep) { qApp->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            return watched != keep_.data();
-        case QEvent::MouseButtonRelease:
-            if (watched == keep_.data())
-                return false;
-            if (QApplication::mouseButtons() == Qt::NoButton)
-                deleteLater();
-            return true;
-        default:
-            return false;
-        }
-    }
-
-private:
-    QPointer<QWidget> keep_;
-};
 
 // Two values stored alike ("1" and 1 match).
 bool sameStored(const QVariant& a, const QVariant& b) {
@@ -180,17 +154,17 @@ void DataLink::updateRecord() {
 }
 
 void DataLink::leave() {
-    if (leaving_)
+    if (leaving_ || ControlExit::waits(control_))
         return;
+    const ControlExit saindo(control_);
     leaving_ = true;
+    const auto fim = qScopeGuard([this] { leaving_ = false; });
     try {
         updateRecord();
         if (OnExit)
             OnExit(control_);
-        leaving_ = false;
     } catch (...) {
-        leaving_ = false;
-        refuse();
+        takeFocusBack(control_);
         exceptionSinkFor(control_)->handle(std::current_exception());
     }
 }
@@ -205,13 +179,6 @@ void DataLink::focusOut(const std::function<void()>& base) {
 void DataLink::finished() {
     if (!inFocusOut_ && !control_->hasFocus())
         leave();
-}
-
-void DataLink::refuse() {
-    if (QApplication::mouseButtons() != Qt::NoButton)
-        new ClickEater(control_);
-    if (control_->isVisible() && control_->isEnabled())
-        control_->setFocus(Qt::OtherFocusReason);
 }
 
 DataControl::~DataControl() = default;

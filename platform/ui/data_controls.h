@@ -2,7 +2,8 @@
 // Data-aware controls: each shows one field of a Query's current row, follows the query as it
 // moves or changes, puts it into edit when the user changes the control and hands the value to
 // the field when the user leaves it. An exit handler may refuse the leaving: the focus goes back to
-// the control and a click that took the focus away does not act.
+// the control, a click that took the focus away does not act, and the other controls' exits wait
+// until the refusal is over.
 //
 //     auto* edtNome = new DataEdit(this);
 //     edtNome->setDataSource(&MainTable, QStringLiteral("NOME"));
@@ -54,6 +55,7 @@ public:
     void updateRecord();
     // Leaving the control: the value to the field, then the exit handler. A refusal (any
     // exception) puts the focus back; a message other than a silent abort goes to the sink.
+    // Nothing runs while another control of the window is being left (ControlExit).
     void leave();
     Handler OnExit;
 
@@ -72,7 +74,6 @@ public:
     void writeText(const QString& text);
 
 private:
-    void refuse();
     QWidget* control_;
     std::function<void()> refresh_;
     std::function<void()> writeBack_;

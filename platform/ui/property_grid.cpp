@@ -8,7 +8,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 
 namespace platform::ui {
@@ -116,6 +118,14 @@ PropertyGrid::PropertyGrid(QWidget* parent) : QTreeWidget(parent) {
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
         setProperty("focusedRow", names_.value(current));
     });
+}
+
+QSize PropertyGrid::sizeHint() const {
+    constexpr int kValueWidth = 280;
+    constexpr int kHeight = 420;
+    const QSize base = QTreeWidget::sizeHint();
+    const int chrome = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    return {std::max(base.width(), headerWidth() + kValueWidth + chrome), std::max(base.height(), kHeight)};
 }
 
 void PropertyGrid::addCategory(const QString& name, const QString& caption, const QString& parent, bool collapsed) {

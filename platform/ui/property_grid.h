@@ -76,6 +76,8 @@ public:
 
     void setHeaderWidth(int width) { setColumnWidth(0, width); }
     int headerWidth() const { return columnWidth(0); }
+    // Wide enough for the captions' column and a value column beside it, and some rows high.
+    QSize sizeHint() const override;
 
     // Opens the categories above the row, makes it current and puts the focus in its editor.
     void focusRow(const QString& row);

@@ -6,6 +6,7 @@
 #include "text/date_format.h"
 #include "text/display.h"
 #include "text/number_format.h"
+#include "ui/control_exit.h"
 #include "ui/date_edit.h"
 #include "ui/handler_guard.h"
 
@@ -16,6 +17,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 
+#include <QAbstractItemView>
 #include <QAbstractProxyModel>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -552,8 +554,29 @@ void QueryGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
     QStyledItemDelegate::setEditorData(editor, index);
 }
 
+bool QueryGridDelegate::eventFilter(QObject* object, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && ControlExit::waits(qobject_cast<QWidget*>(object)))
+        return false;
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+void QueryGridDelegate::leaveCell(QWidget* editor, const std::function<void()>& write) const {
+    QWidget* grid = editor;
+    while (grid && !qobject_cast<QAbstractItemView*>(grid))
+        grid = grid->parentWidget();
+    if (!grid)
+        grid = editor;
+    const ControlExit saindo(grid);
+    try {
+        write();
+    } catch (...) {
+        takeFocusBack(grid);
+        exceptionSinkFor(editor)->handle(std::current_exception());
+    }
+}
+
 void QueryGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
-    runGuarded(editor, [&] {
+    leaveCell(editor, [&] {
         if (auto* date = qobject_cast<DateEdit*>(editor)) {
             if (!date->isEmpty() && !date->date().isValid())
                 throw Error(QStringLiteral("'%1' não é uma data válida.").arg(date->text()));

@@ -163,6 +163,14 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
+
+protected:
+    // An editor losing the focus while another control of the window is being left neither
+    // writes nor closes.
+    bool eventFilter(QObject* object, QEvent* event) override;
+    // Writes a cell as its editor is left: a refusal (any exception) takes the focus back to the
+    // grid and its message goes to the sink; other controls are not left meanwhile (ControlExit).
+    void leaveCell(QWidget* editor, const std::function<void()>& write) const;
 };
 
 // A detail list: whole rows selected, columns fitted to the width, the editors above, and the

@@ -23,6 +23,7 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -322,6 +323,9 @@ TEST_F(AbasLogisticaTela, NumberRowsShowTheirFormatsAndStationRowsAreReadWhenDra
                   "CODIGO_EMPRESA, PERMITE_CARNE_COM_OSSO, PERMITE_CAIXARIA) VALUES (3, 2, 1, 0, 1)"_s);
     ed->PageControl1->setCurrentWidget(ed->controle(u"TabSheetExp"_s));
     grade()->scrollToItem(grade()->item(u"VG_ESTACOES_TRABALHO_CAIXARIA"_s));
+    // The tab scrolls to the row too, as a user would to see it.
+    ed->controle<QScrollArea>(u"TabSheetExp_rolagem"_s)
+        ->ensureWidgetVisible(grade()->valueEditor(u"VG_ESTACOES_TRABALHO_CAIXARIA"_s));
     ed->grab();
     EXPECT_EQ(qobject_cast<QLineEdit*>(grade()->valueEditor(u"VG_ESTACOES_TRABALHO_CAIXARIA"_s))->text(),
               u"BALANÇA EXPEDIÇÃO 01;BALANÇA EXPEDIÇÃO 02"_s);

@@ -98,6 +98,31 @@ TEST_F(QuarnetNoHost, AnInactiveCarrierKeepsTheFocusSeenFromAScript) {
                        "Verificar o Cadastro de Entidades! ")));
 }
 
+// Both carriers inactive: typed into the first, then a click into the second. The first keeps
+// the focus, the second's check does not run meanwhile, and the run ends normally.
+TEST_F(QuarnetNoHost, TwoRefusingCarriersOneAfterTheOtherKeepTheFocusInTheFirst) {
+    auto db = host::openSession(pasta.path("demo.db"));
+    db->execute(QStringLiteral("UPDATE TARVO_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 31"));
+    db->execute(QStringLiteral("UPDATE TARVO_VEN.PARAMETROS SET TRANSPORTADORA_TRANSFERENCIA = 1 WHERE CODIGO_EMPRESA = 1"));
+    db.reset();
+    pasta.write("s.txt", QStringLiteral("click btnAltera\n"
+                                        "on-show \"Detalhes Parâmetros Módulo de Vendas\"\n"
+                                        "set DBEdit5 1\n"
+                                        "tab paginaTransferencia\n"
+                                        "key DBEdit16 Home\n"
+                                        "focused ") +
+                             pasta.path("foco.txt") + QStringLiteral("\nclick B_Sair\nend\n"));
+    pasta.write("respostas.txt", QStringLiteral("No\n"));
+    const auto r = roda({QStringLiteral("--ui-script"), pasta.path("s.txt"), QStringLiteral("--answers"),
+                         pasta.path("respostas.txt")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(pasta.read("foco.txt"), QStringLiteral("DBEdit5\n"));
+    const QString mensagens = pasta.read("m.txt").value_or(QString());
+    EXPECT_TRUE(mensagens.contains(u"ERROR\tAtenção! Essa Transportadora (Guia Parametros Gerais) encontra-se inativada"_s))
+        << mensagens.toStdString();
+    EXPECT_FALSE(mensagens.contains(u"Parametros Gerais / Transferencia"_s)) << mensagens.toStdString();
+}
+
 // What the route-planning library reads, set on the tab "Integração" from a script and read back
 // with --sql; the Ravex web-service password never shows.
 TEST_F(QuarnetNoHost, IntegrationTabWritesWhatTheRoutePlannerReads) {
