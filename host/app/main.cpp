@@ -1,6 +1,7 @@
 // tarvo-host: the stand-in host program. Its non-interactive forms check the ground from outside.
 #include "host/app/host_options.h"
 #include "host/app/main_window.h"
+#include "host/app/plugin_host.h"
 #include "host/app/scripted_run.h"
 #include "host/app/scripted_soap_dump.h"
 #include "host/host_database.h"
@@ -11,6 +12,7 @@
 #include "db/db_error.h"
 #include "db/session.h"
 #include "text/windows1252.h"
+#include "ui/language_dispatcher.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -146,6 +148,9 @@ int run(const host::HostOptions& options) {
             out() << changed << '\n';
         return 0;
     }
+    // Qt's own texts speak the session's language from the first window on, before any library.
+    platform::ui::QtTranslations qtTexts;
+    qtTexts.follow(host::sessionLanguage(options.sessionRows));
     if (!options.plugin.isEmpty())
         return host::runScripted(*session, options);
 
