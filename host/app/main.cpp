@@ -81,13 +81,13 @@ int initDemo(const QString& file) {
         if (password.isEmpty())
             password = QUuid::createUuid().toString(QUuid::Id128) + QUuid::createUuid().toString(QUuid::Id128);
         host::users::criaUsuario(session, session.user(), password);
-        // The companies whose planner reads files written by the screen (generic, Visilog, PathFind)
-        // export into a folder beside the database.
+        // The companies whose planner reads files written by the screen (generic, Visilog, PathFind,
+        // Roadnet) export into a folder beside the database, wherever the program runs from.
         const QString remessa = QFileInfo(file).absoluteDir().filePath(QStringLiteral("remessa"));
         if (!QDir().mkpath(remessa))
             throw platform::Error(QStringLiteral("Não foi possível criar a pasta %1").arg(remessa));
         session.execute(QStringLiteral("UPDATE TARVO_VEN.PARAMETROS SET CAMINHO_GRAVACAO_ARQUIVO_EXP = :PASTA "
-                                       "WHERE LAYOUT_EXPORTACAO_DADOS IN (1, 2, 3)"),
+                                       "WHERE LAYOUT_EXPORTACAO_DADOS IN (1, 2, 3, 5)"),
                         {{QStringLiteral("PASTA"), remessa}});
         // A PathFind return file of the PathFind company's pending orders, for "Processar Retorno".
         const QString retorno = QFileInfo(file).absoluteDir().filePath(QStringLiteral("retorno"));
