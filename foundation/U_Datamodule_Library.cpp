@@ -35,17 +35,18 @@ platform::ui::GridStyleSheet folhaDeEstiloGrade(const QString& name, bool banded
     return sheet;
 }
 
-// The role password enters the statement text (Oracle takes no bind there): only letters and
-// digits may pass, checked before anything reaches the database.
+// The role password enters the statement text unquoted (Oracle takes no bind there), where Oracle
+// reads only a word: a letter, then letters and digits. Checked before anything reaches the
+// database; the message never shows the value.
 QString senhaDoPapelTarvoUser() {
     const QString senha = platform::deploymentSetting(QStringLiteral("ROLE_PASSWORD"));
     if (senha.isEmpty())
         throw platform::Error(
             QStringLiteral("A senha do papel TARVO_USER não está configurada (TARVO_ROLE_PASSWORD)."));
-    static const QRegularExpression palavra(QStringLiteral("^[A-Za-z0-9]{1,128}$"));
+    static const QRegularExpression palavra(QStringLiteral("^[A-Za-z][A-Za-z0-9]{0,127}$"));
     if (!palavra.match(senha).hasMatch())
-        throw platform::Error(
-            QStringLiteral("A senha do papel TARVO_USER (ROLE_PASSWORD) deve ter só letras e dígitos."));
+        throw platform::Error(QStringLiteral("A senha do papel TARVO_USER (ROLE_PASSWORD) deve começar com uma letra "
+                                             "e ter só letras e dígitos, até 128."));
     return senha;
 }
 
@@ -83,7 +84,7 @@ QVariant codigo(double valor) {
 }  // namespace
 
 TDataModule_Library::TDataModule_Library()
-    : siLangDispatcher_Main({QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")}),
+    : siLangDispatcher_Main(platform::ui::sessionLanguages()),
       Database1(QStringLiteral("Data_Base")),
       Default(folhaDeEstiloGrade(QStringLiteral("Default"), false)),
       Default2(folhaDeEstiloGrade(QStringLiteral("Default2"), true)) {

@@ -46,6 +46,6 @@ platform::db::Session& DataBase();
 // (banded views, with the band header).
 platform::ui::GridStyleSheet folhaDeEstiloGrade(const QString& name, bool banded);
 
-// The role TARVO_USER's password, the deployment setting ROLE_PASSWORD: letters and digits only,
-// or a clear error before anything reaches the database.
+// The role TARVO_USER's password, the deployment setting ROLE_PASSWORD: a letter, then letters and
+// digits, or a clear error before anything reaches the database.
 QString senhaDoPapelTarvoUser();

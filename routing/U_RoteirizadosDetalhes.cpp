@@ -142,6 +142,12 @@ void TF_RoteirizadosDetalhes::abre() {
     }
     romaneios_->reload();
     ajustando_ = false;
+    // "Cross Docking" stands second, after "Romaneio".
+    QHeaderView* colunas = cxGridPedidos->horizontalHeader();
+    const int romaneio = colunas->visualIndex(romaneios_->columnOf(QStringLiteral("SEQUENCIAL_ROMANEIO")));
+    const int marca = colunas->visualIndex(romaneios_->checkColumn());
+    if (romaneio >= 0 && marca >= 0)
+        colunas->moveSection(marca, marca < romaneio ? romaneio : romaneio + 1);
     gravadas_.clear();
     for (int r = 0; r < romaneios_->rowCount(); ++r)
         gravadas_ << romaneios_->isChecked(r);

@@ -9,21 +9,8 @@ bash scripts/build.sh
 demo_dir="${TARVO_DEMO_DIR:-build/demo}"
 demo="$demo_dir/tarvo-demo.db"
 mkdir -p "$demo_dir"
-# The demo deployment's settings: throwaway values (the role password, the demo user's password,
-# the outside services' logins), never in the repository.
 settings="$demo_dir/tarvo.ini"
-throwaway() { od -An -N16 -tx1 /dev/urandom | tr -d ' \n' | tr 'a-f' 'A-F' | cut -c1-29; }
-add_setting() { grep -q "^$1=" "$settings" 2>/dev/null || printf '%s=%s\n' "$1" "$2" >> "$settings"; }
-(
-    umask 077
-    [ -s "$settings" ] || printf 'ROLE_PASSWORD=%s\n' "$(throwaway)" > "$settings"
-    add_setting PASSWORD "$(throwaway)"
-    add_setting RAVEX_USERNAME "demo.ravex@example.com"
-    add_setting RAVEX_PASSWORD "$(throwaway | cut -c1-11)#"
-    add_setting TRAFEGUS_APP_CODE "$(printf '%03d' $(( $(od -An -N2 -tu2 /dev/urandom) % 1000 )))"
-    add_setting VISILOG_AUT_CONTA "$(( $(od -An -N2 -tu2 /dev/urandom) % 900 + 100 ))"
-    add_setting VISILOG_AUT_LOCAL "$(printf '%03d' $(( $(od -An -N2 -tu2 /dev/urandom) % 1000 )))"
-)
+bash scripts/demo-settings.sh "$settings"
 export TARVO_SETTINGS="$settings"
 host=build/bin/tarvo-host
 if [ ! -s "$demo" ]; then

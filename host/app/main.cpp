@@ -1,6 +1,7 @@
 // tarvo-host: the stand-in host program. Its non-interactive forms check the ground from outside.
 #include "host/app/host_options.h"
 #include "host/app/main_window.h"
+#include "host/app/plugin_host.h"
 #include "host/app/scripted_run.h"
 #include "host/app/scripted_soap_dump.h"
 #include "host/host_database.h"
@@ -11,6 +12,7 @@
 #include "db/db_error.h"
 #include "db/session.h"
 #include "text/windows1252.h"
+#include "ui/language_dispatcher.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -79,13 +81,13 @@ int initDemo(const QString& file) {
         if (password.isEmpty())
             password = QUuid::createUuid().toString(QUuid::Id128) + QUuid::createUuid().toString(QUuid::Id128);
         host::users::criaUsuario(session, session.user(), password);
-        // The companies whose planner reads files written by the screen (generic, Visilog, PathFind)
-        // export into a folder beside the database.
+        // The companies whose planner reads files written by the screen (generic, Visilog, PathFind,
+        // Roadnet) export into a folder beside the database, wherever the program runs from.
         const QString remessa = QFileInfo(file).absoluteDir().filePath(QStringLiteral("remessa"));
         if (!QDir().mkpath(remessa))
             throw platform::Error(QStringLiteral("Não foi possível criar a pasta %1").arg(remessa));
         session.execute(QStringLiteral("UPDATE TARVO_VEN.PARAMETROS SET CAMINHO_GRAVACAO_ARQUIVO_EXP = :PASTA "
-                                       "WHERE LAYOUT_EXPORTACAO_DADOS IN (1, 2, 3)"),
+                                       "WHERE LAYOUT_EXPORTACAO_DADOS IN (1, 2, 3, 5)"),
                         {{QStringLiteral("PASTA"), remessa}});
         // A PathFind return file of the PathFind company's pending orders, for "Processar Retorno".
         const QString retorno = QFileInfo(file).absoluteDir().filePath(QStringLiteral("retorno"));
@@ -146,6 +148,9 @@ int run(const host::HostOptions& options) {
             out() << changed << '\n';
         return 0;
     }
+    // Qt's own texts speak the session's language from the first window on, before any library.
+    platform::ui::QtTranslations qtTexts;
+    qtTexts.follow(host::sessionLanguage(options.sessionRows));
     if (!options.plugin.isEmpty())
         return host::runScripted(*session, options);
 

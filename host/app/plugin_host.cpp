@@ -186,6 +186,23 @@ QStringList defaultSessionRows(const platform::db::Session& session, int company
             QStringLiteral("*BDE*DEFAULT COMPANY=%1").arg(company), QStringLiteral("*BDE*LANGUAGE=1")};
 }
 
+QString sessionLanguage(const QStringList& sessionRows) {
+    const QStringList& languages = platform::ui::sessionLanguages();
+    for (const QString& row : sessionRows) {
+        const qsizetype eq = row.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        QString name = row.left(eq);
+        name.remove(QStringLiteral("*BDE*"));
+        if (name.trimmed().compare(QLatin1String("LANGUAGE"), Qt::CaseInsensitive) != 0)
+            continue;
+        bool ok = false;
+        const int index = row.mid(eq + 1).trimmed().toInt(&ok);
+        return ok && index >= 1 && index <= languages.size() ? languages[index - 1] : languages.first();
+    }
+    return languages.first();
+}
+
 void syncPlugin(PluginHost& plugin, platform::db::Session& session, const QString& user, std::optional<int> company,
                 const QStringList& sessionRows) {
     if (plugin.exports(QStringLiteral("DBSyncXE"))) {

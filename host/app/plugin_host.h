@@ -75,6 +75,11 @@ QByteArray connectionText(const QString& server, const QString& user, const QStr
 // The host's own rows for a plug-in: server, user, language and company (never a password).
 QStringList defaultSessionRows(const platform::db::Session& session, int company);
 
+// The language the session rows set: LANGUAGE (with or without the "*BDE*" prefix), an index into
+// platform::ui::sessionLanguages(); the first, as in the host's own rows, without a row or with an
+// index outside the list.
+QString sessionLanguage(const QStringList& sessionRows);
+
 // Syncs a loaded plug-in with the host: one that opens its own connection (DBSyncXE) gets the
 // connection text with the deployment's PASSWORD, held only for the call; any other gets the
 // session rows (`sessionRows`, or the host's own for the company) and DBSync.

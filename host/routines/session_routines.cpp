@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QSysInfo>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace host::routines {
 
 namespace {
@@ -66,6 +69,20 @@ QVariant setRole(Session&, const RoutineArgs& args) {
     return {};
 }
 
+// The operating-system user of the process: the environment's name, else the system's for the
+// effective user id (services, cron and containers often set neither USER nor LOGNAME).
+QString osUser() {
+    for (const char* variable : {"USER", "LOGNAME"}) {
+        const QString name = qEnvironmentVariable(variable);
+        if (!name.isEmpty())
+            return name;
+    }
+    const uid_t uid = geteuid();
+    if (const passwd* entry = getpwuid(uid))
+        return QString::fromLocal8Bit(entry->pw_name);
+    return QString::number(uid);
+}
+
 // SYS_CONTEXT('USERENV', name): what the session tells about its server and its client.
 QVariant sysContext(Session& session, const RoutineArgs& args) {
     requireArgumentCount(QStringLiteral("SYS_CONTEXT"), args, 2);
@@ -78,7 +95,7 @@ QVariant sysContext(Session& session, const RoutineArgs& args) {
     if (nome == QLatin1String("DB_NAME"))
         return QFileInfo(session.file()).completeBaseName();
     if (nome == QLatin1String("OS_USER"))
-        return qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME"));
+        return osUser();
     if (nome == QLatin1String("SESSION_USER"))
         return session.user();
     throw DatabaseError(QStringLiteral("ORA-02003: invalid USERENV parameter"));

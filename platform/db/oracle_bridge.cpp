@@ -358,13 +358,14 @@ private:
         }
     }
 
-    // A left-to-right chain of + - || as flat calls, never one nested call per operator: the
-    // engine's parser takes only a few dozen nested calls. A call takes at most
+    // A left-to-right chain of + - || (or of * / within a term) as flat calls, never one nested call
+    // per operator: the engine's parser takes only a few dozen nested calls. A call takes at most
     // kChainOperands operands; a longer chain goes on in a call that starts from the last result.
     static QString chainCall(const QStringList& terms, const QStringList& ops) {
         if (ops.size() == 1) {
             const char* fn = ops[0] == QLatin1String("+")   ? "ora_add"
                              : ops[0] == QLatin1String("-") ? "ora_sub"
+                             : ops[0] == QLatin1String("/") ? "ora_div"
                                                             : "ora_concat";
             return QStringLiteral("%1(%2, %3)").arg(QLatin1String(fn), terms[0], terms[1]);
         }
@@ -388,7 +389,19 @@ private:
         return expr;
     }
 
-    // Oracle's + - / || and their precedence, as calls that know dates and NULL rules.
+    static bool isFactorOperator(const QString& op) { return op == QLatin1String("*") || op == QLatin1String("/"); }
+
+    // One term of * and /: a product alone is the engine's own operator, written flat; a term with
+    // a division is one call that divides as Oracle does.
+    static QString termOf(const QStringList& factors, const QStringList& ops) {
+        if (ops.isEmpty())
+            return factors[0];
+        if (!ops.contains(QStringLiteral("/")))
+            return QLatin1Char('(') + factors.join(QStringLiteral(" * ")) + QLatin1Char(')');
+        return chainCall(factors, ops);
+    }
+
+    // Oracle's + - * / || and their precedence, as calls that know dates and NULL rules.
     static void collapseArithmetic(QList<Item>& items) {
         QList<Item> out;
         for (qsizetype k = 0; k < items.size(); ++k) {
@@ -407,19 +420,20 @@ private:
                 out.append(items[k]);
                 continue;
             }
-            // Terms first: * and /.
-            QStringList terms{operands[0]};
+            // Terms first: * and /. ops[j] stands between operands[j] and operands[j + 1].
+            QStringList terms;
             QStringList termOps;
-            for (qsizetype j = 0; j < ops.size(); ++j) {
-                const QString& op = ops[j];
-                if (op == QLatin1String("*"))
-                    terms.last() = QStringLiteral("(%1 * %2)").arg(terms.last(), operands[j + 1]);
-                else if (op == QLatin1String("/"))
-                    terms.last() = QStringLiteral("ora_div(%1, %2)").arg(terms.last(), operands[j + 1]);
-                else {
-                    termOps.append(op);
-                    terms.append(operands[j + 1]);
+            for (qsizetype j = 0;;) {
+                QStringList factors{operands[j]};
+                QStringList factorOps;
+                for (; j < ops.size() && isFactorOperator(ops[j]); ++j) {
+                    factorOps.append(ops[j]);
+                    factors.append(operands[j + 1]);
                 }
+                terms.append(termOf(factors, factorOps));
+                if (j == ops.size())
+                    break;
+                termOps.append(ops[j++]);
             }
             out.append(operand(chainCall(terms, termOps)));
         }
@@ -499,6 +513,18 @@ OracleBridge::OracleBridge(std::function<bool(const QString&)> isRoutine) : isRo
 
 bool OracleBridge::isSchema(const QString& name) { return schemas().contains(name.toUpper()); }
 
+QString OracleBridge::tooDeepMessage() {
+    return QStringLiteral("Comando SQL aninhado demais: o limite é de %1 níveis de parênteses, CASE ou blocos, "
+                          "dos quais no máximo %2 de CASE ou subconsultas.")
+        .arg(kMaxNesting)
+        .arg(kMaxCaseNesting);
+}
+
+QString OracleBridge::engineTooDeepMessage() {
+    return QStringLiteral("Comando SQL aninhado demais para o banco de dados: use menos parênteses, funções, CASE "
+                          "ou subconsultas um dentro do outro.");
+}
+
 QString OracleBridge::flatName(const QString& schema, const QString& object) {
     return schema.toUpper() + QStringLiteral("__") + object.toUpper();
 }
@@ -506,20 +532,24 @@ QString OracleBridge::flatName(const QString& schema, const QString& object) {
 namespace {
 
 // Parentheses, CASE, BEGIN and IF open a level; ')' and END close one. The rewrite and the engine's
-// parser both recurse per level, so a statement deeper than this is refused before either runs.
+// parser both recurse per level, so a statement deeper than this is refused before either runs. A
+// CASE or a subquery takes the engine's parser about five times the room of a parenthesis: of the
+// levels open at once, only kMaxCaseNesting may be those.
 void checkNesting(const Tokens& tokens, const QString& sql) {
-    int depth = 0;
+    QList<bool> open;  // per open level: a CASE or a subquery
+    int heavy = 0;
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         const Token& tok = tokens[i];
+        const bool subquery = tok.isSymbol("(") && i + 1 < tokens.size() &&
+                              (tokens[i + 1].isWord("SELECT") || tokens[i + 1].isWord("WITH"));
         if (tok.isSymbol("(") || tok.isWord("CASE") || tok.isWord("BEGIN") ||
             (tok.isWord("IF") && !(i > 0 && tokens[i - 1].isWord("END")))) {
-            if (++depth > OracleBridge::kMaxNesting)
-                throw DatabaseError(QStringLiteral("Comando SQL aninhado demais: o limite é de %1 níveis de "
-                                                   "parênteses, CASE ou blocos.")
-                                        .arg(OracleBridge::kMaxNesting),
-                                    sql);
-        } else if (tok.isSymbol(")") || tok.isWord("END")) {
-            --depth;
+            open.append(subquery || tok.isWord("CASE"));
+            heavy += open.last() ? 1 : 0;
+            if (open.size() > OracleBridge::kMaxNesting || heavy > OracleBridge::kMaxCaseNesting)
+                throw DatabaseError(OracleBridge::tooDeepMessage(), sql);
+        } else if ((tok.isSymbol(")") || tok.isWord("END")) && !open.isEmpty()) {
+            heavy -= open.takeLast() ? 1 : 0;
         }
     }
 }

@@ -63,7 +63,14 @@ public:
     explicit OracleBridge(std::function<bool(const QString&)> isRoutine);
 
     // Levels of parentheses, CASE and blocks a statement may nest; far above what the libraries write.
+    // Of those open at once at most kMaxCaseNesting may be CASE or subqueries: the engine's parser
+    // stack holds no more of them.
     static constexpr int kMaxNesting = 30;
+    static constexpr int kMaxCaseNesting = 18;
+    // The refusal of a statement nested past those limits.
+    static QString tooDeepMessage();
+    // The refusal of a statement within them that the engine's parser still cannot hold.
+    static QString engineTooDeepMessage();
 
     Translation translate(const QString& sql) const;
 

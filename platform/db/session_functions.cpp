@@ -352,7 +352,7 @@ void Session::Impl::registerFunctions() {
     });
     define(s, "ora_div", 2, [](const QVariantList& a) { return divide(a[0], a[1]); });
     define(s, "ora_concat", -1, [](const QVariantList& a) { return concat(a); });
-    // ora_chain('+-|', a, b, c, d): ((a + b) - c) || d, left to right.
+    // ora_chain('+-|', a, b, c, d): ((a + b) - c) || d, left to right; '*' and '/' multiply and divide.
     define(s, "ora_chain", -1, [](const QVariantList& a) {
         const QString ops = a.value(0).toString();
         if (a.size() != ops.size() + 2)
@@ -360,7 +360,13 @@ void Session::Impl::registerFunctions() {
         QVariant result = a[1];
         for (qsizetype k = 0; k < ops.size(); ++k) {
             const QVariant& next = a[k + 2];
-            result = ops[k] == u'+' ? add(result, next) : ops[k] == u'-' ? subtract(result, next) : concat({result, next});
+            switch (ops[k].unicode()) {
+            case u'+': result = add(result, next); break;
+            case u'-': result = subtract(result, next); break;
+            case u'*': result = multiply(result, next); break;
+            case u'/': result = divide(result, next); break;
+            default: result = concat({result, next}); break;
+            }
         }
         return result;
     });

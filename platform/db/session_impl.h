@@ -122,8 +122,11 @@ struct Session::Impl {
             pendingError = nullptr;
             std::rethrow_exception(e);
         }
-        throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(handle)) + QStringLiteral("\nSQL: ") + original.trimmed(),
-                            original);
+        const QString engine = QString::fromUtf8(sqlite3_errmsg(handle));
+        // The engine's parser stack is fixed: a statement nested past it is refused in the bridge's words.
+        if (engine == QLatin1String("parser stack overflow"))
+            throw DatabaseError(OracleBridge::engineTooDeepMessage(), original);
+        throw DatabaseError(engine + QStringLiteral("\nSQL: ") + original.trimmed(), original);
     }
 
     void execEngine(const QString& sql) {

@@ -14,6 +14,34 @@ QList<LanguageDispatcher*>& registry() {
 }
 }  // namespace
 
+const QStringList& sessionLanguages() {
+    static const QStringList languages{QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")};
+    return languages;
+}
+
+QtTranslations::QtTranslations() = default;
+
+QtTranslations::~QtTranslations() = default;
+
+void QtTranslations::follow(const QString& language) {
+    static const QHash<QString, QString> locales{{QStringLiteral("Portuguese"), QStringLiteral("pt_BR")},
+                                                 {QStringLiteral("Spanish"), QStringLiteral("es")}};
+    const QString locale = locales.value(language);
+    if (translator_ && locale_ == locale)
+        return;
+    translator_.reset();
+    locale_.clear();
+    if (locale.isEmpty() || !QCoreApplication::instance())
+        return;
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(QStringLiteral("qtbase_") + locale, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(translator.get()))
+    {
+        translator_ = std::move(translator);
+        locale_ = locale;
+    }
+}
+
 LanguageDispatcher::LanguageDispatcher(QStringList languages, QObject* parent)
     : QObject(parent), languages_(std::move(languages)) {
     registry().append(this);
@@ -26,29 +54,9 @@ void LanguageDispatcher::setActiveLanguage(int index) {
         index = 1;
     const bool changed = index != active_;
     active_ = index;
-    loadQtTranslations();
+    qtTexts_.follow(languages_.value(active_ - 1));
     if (changed)
         emit activeLanguageChanged(index);
-}
-
-void LanguageDispatcher::loadQtTranslations() {
-    static const QHash<QString, QString> locales{{QStringLiteral("Portuguese"), QStringLiteral("pt_BR")},
-                                                 {QStringLiteral("Spanish"), QStringLiteral("es")}};
-    const QString locale = locales.value(languages_.value(active_ - 1));
-    if (qtTranslator_ && qtLocale_ == locale)
-        return;
-    qtTranslator_.reset();
-    qtLocale_.clear();
-    if (locale.isEmpty() || !QCoreApplication::instance())
-        return;
-    auto translator = std::make_unique<QTranslator>();
-    // Without Debian's qt6-translations-l10n Qt's texts stay in English.
-    if (translator->load(QStringLiteral("qtbase_") + locale, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
-        QCoreApplication::installTranslator(translator.get()))
-    {
-        qtTranslator_ = std::move(translator);
-        qtLocale_ = locale;
-    }
 }
 
 QList<LanguageDispatcher*> LanguageDispatcher::instances() { return registry(); }

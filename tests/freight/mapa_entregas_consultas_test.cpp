@@ -160,6 +160,33 @@ TEST_F(MapaEntregas, ReportRowsComeGroupedWithTheirDeliveryOrder) {
                            "(64) 3621-3030 / (64) 99955-1020", "DEPÓSITO EM CONTA", "28 DIAS", "1"}));
 }
 
+// Past 99 the delivery order keeps its digits and the rows their order by number: list 901 with 116
+// more invoices (of its first order, so numbered after the other three), and cross-docking list
+// 902 planned at 1, 20 and 100.
+TEST_F(MapaEntregas, DeliveryOrderPastNinetyNineKeepsItsDigitsAndItsPlace) {
+    for (int k = 1; k <= 116; ++k)
+        db->execute(QStringLiteral(
+                        "INSERT INTO TARVO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, ESPECIE, SERIE, NUMERO_NOTA, "
+                        "DATA_EMISSAO, CODIGO_CLIENTE, SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO, CODIGO_NATUREZA_OPERACAO, "
+                        "QUANTIDADE_VOLUMES, PESO_BRUTO, PESO_LIQUIDO, VALOR_TOTAL, SITUACAO) "
+                        "SELECT 60000 + :K, CODIGO_EMPRESA, ESPECIE, SERIE, 20000 + :K, DATA_EMISSAO, CODIGO_CLIENTE, "
+                        "SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO, CODIGO_NATUREZA_OPERACAO, QUANTIDADE_VOLUMES, PESO_BRUTO, "
+                        "PESO_LIQUIDO, VALOR_TOTAL, SITUACAO FROM TARVO_MAT.NOTA_SAIDA WHERE NUMERO_NOTA = 12451"),
+                    {{QStringLiteral("K"), k}});
+    db->execute(QStringLiteral("UPDATE TARVO_VEN.PEDIDO SET ORDEM_ENTREGA = DECODE(SEQUENCIAL_PEDIDO, 5005, 100, 5007, 20, 1) "
+                               "WHERE SEQUENCIAL_ROMANEIO = 902"));
+    consultas.AbreRelatorio(1, k04, k05, 1);
+
+    QList<QStringList> esperadas;
+    for (int k = 1; k <= 120; ++k)
+        esperadas << QStringList{QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'))};
+    const QStringList campo{QStringLiteral("SEQUENCAL_ENTREGA")};
+    EXPECT_EQ(linhas(consultas.Q_Relatorio, campo, QStringLiteral("SEQUENCIAL_ROMANEIO"), 901), esperadas);
+    EXPECT_EQ(linhas(consultas.Q_Relatorio, {QStringLiteral("NOTA_SAIDA"), QStringLiteral("SEQUENCAL_ENTREGA")},
+                     QStringLiteral("SEQUENCIAL_ROMANEIO"), 902),
+              QList<QStringList>({{"NFE 12456", "01"}, {"NFE 12457", "20"}, {"NFE 12455", "100"}}));
+}
+
 TEST_F(MapaEntregas, ReportRowsByCompanyAndChosenLoadingLists) {
     const auto romaneios = [&] {
         QStringList out;

@@ -17,8 +17,8 @@ TEST(HostProgram, SqlAnswersAsOracleWould) {
     const QString db = dir.filePath(QStringLiteral("demo.db"));
     ASSERT_EQ(runHost({QStringLiteral("--db"), db, QStringLiteral("--init-demo")}).code, 0);
     EXPECT_EQ(runHost({QStringLiteral("--db"), db, QStringLiteral("--init-demo")}).code, 1);
-    // The generic, Visilog and PathFind companies export into a folder the setup made beside the
-    // database.
+    // The generic, Visilog, PathFind and Roadnet companies export into a folder the setup made beside
+    // the database.
     const QString remessa = dir.filePath(QStringLiteral("remessa"));
     EXPECT_TRUE(QFileInfo(remessa).isDir());
     EXPECT_EQ(runHost({QStringLiteral("--db"), db, QStringLiteral("--sql"),
@@ -26,7 +26,7 @@ TEST(HostProgram, SqlAnswersAsOracleWould) {
                                       "order by 1"),
                        QStringLiteral("--bind"), QStringLiteral("p=") + remessa})
                   .out,
-              QStringLiteral("E\n1\n3\n5\n"));
+              QStringLiteral("E\n1\n2\n3\n5\n"));
 
     const QString clock = QStringLiteral("05/03/2024 10:00:00");
     const struct {

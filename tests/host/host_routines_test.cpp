@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include <pwd.h>
+#include <unistd.h>
+
 namespace {
 
 using platform::db::DatabaseError;
@@ -167,6 +172,39 @@ TEST_F(HostRoutines, FunctionsAnswerAsTheHostDoes) {
     host::installSchema(stranger);
     host::installDemoData(stranger);
     EXPECT_EQ(stranger.scalar(QStringLiteral("select tarvo.permissao_empresa(1) from dual")), QVariant(qint64{0}));
+}
+
+// Services, cron and containers often run without USER or LOGNAME: the system still knows the user.
+TEST_F(HostRoutines, OsUserIsTheProcesssUserWithOrWithoutTheEnvironment) {
+    const passwd* entry = getpwuid(geteuid());
+    ASSERT_NE(entry, nullptr);
+    const QString sistema = QString::fromLocal8Bit(entry->pw_name);
+    const auto guarda = [](const char* nome) {
+        return qEnvironmentVariableIsSet(nome) ? std::optional<QByteArray>(qgetenv(nome)) : std::nullopt;
+    };
+    const auto repoe = [](const char* nome, const std::optional<QByteArray>& valor) {
+        valor ? qputenv(nome, *valor) : qunsetenv(nome);
+    };
+    const auto user = guarda("USER"), logname = guarda("LOGNAME");
+    const struct {
+        const char* user;     // nullptr: not set
+        const char* logname;
+        QString expected;
+    } cases[] = {
+        {"ana", "bia", QStringLiteral("ana")},
+        {nullptr, "bia", QStringLiteral("bia")},
+        {"", "bia", QStringLiteral("bia")},
+        {nullptr, nullptr, sistema},
+        {"", "", sistema},
+    };
+    for (const auto& c : cases) {
+        c.user ? qputenv("USER", c.user) : qunsetenv("USER");
+        c.logname ? qputenv("LOGNAME", c.logname) : qunsetenv("LOGNAME");
+        EXPECT_EQ(db.scalar(QStringLiteral("select SYS_CONTEXT('USERENV', 'OS_USER') from dual")), QVariant(c.expected))
+            << (c.user ? c.user : "-") << ' ' << (c.logname ? c.logname : "-");
+    }
+    repoe("USER", user);
+    repoe("LOGNAME", logname);
 }
 
 TEST_F(HostRoutines, WrongArgumentCountFails) {

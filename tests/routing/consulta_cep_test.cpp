@@ -36,6 +36,9 @@
 #include <QTest>
 #include <optional>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace {
 
 using testrouting::insere;
@@ -108,9 +111,14 @@ TEST_F(ConsultaCep, AFoundCepWritesItsCityAndCepOnce) {
     EXPECT_EQ(recordedHeader(registros[0], QStringLiteral("SOAPAction")), u"\"urn:U_KVB-IKVBCep#ConsultaCep\"");
     const Chamada c = chamada(registros[0]);
     EXPECT_EQ(c.operacao, u"{urn:U_KVB-IKVBCep}ConsultaCep");
+    // The operating-system user: the environment's, else the system's.
+    QString usuario = qEnvironmentVariable("USER");
+    if (usuario.isEmpty())
+        usuario = qEnvironmentVariable("LOGNAME");
+    if (usuario.isEmpty())
+        usuario = QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
     const QString pInfo = QStringLiteral("SR:%1 CL:%1 DB:%2 U:%3 UC:TARVO")
-                              .arg(QSysInfo::machineHostName(), QFileInfo(db->file()).completeBaseName(),
-                                   qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME")));
+                              .arg(QSysInfo::machineHostName(), QFileInfo(db->file()).completeBaseName(), usuario);
     EXPECT_EQ(c.parametros, (QMap<QString, QString>{{QStringLiteral("pHashAut"), QStringLiteral("hash-de-teste")},
                                                     {QStringLiteral("cep"), QStringLiteral("01310100")},
                                                     {QStringLiteral("pInfo"), pInfo}}));

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -117,6 +118,16 @@ TEST_F(Detalhes, StartedListsRefuseCrossDockingAndSelectAllSkipsThem) {
         EXPECT_FALSE(j.cxGridPedidos->isColumnHidden(0));
         EXPECT_FALSE(j.pnlBotoesSelecao->isHidden());
         auto* modelo = qobject_cast<platform::ui::QueryGridModel*>(j.cxGridPedidos->model());
+        QStringList titulos;  // as the grid shows them, left to right
+        const QHeaderView* colunas = j.cxGridPedidos->horizontalHeader();
+        for (int visual = 0; visual < colunas->count(); ++visual) {
+            const int c = colunas->logicalIndex(visual);
+            if (!colunas->isSectionHidden(c))
+                titulos << modelo->headerData(c, Qt::Horizontal).toString();
+        }
+        EXPECT_EQ(titulos, (QStringList{QStringLiteral("Romaneio"), QStringLiteral("Cross Docking"), QStringLiteral("Data Saída"),
+                                        QStringLiteral("Hora Saída"), QStringLiteral("Placa"), QStringLiteral("Modelo"),
+                                        QStringLiteral("Proprietário")}));
         EXPECT_TRUE(j.cxGridPedidos->isColumnHidden(modelo->columnOf(QStringLiteral("ID_INTEGRACAO_RAVEX"))));
         EXPECT_EQ(j.cxGridPedidosDetalhe->model()->rowCount(), 2);  // the orders of the current list
 

@@ -101,16 +101,24 @@ TEST_F(QuarnetFixture, AFailedLoginRunsNoConnectStepAndNeverShowsThePassword) {
     EXPECT_FALSE(QFileInfo::exists(pasta.filePath(QStringLiteral("nao.db"))));
 }
 
+// The statement carries the password unquoted, where Oracle reads a word: a letter first.
 TEST_F(QuarnetFixture, ARolePasswordThatIsNoPlainWordFailsBeforeTheDatabase) {
-    qputenv("TARVO_ROLE_PASSWORD", "x y");
-    try {
-        conectaAna();
-        ADD_FAILURE();
-    } catch (const platform::Error& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("A senha do papel TARVO_USER (ROLE_PASSWORD) deve ter só letras e dígitos."));
+    const QByteArray recusadas[] = {"x y", "1A2B3C", "9", "_Papel1", "Papel-1", "Papel\u00e71", QByteArray(129, 'A')};
+    for (const QByteArray& senha : recusadas) {
+        qputenv("TARVO_ROLE_PASSWORD", senha);
+        try {
+            conectaAna();
+            ADD_FAILURE() << senha.constData();
+        } catch (const platform::Error& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("A senha do papel TARVO_USER (ROLE_PASSWORD) deve começar com uma letra "
+                                                  "e ter só letras e dígitos, até 128."));
+        }
+        EXPECT_TRUE(chamadasDoPlugin().isEmpty()) << senha.constData();
+        EXPECT_FALSE(Global_Library->Connected());
     }
-    EXPECT_TRUE(chamadasDoPlugin().isEmpty());
-    EXPECT_FALSE(Global_Library->Connected());
+    qputenv("TARVO_ROLE_PASSWORD", "P" + QByteArray(127, '7'));
+    conectaAna();
+    EXPECT_TRUE(Global_Library->Connected());
 }
 
 // Server clock against the local one: a modal screen is refused beyond 0.125 day, exactly.

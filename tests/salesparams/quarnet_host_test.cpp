@@ -4,8 +4,10 @@
 
 #include "host/host_database.h"
 #include "host/user_model.h"
+#include "U_Datamodule_Library.h"
 
 #include <QDir>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -62,6 +64,55 @@ TEST_F(QuarnetNoHost, AWrongPasswordStopsTheRunWithExitOne) {
     EXPECT_FALSE(pasta.read("out.txt").has_value());
     for (const QString& texto : {r.out, r.err, pasta.read("m.txt").value_or(QString())})
         EXPECT_FALSE(texto.contains(QLatin1String("a=b")));
+}
+
+// The role password the settings hold: refused, it is named and never shown.
+TEST_F(QuarnetNoHost, ARolePasswordOracleCannotReadStopsTheRunUnshown) {
+    pasta.write("tarvo.ini", QStringLiteral("ROLE_PASSWORD=1A2B3C\nPASSWORD=a=b c\n"));
+    const auto r = roda({QStringLiteral("--ui-script"), pasta.path("s.txt")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err.trimmed(), QStringLiteral("A senha do papel TARVO_USER (ROLE_PASSWORD) deve começar com uma letra e ter "
+                                              "só letras e dígitos, até 128."));
+    EXPECT_EQ(pasta.read("log.txt"), QString());
+    for (const QString& texto : {r.out, r.err, pasta.read("m.txt").value_or(QString())})
+        EXPECT_FALSE(texto.contains(QLatin1String("1A2B3C")));
+}
+
+// The demo's settings as scripts/run.sh writes them: every role password drawn is one the library
+// takes, and one an older set-up wrote that it refuses is replaced, the other settings kept.
+TEST_F(QuarnetNoHost, TheDemoSettingsOpenTheList) {
+    const auto demoSettings = [this](const char* arquivo) {
+        QProcess p;
+        p.start(QStringLiteral("bash"), {QStringLiteral(TEST_SCRIPTS_DIR "/demo-settings.sh"), pasta.path(arquivo)});
+        return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    };
+    const auto rolePassword = [this](const char* arquivo) {
+        for (const QString& linha : pasta.read(arquivo).value_or(QString()).split(QLatin1Char('\n')))
+            if (linha.startsWith(QLatin1String("ROLE_PASSWORD=")))
+                return linha.mid(14).toUtf8();
+        return QByteArray();
+    };
+    for (int k = 0; k < 40; ++k) {
+        pasta.write("gerado.ini", QString());
+        ASSERT_TRUE(demoSettings("gerado.ini"));
+        const QByteArray senha = rolePassword("gerado.ini");
+        qputenv("TARVO_ROLE_PASSWORD", senha);
+        EXPECT_NO_THROW(senhaDoPapelTarvoUser()) << senha.constData();
+    }
+    qunsetenv("TARVO_ROLE_PASSWORD");
+
+    for (const QString& antes : {QStringLiteral("PASSWORD=a=b c\n"), QStringLiteral("ROLE_PASSWORD=1A2B3C\nPASSWORD=a=b c\n")}) {
+        pasta.write("tarvo.ini", antes);
+        ASSERT_TRUE(demoSettings("tarvo.ini"));
+        const QString escrito = pasta.read("tarvo.ini").value_or(QString());
+        EXPECT_TRUE(escrito.contains(QLatin1String("\nPASSWORD=a=b c\n")) || escrito.startsWith(QLatin1String("PASSWORD=a=b c\n")))
+            << escrito.toStdString();
+        EXPECT_EQ(escrito.count(QLatin1String("ROLE_PASSWORD=")), 1);
+        EXPECT_FALSE(escrito.contains(QLatin1String("1A2B3C")));
+        const auto r = roda({QStringLiteral("--ui-script"), pasta.path("s.txt")});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_TRUE(pasta.read("out.txt").value_or(QString()).startsWith(QStringLiteral("Parâmetros Módulo de Vendas")));
+    }
 }
 
 }  // namespace

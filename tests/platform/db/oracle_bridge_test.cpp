@@ -248,31 +248,85 @@ TEST_F(Fixture, AnyDepthGivesAResultOrAClearError) {
             sql += QLatin1String(close);
         return sql + QStringLiteral(" from dual");
     };
-    for (const QString& sql : {nested(7000, "(", "1", ")"), nested(5000, "case when 1 = 1 then ", "1", " end"),
-                               nested(40, "abs(", "1", ")")}) {
+    const QString limite = QStringLiteral("Comando SQL aninhado demais: o limite é de 30 níveis de parênteses, CASE ou "
+                                          "blocos, dos quais no máximo 18 de CASE ou subconsultas.");
+    const QString motor = QStringLiteral("Comando SQL aninhado demais para o banco de dados: use menos parênteses, "
+                                         "funções, CASE ou subconsultas um dentro do outro.");
+    const struct {
+        QString sql;
+        QVariant result;  // invalid: refused with `message`
+        QString message;
+    } cases[] = {
+        {nested(7000, "(", "1", ")"), {}, limite},
+        {nested(5000, "case when 1 = 1 then ", "1", " end"), {}, limite},
+        {nested(40, "abs(", "1", ")"), {}, limite},
+        {nested(30, "(", "1", ")"), qint64(1), {}},
+        {nested(18, "case when 1 = 1 then ", "1", " else 0 end"), qint64(1), {}},
+        {nested(18, "case when 1 = 1 then 0 else ", "1", " end"), qint64(0), {}},
+        {nested(18, "(select ", "1", " from dual)"), qint64(1), {}},
+        {nested(19, "(select ", "1", " from dual)"), {}, limite},
+        // Within both limits, yet more than the engine's parser holds.
+        {nested(16, "case when 1 = 1 then 1 * ", "1", " end"), {}, motor},
+    };
+    for (const auto& c : cases) {
         try {
-            db.run(sql);
-            ADD_FAILURE() << "accepted " << sql.left(40).toStdString();
+            EXPECT_EQ(db.scalar(c.sql), c.result) << c.sql.left(60).toStdString();
+            EXPECT_TRUE(c.message.isEmpty()) << c.sql.left(60).toStdString();
         } catch (const DatabaseError& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("Comando SQL aninhado demais: o limite é de 30 níveis de parênteses, "
-                                                  "CASE ou blocos."));
+            EXPECT_EQ(e.message(), c.message) << c.sql.left(60).toStdString();
         }
     }
-    EXPECT_EQ(db.scalar(nested(10, "(", "1", ")")), qint64(1));
+    // Every depth of CASE gives its result or the limit's message, never the engine's.
+    for (int depth = 1; depth <= 40; ++depth) {
+        try {
+            EXPECT_EQ(db.scalar(nested(depth, "case when 1 = 1 then ", "1", " else 0 end")), qint64(1));
+        } catch (const DatabaseError& e) {
+            EXPECT_GT(depth, 18);
+            EXPECT_EQ(e.message(), limite) << depth;
+        }
+    }
 
-    // Long chains of + - || run as flat calls.
+    // Long chains of + - * / || run as flat calls, with Oracle's division and its NULL rules.
     QString concat = QStringLiteral("select 'a'");
     QString sum = QStringLiteral("select 0");
     QString dates = QStringLiteral("select cadastro");
+    QString product = QStringLiteral("select 1");
+    QString quotient = QStringLiteral("select 1");
+    QString mixed = QStringLiteral("select 3");
     for (int k = 0; k < 200; ++k) {
         concat += QStringLiteral(" || 'b'");
         sum += QStringLiteral(" + %1").arg(k);
         dates += k % 2 ? QStringLiteral(" - 1") : QStringLiteral(" + 2");
+        product += QStringLiteral(" * 1");
+        quotient += QStringLiteral(" / 1");
+        mixed += k % 2 ? QStringLiteral(" * 2") : QStringLiteral(" / 2");
     }
     EXPECT_EQ(db.scalar(concat + QStringLiteral(" from dual")), QString(QStringLiteral("a") + QString(200, u'b')));
     EXPECT_EQ(db.scalar(sum + QStringLiteral(" from dual")), qint64(19900));
     EXPECT_EQ(db.scalar(dates + QStringLiteral(" from tarvo_ven.cliente where codigo = 1")),
               QDateTime(QDate(2024, 3, 5).addDays(100), QTime(0, 0)));
+    EXPECT_EQ(db.scalar(product + QStringLiteral(" from dual")), qint64(1));
+    EXPECT_EQ(db.scalar(quotient + QStringLiteral(" from dual")), qint64(1));
+    EXPECT_EQ(db.scalar(mixed + QStringLiteral(" from dual")), qint64(3));
+    const struct {
+        const char* sql;
+        QVariant expected;
+    } terms[] = {
+        {"select 7 / 2 from dual", 3.5},
+        {"select 7 / 2 * 2 from dual", qint64(7)},
+        {"select 1 + 10 / 4 / 5 * 3 - 1 from dual", 1.5},
+        {"select 2 * 3 * 4 from dual", qint64(24)},
+        {"select 1 / 4 * null from dual", QVariant()},
+        {"select - 6 / 3 * 2 from dual", qint64(-4)},
+    };
+    for (const auto& t : terms)
+        EXPECT_EQ(db.scalar(QString::fromLatin1(t.sql)), t.expected) << t.sql;
+    try {
+        db.scalar(QStringLiteral("select 1 * 2 / 0 * 3 from dual"));
+        ADD_FAILURE() << "division by zero accepted";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("ORA-01476"))) << e.message().toStdString();
+    }
 }
 
 TEST_F(Fixture, RefusalsSayWhatIsWrong) {
