@@ -2,8 +2,11 @@
 // engine functions it registers are in session_functions.cpp, result typing in column_types.cpp.
 #include "db/session_impl.h"
 
+#include "db/backup.h"
+
 #include "core/clock.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QUrl>
@@ -104,12 +107,22 @@ void Session::Impl::open(const QStringList& tables, bool inMemory, const std::op
         mode.finish();
         if (!wal)
             execEngine(QStringLiteral("PRAGMA journal_mode=WAL"));
+        // The log is synced by makeDurable: never a commit half written, and each durable within
+        // kDurableWithinMs instead of one sync per commit.
+        execEngine(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        durableTimer = std::make_unique<QTimer>();
+        durableTimer->setSingleShot(true);
+        durableTimer->setInterval(kDurableWithinMs);
+        QObject::connect(durableTimer.get(), &QTimer::timeout, [this] { makeDurable(); });
     }
     execEngine(QStringLiteral("PRAGMA foreign_keys=ON"));
     QString sequenceFile = options.sequenceFile;
     if (sequenceFile.isEmpty())
-        sequenceFile = inMemory ? QStringLiteral(":memory:") : options.file + QStringLiteral("-seq");
-    sequences = std::make_unique<SequenceStore>(sequenceFile);
+        sequenceFile = inMemory ? QStringLiteral(":memory:") : reservationsFileOf(options.file);
+    // A database of its own from before its sequences lived in it takes them from their file.
+    if (!readOnly && !tables.contains(QLatin1String("ORA_SEQUENCES")))
+        SequenceStore::createTable(handle, tables.isEmpty() ? QString() : sequenceFile);
+    sequences = std::make_unique<SequenceStore>(handle, options.file, sequenceFile, readOnly);
 
     if (!tables.contains(QLatin1String("DUAL"))) {
         execEngine(QStringLiteral("CREATE TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1))"));
@@ -272,62 +285,132 @@ std::unique_ptr<Session> Session::openLogin(const QString& user, const QString& 
 
 void Session::setServerRoutines(RoutineInstaller installer) { serverRoutines() = std::move(installer); }
 
-Session::~Session() { d->closeConnection(); }
+void Session::Impl::committed() {
+    if (!durableTimer)
+        return;  // in memory or read-only: nothing to sync
+    undurable = true;
+    if (!sinceDurable.isValid() || sinceDurable.elapsed() >= kDurableWithinMs)
+        makeDurable();
+    else if (!durableTimer->isActive() && QAbstractEventDispatcher::instance())
+        durableTimer->start();
+}
+
+void Session::Impl::noteCommits() {
+    if (const qint64 changes = sqlite3_total_changes64(handle); changes != changesSeen) {
+        changesSeen = changes;
+        committed();
+    }
+}
+
+void Session::Impl::makeDurable() {
+    if (!undurable)
+        return;
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log && log->pMethods)
+        log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
+    undurable = false;
+    sinceDurable.start();
+    if (durableTimer)
+        durableTimer->stop();
+}
+
+Session::~Session() {
+    if (d->sequences) {
+        // An open transaction ends with the connection: rolled back before the reservations are
+        // written, so they are not lost with it.
+        if (d->handle && sqlite3_get_autocommit(d->handle) == 0)
+            sqlite3_exec(d->handle, "ROLLBACK", nullptr, nullptr, nullptr);
+        d->sequences.reset();
+    }
+    if (d->durableTimer) {
+        d->noteCommits();
+        d->makeDurable();
+        d->durableTimer.reset();
+    }
+    d->closeConnection();
+}
 
 const QString& Session::file() const { return d->options.file; }
 
 ResultSet Session::run(const QString& sql, const Params& params) {
-    const auto tr = d->translate(sql);
+    // Reservations of sequences made by a statement outside a transaction are written right after
+    // it; a statement run by a routine inside another waits for the outer one.
+    struct Outermost {
+        Impl& d;
+        explicit Outermost(Impl& impl) : d(impl) { ++d.depth; }
+        ~Outermost() noexcept(false) {
+            if (--d.depth != 0 || sqlite3_get_autocommit(d.handle) == 0)
+                return;
+            if (d.sequences->unrecorded()) {
+                if (std::uncaught_exceptions() > 0) {
+                    try {
+                        d.sequences->record();
+                    } catch (const DatabaseError&) {
+                        // kept in the reservations file; written with the next chance
+                    }
+                } else {
+                    d.sequences->record();
+                }
+            }
+            d.noteCommits();
+        }
+    } outermost{*d};
+    return d->runStatement(sql, params);
+}
+
+ResultSet Session::Impl::runStatement(const QString& sql, const Params& params) {
+    const auto tr = translate(sql);
     switch (tr->kind) {
     case Translation::Kind::Query:
-        return d->runEngine(tr->statement, params, sql, true);
+        return runEngine(tr->statement, params, sql, true);
     case Translation::Kind::Change:
-        return d->runEngine(tr->statement, params, sql, false);
+        return runEngine(tr->statement, params, sql, false);
     case Translation::Kind::Definition: {
-        const bool onTemporary = !tr->indexedTable.isEmpty() && d->isTemporaryTable(tr->indexedTable);
-        ResultSet r = d->runEngine(tr->statement, params, sql, false);
+        const bool onTemporary = !tr->indexedTable.isEmpty() && isTemporaryTable(tr->indexedTable);
+        ResultSet r = runEngine(tr->statement, params, sql, false);
         if (onTemporary)
-            d->rememberTemporaryDdl(tr->indexedTable, tr->statement.sql);
+            rememberTemporaryDdl(tr->indexedTable, tr->statement.sql);
         else if (tr->createsTable)
-            d->addDateConversion(tr->objectName, false);
+            addDateConversion(tr->objectName, false);
         return r;
     }
     case Translation::Kind::TemporaryTable:
-        d->runEngine(tr->statement, params, sql, false);
-        d->rememberTemporaryDdl(tr->objectName, tr->statement.sql);
-        d->addDateConversion(tr->objectName, true);
+        runEngine(tr->statement, params, sql, false);
+        rememberTemporaryDdl(tr->objectName, tr->statement.sql);
+        addDateConversion(tr->objectName, true);
         return {};
     case Translation::Kind::CreateSequence:
-        d->sequences->create(tr->objectName, tr->sequenceStart, tr->sequenceIncrement);
+        sequences->create(tr->objectName, tr->sequenceStart, tr->sequenceIncrement);
         return {};
     case Translation::Kind::DropSequence:
-        d->sequences->drop(tr->objectName);
+        sequences->drop(tr->objectName);
         return {};
     case Translation::Kind::Block: {
         // A block is one statement: all of it or nothing.
-        d->execEngine(QStringLiteral("SAVEPOINT ora_block"));
+        execEngine(QStringLiteral("SAVEPOINT ora_block"));
         try {
-            d->runBlock(tr->steps, params, sql);
+            runBlock(tr->steps, params, sql);
         } catch (...) {
-            QSqlQuery undo(d->db);
+            QSqlQuery undo(db);
             undo.exec(QStringLiteral("ROLLBACK TO ora_block"));
             undo.exec(QStringLiteral("RELEASE ora_block"));
+            sequences->rolledBack();
             throw;
         }
-        d->execEngine(QStringLiteral("RELEASE ora_block"));
+        execEngine(QStringLiteral("RELEASE ora_block"));
         return {};
     }
     case Translation::Kind::Commit:
-        if (inTransaction())
-            commit();
+        if (self->inTransaction())
+            self->commit();
         return {};
     case Translation::Kind::Rollback:
-        if (inTransaction())
-            rollback();
+        if (self->inTransaction())
+            self->rollback();
         return {};
     case Translation::Kind::SetRole:
         // The role's password reaches the routine but no record of the call.
-        d->routines.call(*this, QStringLiteral("SYS.SET_ROLE"), {tr->objectName, tr->rolePassword}, 1);
+        routines.call(*self, QStringLiteral("SYS.SET_ROLE"), {tr->objectName, tr->rolePassword}, 1);
         return {};
     }
     return {};
@@ -482,13 +565,18 @@ void Session::begin() {
 void Session::commit() {
     if (!inTransaction())
         throw DatabaseError(QStringLiteral("Não há transação em andamento."));
+    d->sequences->record();
     d->execEngine(QStringLiteral("COMMIT"));
+    d->changesSeen = sqlite3_total_changes64(d->handle);
+    d->committed();
 }
 
 void Session::rollback() {
     if (!inTransaction())
         throw DatabaseError(QStringLiteral("Não há transação em andamento."));
     d->execEngine(QStringLiteral("ROLLBACK"));
+    d->sequences->rolledBack();
+    d->sequences->record();
 }
 
 bool Session::inTransaction() const { return sqlite3_get_autocommit(d->handle) == 0; }
@@ -533,7 +621,7 @@ QVariant Session::sessionValue(const QString& name) const { return d->sessionVal
 bool Session::isEmpty() {
     QSqlQuery q(d->db);
     if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT IN "
-                               "('DUAL', 'ORA_TEMPORARY_DDL')")))
+                               "('DUAL', 'ORA_TEMPORARY_DDL', 'ORA_SEQUENCES')")))
         d->fail(q.lastError(), QStringLiteral("sqlite_master"));
     q.next();
     return q.value(0).toLongLong() == 0;

@@ -9,6 +9,7 @@
 #include "db/session.h"
 #include "db/value.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
@@ -20,6 +21,8 @@
 
 #include <sqlite3.h>
 
+#include <QTimer>
+
 #include <exception>
 #include <memory>
 
@@ -27,6 +30,8 @@ namespace platform::db {
 
 inline constexpr int kTranslationCacheLimit = 1000;
 inline constexpr int kPreparedCacheLimit = 200;
+// A commit reaches the disk's log at once and is made durable (the log synced) within this time.
+inline constexpr int kDurableWithinMs = 200;
 
 // An engine statement kept prepared for its next run; `busy` while a run steps it (a function
 // of the statement may run SQL of its own).
@@ -57,6 +62,14 @@ struct Session::Impl {
     QHash<QString, QVariant> sessionValues;
     std::exception_ptr pendingError;
     int lastChanges = 0;
+    // Statements running, one inside another when a routine runs SQL of its own.
+    int depth = 0;
+    // Commits not yet synced to the disk, since when the last one was, and the timer that syncs
+    // them when no commit follows.
+    bool undurable = false;
+    QElapsedTimer sinceDurable;
+    std::unique_ptr<QTimer> durableTimer;
+    qint64 changesSeen = 0;
 
     std::shared_ptr<const Translation> translate(const QString& sql) {
         if (translationGeneration != routines.generation()) {
@@ -211,6 +224,7 @@ struct Session::Impl {
             case BlockStep::Kind::Commit:
                 // What the block did so far, and the transaction around it, become permanent; the
                 // rest of the block is one statement again.
+                sequences->record();
                 execEngine(QStringLiteral("RELEASE ora_block"));
                 if (sqlite3_get_autocommit(handle) == 0)
                     execEngine(QStringLiteral("COMMIT"));
@@ -225,6 +239,14 @@ struct Session::Impl {
         return {};
     }
 
+    // A transaction was committed: synced now when the last sync is older than kDurableWithinMs,
+    // else soon.
+    void committed();
+    // committed() when rows changed since the last look (a statement outside a transaction).
+    void noteCommits();
+    void makeDurable();
+    // One statement of Session::run.
+    ResultSet runStatement(const QString& sql, const Params& params);
     void registerFunctions();
     // Everything after the connection opened: a failure leaves the file as it found it.
     void open(const QStringList& tables, bool inMemory, const std::optional<QString>& password);
