@@ -137,8 +137,11 @@ SequenceStore::~SequenceStore() {
 
 void SequenceStore::createTable(sqlite3* database, const QString& reservationsFile) {
     const QString place = QStringLiteral("ORA_SEQUENCES");
+    const char* const exists = "SELECT 1 FROM sqlite_master WHERE name = 'ORA_SEQUENCES'";
+    if (Statement(database, exists, place).step())
+        return;  // the caller read the file before its log
     inTransaction(database, place, [&] {
-        if (Statement(database, "SELECT 1 FROM sqlite_master WHERE name = 'ORA_SEQUENCES'", place).step())
+        if (Statement(database, exists, place).step())
             return;  // made by another session meanwhile
         exec(database,
              "CREATE TABLE ORA_SEQUENCES (NAME TEXT PRIMARY KEY, ID INTEGER NOT NULL, START_WITH INTEGER NOT NULL, "
@@ -364,6 +367,10 @@ void SequenceStore::close() {
         });
     }
     blocks_.clear();
+    if (unrecorded_.isEmpty() && givenBack.isEmpty()) {
+        database_ = nullptr;
+        return;  // a session that reserved nothing writes nothing
+    }
     // What is recorded goes as far as the reservations; what was given back lowers it again.
     inTransaction(database_, databaseFile_, [&] {
         for (auto it = unrecorded_.cbegin(); it != unrecorded_.cend(); ++it)

@@ -6,7 +6,6 @@
 
 #include "core/clock.h"
 
-#include <QAbstractEventDispatcher>
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QUrl>
@@ -107,13 +106,6 @@ void Session::Impl::open(const QStringList& tables, bool inMemory, const std::op
         mode.finish();
         if (!wal)
             execEngine(QStringLiteral("PRAGMA journal_mode=WAL"));
-        // The log is synced by makeDurable: never a commit half written, and each durable within
-        // kDurableWithinMs instead of one sync per commit.
-        execEngine(QStringLiteral("PRAGMA synchronous=NORMAL"));
-        durableTimer = std::make_unique<QTimer>();
-        durableTimer->setSingleShot(true);
-        durableTimer->setInterval(kDurableWithinMs);
-        QObject::connect(durableTimer.get(), &QTimer::timeout, [this] { makeDurable(); });
     }
     execEngine(QStringLiteral("PRAGMA foreign_keys=ON"));
     QString sequenceFile = options.sequenceFile;
@@ -285,35 +277,6 @@ std::unique_ptr<Session> Session::openLogin(const QString& user, const QString& 
 
 void Session::setServerRoutines(RoutineInstaller installer) { serverRoutines() = std::move(installer); }
 
-void Session::Impl::committed() {
-    if (!durableTimer)
-        return;  // in memory or read-only: nothing to sync
-    undurable = true;
-    if (!sinceDurable.isValid() || sinceDurable.elapsed() >= kDurableWithinMs)
-        makeDurable();
-    else if (!durableTimer->isActive() && QAbstractEventDispatcher::instance())
-        durableTimer->start();
-}
-
-void Session::Impl::noteCommits() {
-    if (const qint64 changes = sqlite3_total_changes64(handle); changes != changesSeen) {
-        changesSeen = changes;
-        committed();
-    }
-}
-
-void Session::Impl::makeDurable() {
-    if (!undurable)
-        return;
-    sqlite3_file* log = nullptr;
-    if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log && log->pMethods)
-        log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
-    undurable = false;
-    sinceDurable.start();
-    if (durableTimer)
-        durableTimer->stop();
-}
-
 Session::~Session() {
     if (d->sequences) {
         // An open transaction ends with the connection: rolled back before the reservations are
@@ -321,11 +284,6 @@ Session::~Session() {
         if (d->handle && sqlite3_get_autocommit(d->handle) == 0)
             sqlite3_exec(d->handle, "ROLLBACK", nullptr, nullptr, nullptr);
         d->sequences.reset();
-    }
-    if (d->durableTimer) {
-        d->noteCommits();
-        d->makeDurable();
-        d->durableTimer.reset();
     }
     d->closeConnection();
 }
@@ -352,7 +310,6 @@ ResultSet Session::run(const QString& sql, const Params& params) {
                     d.sequences->record();
                 }
             }
-            d.noteCommits();
         }
     } outermost{*d};
     return d->runStatement(sql, params);
@@ -567,8 +524,6 @@ void Session::commit() {
         throw DatabaseError(QStringLiteral("Não há transação em andamento."));
     d->sequences->record();
     d->execEngine(QStringLiteral("COMMIT"));
-    d->changesSeen = sqlite3_total_changes64(d->handle);
-    d->committed();
 }
 
 void Session::rollback() {

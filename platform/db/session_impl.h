@@ -9,7 +9,6 @@
 #include "db/session.h"
 #include "db/value.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
@@ -21,8 +20,6 @@
 
 #include <sqlite3.h>
 
-#include <QTimer>
-
 #include <exception>
 #include <memory>
 
@@ -30,8 +27,6 @@ namespace platform::db {
 
 inline constexpr int kTranslationCacheLimit = 1000;
 inline constexpr int kPreparedCacheLimit = 200;
-// A commit reaches the disk's log at once and is made durable (the log synced) within this time.
-inline constexpr int kDurableWithinMs = 200;
 
 // An engine statement kept prepared for its next run; `busy` while a run steps it (a function
 // of the statement may run SQL of its own).
@@ -64,12 +59,6 @@ struct Session::Impl {
     int lastChanges = 0;
     // Statements running, one inside another when a routine runs SQL of its own.
     int depth = 0;
-    // Commits not yet synced to the disk, since when the last one was, and the timer that syncs
-    // them when no commit follows.
-    bool undurable = false;
-    QElapsedTimer sinceDurable;
-    std::unique_ptr<QTimer> durableTimer;
-    qint64 changesSeen = 0;
 
     std::shared_ptr<const Translation> translate(const QString& sql) {
         if (translationGeneration != routines.generation()) {
@@ -239,12 +228,6 @@ struct Session::Impl {
         return {};
     }
 
-    // A transaction was committed: synced now when the last sync is older than kDurableWithinMs,
-    // else soon.
-    void committed();
-    // committed() when rows changed since the last look (a statement outside a transaction).
-    void noteCommits();
-    void makeDurable();
     // One statement of Session::run.
     ResultSet runStatement(const QString& sql, const Params& params);
     void registerFunctions();
