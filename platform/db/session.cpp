@@ -312,62 +312,58 @@ ResultSet Session::run(const QString& sql, const Params& params) {
             }
         }
     } outermost{*d};
-    return d->runStatement(sql, params);
-}
-
-ResultSet Session::Impl::runStatement(const QString& sql, const Params& params) {
-    const auto tr = translate(sql);
+    const auto tr = d->translate(sql);
     switch (tr->kind) {
     case Translation::Kind::Query:
-        return runEngine(tr->statement, params, sql, true);
+        return d->runEngine(tr->statement, params, sql, true);
     case Translation::Kind::Change:
-        return runEngine(tr->statement, params, sql, false);
+        return d->runEngine(tr->statement, params, sql, false);
     case Translation::Kind::Definition: {
-        const bool onTemporary = !tr->indexedTable.isEmpty() && isTemporaryTable(tr->indexedTable);
-        ResultSet r = runEngine(tr->statement, params, sql, false);
+        const bool onTemporary = !tr->indexedTable.isEmpty() && d->isTemporaryTable(tr->indexedTable);
+        ResultSet r = d->runEngine(tr->statement, params, sql, false);
         if (onTemporary)
-            rememberTemporaryDdl(tr->indexedTable, tr->statement.sql);
+            d->rememberTemporaryDdl(tr->indexedTable, tr->statement.sql);
         else if (tr->createsTable)
-            addDateConversion(tr->objectName, false);
+            d->addDateConversion(tr->objectName, false);
         return r;
     }
     case Translation::Kind::TemporaryTable:
-        runEngine(tr->statement, params, sql, false);
-        rememberTemporaryDdl(tr->objectName, tr->statement.sql);
-        addDateConversion(tr->objectName, true);
+        d->runEngine(tr->statement, params, sql, false);
+        d->rememberTemporaryDdl(tr->objectName, tr->statement.sql);
+        d->addDateConversion(tr->objectName, true);
         return {};
     case Translation::Kind::CreateSequence:
-        sequences->create(tr->objectName, tr->sequenceStart, tr->sequenceIncrement);
+        d->sequences->create(tr->objectName, tr->sequenceStart, tr->sequenceIncrement);
         return {};
     case Translation::Kind::DropSequence:
-        sequences->drop(tr->objectName);
+        d->sequences->drop(tr->objectName);
         return {};
     case Translation::Kind::Block: {
         // A block is one statement: all of it or nothing.
-        execEngine(QStringLiteral("SAVEPOINT ora_block"));
+        d->execEngine(QStringLiteral("SAVEPOINT ora_block"));
         try {
-            runBlock(tr->steps, params, sql);
+            d->runBlock(tr->steps, params, sql);
         } catch (...) {
-            QSqlQuery undo(db);
+            QSqlQuery undo(d->db);
             undo.exec(QStringLiteral("ROLLBACK TO ora_block"));
             undo.exec(QStringLiteral("RELEASE ora_block"));
-            sequences->rolledBack();
+            d->sequences->rolledBack();
             throw;
         }
-        execEngine(QStringLiteral("RELEASE ora_block"));
+        d->execEngine(QStringLiteral("RELEASE ora_block"));
         return {};
     }
     case Translation::Kind::Commit:
-        if (self->inTransaction())
-            self->commit();
+        if (inTransaction())
+            commit();
         return {};
     case Translation::Kind::Rollback:
-        if (self->inTransaction())
-            self->rollback();
+        if (inTransaction())
+            rollback();
         return {};
     case Translation::Kind::SetRole:
         // The role's password reaches the routine but no record of the call.
-        routines.call(*self, QStringLiteral("SYS.SET_ROLE"), {tr->objectName, tr->rolePassword}, 1);
+        d->routines.call(*this, QStringLiteral("SYS.SET_ROLE"), {tr->objectName, tr->rolePassword}, 1);
         return {};
     }
     return {};

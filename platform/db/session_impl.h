@@ -228,8 +228,6 @@ struct Session::Impl {
         return {};
     }
 
-    // One statement of Session::run.
-    ResultSet runStatement(const QString& sql, const Params& params);
     void registerFunctions();
     // Everything after the connection opened: a failure leaves the file as it found it.
     void open(const QStringList& tables, bool inMemory, const std::optional<QString>& password);
