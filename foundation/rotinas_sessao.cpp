@@ -1,5 +1,6 @@
 #include "rotinas_sessao.h"
 
+#include "db/db_error.h"
 #include "db/identifiers.h"
 #include "db/query.h"
 
@@ -56,6 +57,11 @@ double proximoSequencial(platform::db::Session& session, const QString& Sequenci
                               QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL"));
         q.Open();
         return q.FieldByName(QStringLiteral("SEQUENCIAL")).AsFloat();
+    } catch (const platform::db::DatabaseError& e) {
+        // Any other failure (a database opened read-only) says what it is.
+        if (!e.message().contains(QLatin1String("ORA-02289")))
+            throw;
+        throw platform::Error(QStringLiteral("Sequence ") + nome + QStringLiteral(" não existe!"));
     } catch (const std::exception&) {
         throw platform::Error(QStringLiteral("Sequence ") + nome + QStringLiteral(" não existe!"));
     }

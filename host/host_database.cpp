@@ -174,14 +174,15 @@ QString notHostDatabase(const QString& file) {
 void createDemoDatabase(const QString& file, const std::function<void(Session&)>& fill) {
     if (QFileInfo(file).size() > 0) {
         const auto tables = Session::tableNames(file);
-        const QStringList sessionOnly{QStringLiteral("DUAL"), QStringLiteral("ORA_TEMPORARY_DDL")};
+        const QStringList sessionOnly{QStringLiteral("DUAL"), QStringLiteral("ORA_TEMPORARY_DDL"),
+                                      QStringLiteral("ORA_SEQUENCES")};
         const bool empty = tables && std::all_of(tables->cbegin(), tables->cend(),
                                                  [&](const QString& t) { return sessionOnly.contains(t); });
         if (!tables || (!empty && !tables->contains(QLatin1String("ORA_TEMPORARY_DDL"))))
             throw platform::Error(notHostDatabase(file));
         if (!empty)
             throw platform::Error(QStringLiteral("O banco de dados %1 não está vazio; nada foi alterado. Para começar "
-                                                 "de novo, apague-o (e %1-seq) e rode --init-demo outra vez.")
+                                                 "de novo, apague-o e rode --init-demo outra vez.")
                                       .arg(file));
     }
     const QString part = file + QStringLiteral(".init");
@@ -197,13 +198,11 @@ void createDemoDatabase(const QString& file, const std::function<void(Session&)>
             auto session = openSession(part, part + QStringLiteral("-seq"));
             fill(*session);
         }
-        // The sequences first: the database appears last, only when both are whole.
+        // The database holds its sequences: its reservations file stays behind.
         std::error_code error;
-        std::filesystem::rename(std::filesystem::path((part + QStringLiteral("-seq")).toStdString()),
-                                std::filesystem::path((file + QStringLiteral("-seq")).toStdString()), error);
-        if (!error)
-            std::filesystem::rename(std::filesystem::path(part.toStdString()), std::filesystem::path(file.toStdString()),
-                                    error);
+        std::filesystem::rename(std::filesystem::path(part.toStdString()), std::filesystem::path(file.toStdString()),
+                                error);
+        QFile::remove(part + QStringLiteral("-seq"));
         if (error)
             throw platform::Error(QStringLiteral("Não foi possível criar o banco de dados %1: %2")
                                       .arg(file, QString::fromLocal8Bit(error.message().c_str())));

@@ -24,7 +24,7 @@ QDate demoReferenceDay();
 void installDemoData(platform::db::Session& session, const QDate& day = demoReferenceDay());
 
 // Opens a session on `file` with the host's routines registered and its session-private tables made;
-// the sequences live in `sequenceFile` (empty: beside the file).
+// the sequences reserve their values through `sequenceFile` (empty: beside the file).
 std::unique_ptr<platform::db::Session> openSession(const QString& file, const QString& sequenceFile = {});
 
 // True when `file` holds the host's schema; read without writing to it.

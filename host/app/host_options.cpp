@@ -13,7 +13,7 @@ namespace {
 const char* const kUsage =
     "uso: tarvo-host --db ARQUIVO [--fixed-clock \"dd/mm/aaaa hh:nn:ss\"] [--clock-offset DIAS]\n"
     "                [--company N] [--session NOME=VALOR]...\n"
-    "                [--init-demo | --sql \"COMANDO\" [--bind NOME=VALOR]... |\n"
+    "                [--init-demo | --sql \"COMANDO\" [--bind NOME=VALOR]... | --backup ARQUIVO |\n"
     "                 --plugin ARQUIVO --call EXPORT [--modal] [--arg-line NOME=VALOR]... [--answers ARQUIVO]\n"
     "                 [--messages ARQUIVO]\n"
     "                 [--dump-params ARQUIVO] [--ui-script ARQUIVO] [--user NOME] [--set-company N]\n"
@@ -103,6 +103,10 @@ HostOptions parseOptions(const QStringList& arguments) {
             options.company = company(value(), QStringLiteral("Empresa inválida: %1"));
         } else if (arg == QLatin1String("--sql")) {
             options.sql = value();
+        } else if (arg == QLatin1String("--backup")) {
+            options.backup = value();
+            if (options.backup.trimmed().isEmpty())
+                badValue(QStringLiteral("Arquivo vazio em --backup."));
         } else if (arg == QLatin1String("--bind")) {
             const QString text = value();
             const qsizetype eq = text.indexOf(QLatin1Char('='));
@@ -162,8 +166,10 @@ HostOptions parseOptions(const QStringList& arguments) {
         usage(QStringLiteral("Use um só --plugin."));
     if (options.database.isEmpty())
         usage(QStringLiteral("Informe o banco de dados com --db."));
-    if (int(options.initDemo) + int(options.sql.has_value()) + int(!options.plugin.isEmpty()) > 1)
-        usage(QStringLiteral("Use só uma de --init-demo, --sql e --plugin."));
+    if (int(options.initDemo) + int(options.sql.has_value()) + int(!options.plugin.isEmpty()) +
+            int(!options.backup.isEmpty()) >
+        1)
+        usage(QStringLiteral("Use só uma de --init-demo, --sql, --backup e --plugin."));
     if (options.plugin.isEmpty() != options.call.isEmpty())
         usage(QStringLiteral("--plugin e --call andam juntos."));
     if ((!options.freightSelect.isEmpty() || !options.printTo.isEmpty()) && !options.call.startsWith(QLatin1String("ex_")))

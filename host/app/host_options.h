@@ -18,6 +18,7 @@ struct HostOptions {
     std::optional<int> company;
     std::optional<QString> sql;
     platform::db::Params binds;
+    QString backup;  // a copy of the database made into this new file
 
     // Scripted run of a plug-in export.
     QStringList sessionRows;  // "NAME=VALUE", written as given; none: the host's own rows

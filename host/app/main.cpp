@@ -9,6 +9,7 @@
 
 #include "core/clock.h"
 #include "core/settings.h"
+#include "db/backup.h"
 #include "db/db_error.h"
 #include "db/session.h"
 #include "text/windows1252.h"
@@ -121,6 +122,11 @@ int run(const host::HostOptions& options) {
         return 1;
     }
     auto session = host::openSession(options.database);
+    if (!options.backup.isEmpty()) {
+        platform::db::backupDatabase(options.database, options.backup);
+        out() << "Cópia do banco de dados gravada em " << options.backup << '\n';
+        return 0;
+    }
     if (options.company)
         session->execute(QStringLiteral("BEGIN TARVO.PKG_TARVO.SET_EMPRESA(:empresa); END;"),
                          {{QStringLiteral("empresa"), *options.company}});

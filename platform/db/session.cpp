@@ -2,6 +2,8 @@
 // engine functions it registers are in session_functions.cpp, result typing in column_types.cpp.
 #include "db/session_impl.h"
 
+#include "db/backup.h"
+
 #include "core/clock.h"
 
 #include <QAtomicInt>
@@ -108,8 +110,11 @@ void Session::Impl::open(const QStringList& tables, bool inMemory, const std::op
     execEngine(QStringLiteral("PRAGMA foreign_keys=ON"));
     QString sequenceFile = options.sequenceFile;
     if (sequenceFile.isEmpty())
-        sequenceFile = inMemory ? QStringLiteral(":memory:") : options.file + QStringLiteral("-seq");
-    sequences = std::make_unique<SequenceStore>(sequenceFile);
+        sequenceFile = inMemory ? QStringLiteral(":memory:") : reservationsFileOf(options.file);
+    // A database of its own from before its sequences lived in it takes them from their file.
+    if (!readOnly && !tables.contains(QLatin1String("ORA_SEQUENCES")))
+        SequenceStore::createTable(handle, tables.isEmpty() ? QString() : sequenceFile);
+    sequences = std::make_unique<SequenceStore>(handle, options.file, sequenceFile, readOnly);
 
     if (!tables.contains(QLatin1String("DUAL"))) {
         execEngine(QStringLiteral("CREATE TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1))"));
@@ -272,11 +277,41 @@ std::unique_ptr<Session> Session::openLogin(const QString& user, const QString& 
 
 void Session::setServerRoutines(RoutineInstaller installer) { serverRoutines() = std::move(installer); }
 
-Session::~Session() { d->closeConnection(); }
+Session::~Session() {
+    if (d->sequences) {
+        // An open transaction ends with the connection: rolled back before the reservations are
+        // written, so they are not lost with it.
+        if (d->handle && sqlite3_get_autocommit(d->handle) == 0)
+            sqlite3_exec(d->handle, "ROLLBACK", nullptr, nullptr, nullptr);
+        d->sequences.reset();
+    }
+    d->closeConnection();
+}
 
 const QString& Session::file() const { return d->options.file; }
 
 ResultSet Session::run(const QString& sql, const Params& params) {
+    // Reservations of sequences made by a statement outside a transaction are written right after
+    // it; a statement run by a routine inside another waits for the outer one.
+    struct Outermost {
+        Impl& d;
+        explicit Outermost(Impl& impl) : d(impl) { ++d.depth; }
+        ~Outermost() noexcept(false) {
+            if (--d.depth != 0 || sqlite3_get_autocommit(d.handle) == 0)
+                return;
+            if (d.sequences->unrecorded()) {
+                if (std::uncaught_exceptions() > 0) {
+                    try {
+                        d.sequences->record();
+                    } catch (const DatabaseError&) {
+                        // kept in the reservations file; written with the next chance
+                    }
+                } else {
+                    d.sequences->record();
+                }
+            }
+        }
+    } outermost{*d};
     const auto tr = d->translate(sql);
     switch (tr->kind) {
     case Translation::Kind::Query:
@@ -312,6 +347,7 @@ ResultSet Session::run(const QString& sql, const Params& params) {
             QSqlQuery undo(d->db);
             undo.exec(QStringLiteral("ROLLBACK TO ora_block"));
             undo.exec(QStringLiteral("RELEASE ora_block"));
+            d->sequences->rolledBack();
             throw;
         }
         d->execEngine(QStringLiteral("RELEASE ora_block"));
@@ -482,6 +518,7 @@ void Session::begin() {
 void Session::commit() {
     if (!inTransaction())
         throw DatabaseError(QStringLiteral("Não há transação em andamento."));
+    d->sequences->record();
     d->execEngine(QStringLiteral("COMMIT"));
 }
 
@@ -489,6 +526,8 @@ void Session::rollback() {
     if (!inTransaction())
         throw DatabaseError(QStringLiteral("Não há transação em andamento."));
     d->execEngine(QStringLiteral("ROLLBACK"));
+    d->sequences->rolledBack();
+    d->sequences->record();
 }
 
 bool Session::inTransaction() const { return sqlite3_get_autocommit(d->handle) == 0; }
@@ -533,7 +572,7 @@ QVariant Session::sessionValue(const QString& name) const { return d->sessionVal
 bool Session::isEmpty() {
     QSqlQuery q(d->db);
     if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT IN "
-                               "('DUAL', 'ORA_TEMPORARY_DDL')")))
+                               "('DUAL', 'ORA_TEMPORARY_DDL', 'ORA_SEQUENCES')")))
         d->fail(q.lastError(), QStringLiteral("sqlite_master"));
     q.next();
     return q.value(0).toLongLong() == 0;

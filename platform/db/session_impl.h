@@ -57,6 +57,8 @@ struct Session::Impl {
     QHash<QString, QVariant> sessionValues;
     std::exception_ptr pendingError;
     int lastChanges = 0;
+    // Statements running, one inside another when a routine runs SQL of its own.
+    int depth = 0;
 
     std::shared_ptr<const Translation> translate(const QString& sql) {
         if (translationGeneration != routines.generation()) {
@@ -214,6 +216,7 @@ struct Session::Impl {
             case BlockStep::Kind::Commit:
                 // What the block did so far, and the transaction around it, become permanent; the
                 // rest of the block is one statement again.
+                sequences->record();
                 execEngine(QStringLiteral("RELEASE ora_block"));
                 if (sqlite3_get_autocommit(handle) == 0)
                     execEngine(QStringLiteral("COMMIT"));

@@ -2,10 +2,13 @@
 #include "support/host_program.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QSqlDatabase>
+#include <QStandardPaths>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -112,6 +115,93 @@ TEST(HostProgram, RefusesWhatItCannotRunClearly) {
     const HostRun role = dir.run({QStringLiteral("--sql"), QStringLiteral("SET ROLE admin IDENTIFIED BY \"segredo123")});
     EXPECT_EQ(role.code, 1);
     EXPECT_FALSE((role.out + role.err).contains(QLatin1String("segredo123"))) << role.err.toStdString();
+}
+
+
+// The demo's first city sequence, drawn by a run of its own.
+HostRun nextCity(const QString& db) {
+    return runHost({QStringLiteral("--db"), db, QStringLiteral("--sql"),
+                    QStringLiteral("select TARVO_FIN.SQ_CIDADE.NEXTVAL N from dual")});
+}
+
+// The database file is the whole database: copied alone, or by --backup, it goes on with the
+// original's next values; --backup never writes over a file.
+TEST(HostProgram, ADatabaseIsOneFileToCopyAndBackUp) {
+    testsupport::HostFolder dir;
+    ASSERT_EQ(dir.initDemo().code, 0);
+    const QString db = dir.path("demo.db");
+    EXPECT_EQ(nextCity(db).out, QStringLiteral("N\n10000\n"));
+    QTemporaryDir elsewhere;
+    const QString alone = elsewhere.filePath(QStringLiteral("copiado.db"));
+    ASSERT_TRUE(QFile::copy(db, alone));
+    const QString backup = elsewhere.filePath(QStringLiteral("copia.db"));
+    const HostRun made = dir.run({QStringLiteral("--backup"), backup});
+    ASSERT_EQ(made.code, 0) << made.err.toStdString();
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("copia.db"), QStringLiteral("copiado.db")}));
+    for (const QString& copy : {alone, backup, db}) {
+        const HostRun r = nextCity(copy);
+        EXPECT_EQ(r.out, QStringLiteral("N\n10001\n")) << copy.toStdString() << r.err.toStdString();
+    }
+    const QByteArray before = [&] {
+        QFile f(backup);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const HostRun again = dir.run({QStringLiteral("--backup"), backup});
+    EXPECT_EQ(again.code, 1);
+    EXPECT_TRUE(again.err.contains(QStringLiteral("já existe"))) << again.err.toStdString();
+    QFile f(backup);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+// A database in a folder nobody may write is read as it is: the rows come, a sequence refuses a
+// new value clearly, and no file changes. Run as another user, since root may write anything.
+TEST(HostProgram, ReadsAReadOnlyDatabaseWithoutWritingToIt) {
+    testsupport::HostFolder dir;
+    ASSERT_EQ(dir.initDemo().code, 0);
+    ASSERT_EQ(nextCity(dir.path("demo.db")).code, 0);  // its reservations file too
+    QStringList wrapper;
+    if (getuid() == 0) {
+        if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            GTEST_SKIP() << "root without setpriv: permissions cannot be tested";
+        wrapper = {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                   QStringLiteral(TARVO_HOST_BIN)};
+    }
+    auto runAsReader = [&](const QString& sql) -> HostRun {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        p.setProcessEnvironment(env);
+        const QStringList args{QStringLiteral("--db"), dir.path("demo.db"), QStringLiteral("--sql"), sql};
+        p.start(wrapper.isEmpty() ? QStringLiteral(TARVO_HOST_BIN) : QStringLiteral("setpriv"), wrapper + args);
+        if (!p.waitForFinished(120000))
+            return {-1, {}, p.errorString()};
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    };
+    const QDir folder(dir.path("."));
+    auto state = [&] {
+        QStringList files;
+        for (const QFileInfo& info : folder.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
+            files << QStringLiteral("%1 %2 %3").arg(info.fileName()).arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
+        return files;
+    };
+    const QStringList before = state();
+    ASSERT_TRUE(before.join(QLatin1Char('\n')).contains(QStringLiteral("demo.db-seq"))) << before.join(QLatin1Char(' ')).toStdString();
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    for (const QFileInfo& info : folder.entryInfoList(QDir::Files | QDir::Hidden))
+        QFile::setPermissions(info.filePath(), readOnly);
+    QFile::setPermissions(folder.absolutePath(), readOnly | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+
+    const HostRun count = runAsReader(QStringLiteral("select count(*) N from TARVO_FIS.EMPRESA"));
+    EXPECT_EQ(count.code, 0) << count.err.toStdString();
+    EXPECT_EQ(count.out, QStringLiteral("N\n5\n"));
+    const HostRun next = runAsReader(QStringLiteral("select TARVO_FIN.SQ_CIDADE.NEXTVAL N from dual"));
+    EXPECT_EQ(next.code, 1);
+    EXPECT_TRUE(next.err.contains(QStringLiteral("somente para leitura"))) << next.err.toStdString();
+
+    QFile::setPermissions(folder.absolutePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(state(), before);
 }
 
 }  // namespace

@@ -139,16 +139,29 @@ TEST_F(QueryTest, ForwardOnlyReadsTheSameRowsWithoutKeepingThem) {
     EXPECT_TRUE(forward.Eof());
 }
 
-// The sequences' file cannot be opened: the session fails after its connection opened, and closes
-// and removes that connection.
+// A login the server cannot check: the session fails after its connection opened, and closes
+// and removes that connection. A reservations file that cannot be opened fails only the draw.
 TEST(SessionOpening, AFailedOpeningClosesItsConnection) {
     QTemporaryDir dir;
     Session::Options options;
     options.file = dir.filePath(QStringLiteral("dados.db"));
     options.sequenceFile = dir.path();  // a folder
+    options.password = QStringLiteral("senha");
     const QStringList before = QSqlDatabase::connectionNames();
     EXPECT_THROW(Session{options}, platform::db::DatabaseError);
     EXPECT_EQ(QSqlDatabase::connectionNames(), before);
+    options.password.reset();
+    {
+        Session s(options);
+        s.execute(QStringLiteral("CREATE SEQUENCE TARVO_VEN.SQ_TESTE"));
+        try {
+            s.scalar(QStringLiteral("SELECT TARVO_VEN.SQ_TESTE.NEXTVAL FROM DUAL"));
+            ADD_FAILURE() << "a value drawn without its reservations file";
+        } catch (const platform::db::DatabaseError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível abrir o arquivo de sequências"))) << e.message().toStdString();
+        }
+        EXPECT_EQ(s.scalar(QStringLiteral("SELECT COUNT(*) FROM DUAL")).toLongLong(), 1);
+    }
     // A file that is not a database is refused before anything opens it.
     QFile text(dir.filePath(QStringLiteral("texto.db")));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
