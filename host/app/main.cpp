@@ -114,11 +114,7 @@ int run(const host::HostOptions& options) {
     }
     // The server clock belongs to the database: every session of the run sees the offset.
     platform::db::Session::setServerClockDefault(options.clockOffsetDays);
-    if (!host::isHostDatabase(options.database)) {
-        err() << host::notHostDatabase(options.database) << '\n';
-        return 1;
-    }
-    auto session = host::openSession(options.database);
+    auto session = host::openHostDatabase(options.database);
     if (options.company)
         session->execute(QStringLiteral("BEGIN TARVO.PKG_TARVO.SET_EMPRESA(:empresa); END;"),
                          {{QStringLiteral("empresa"), *options.company}});
