@@ -99,6 +99,8 @@ Session::Session(const Options& options) : d(std::make_unique<Impl>()) {
     if (!d->db.open()) {
         const QString message = d->db.lastError().text();
         d->closeConnection();
+        if (existing && !options.requiredTable.isEmpty())
+            throw DatabaseError(options.refusal);
         throw DatabaseError(QStringLiteral("Não foi possível abrir o banco de dados %1: %2").arg(options.file, message));
     }
     try {

@@ -81,6 +81,8 @@ TEST(HostProgram, WritesNothingToAFileThatIsNotItsDatabase) {
     ASSERT_TRUE(dir.write("texto.db", QStringLiteral("CODIGO;NOME\n1;ANA\n")));
     const QString empty = dir.path("vazio.db");
     ASSERT_TRUE(dir.write("vazio.db", QString()));
+    const QString folder = dir.path("pasta.db");
+    ASSERT_TRUE(QDir().mkpath(folder));
     auto bytes = [](const QString& file) {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
@@ -95,6 +97,7 @@ TEST(HostProgram, WritesNothingToAFileThatIsNotItsDatabase) {
                                     QStringList{QStringLiteral("--db"), other, QStringLiteral("--init-demo")},
                                     QStringList{QStringLiteral("--db"), otherWal, QStringLiteral("--sql"), select},
                                     QStringList{QStringLiteral("--db"), text, QStringLiteral("--sql"), select},
+                                    QStringList{QStringLiteral("--db"), folder, QStringLiteral("--sql"), select},
                                     QStringList{QStringLiteral("--db"), empty, QStringLiteral("--sql"), select}}) {
         const HostRun r = runHost(args);
         EXPECT_EQ(r.code, 1) << args.join(QLatin1Char(' ')).toStdString();
