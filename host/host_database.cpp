@@ -150,18 +150,29 @@ void installDemoData(Session& session, const QDate& day) {
 
 // The session makes its connection's copies of the session-private tables itself when it opens.
 // Every session of the process, the plug-ins' own connections too, finds the host's routines.
-std::unique_ptr<Session> openSession(const QString& file, const QString& sequenceFile) {
+namespace {
+
+std::unique_ptr<Session> openWith(Session::Options options) {
     Session::setServerRoutines(registerRoutines);
     users::installLoginCheck();
-    Session::Options options;
-    options.file = file;
-    options.sequenceFile = sequenceFile;
     return std::make_unique<Session>(options);
 }
 
-bool isHostDatabase(const QString& file) {
-    const auto tables = Session::tableNames(file);
-    return tables && tables->contains(QLatin1String("TARVO_FIS__EMPRESA"));
+}  // namespace
+
+std::unique_ptr<Session> openSession(const QString& file, const QString& sequenceFile) {
+    Session::Options options;
+    options.file = file;
+    options.sequenceFile = sequenceFile;
+    return openWith(options);
+}
+
+std::unique_ptr<Session> openHostDatabase(const QString& file) {
+    Session::Options options;
+    options.file = file;
+    options.requiredTable = QStringLiteral("TARVO_FIS__EMPRESA");
+    options.refusal = notHostDatabase(file);
+    return openWith(options);
 }
 
 QString notHostDatabase(const QString& file) {

@@ -27,8 +27,9 @@ void installDemoData(platform::db::Session& session, const QDate& day = demoRefe
 // the sequences reserve their values through `sequenceFile` (empty: beside the file).
 std::unique_ptr<platform::db::Session> openSession(const QString& file, const QString& sequenceFile = {});
 
-// True when `file` holds the host's schema; read without writing to it.
-bool isHostDatabase(const QString& file);
+// Opens a session on an existing host database, refusing (with notHostDatabase) a file without
+// the host's schema and writing nothing to it; the schema is read once, by the session's connection.
+std::unique_ptr<platform::db::Session> openHostDatabase(const QString& file);
 // The refusal of a file that is not a whole host database, telling how to start over.
 QString notHostDatabase(const QString& file);
 

@@ -81,8 +81,7 @@ void TF_ParametrosVenda::MainTableAfterOpen(platform::db::Query& DataSet) {
         if (*coluna.formato && coluna.naConsulta)
             DataSet.FieldByName(QLatin1String(coluna.nome)).setDisplayFormat(QString::fromUtf8(coluna.formato));
     cxGridParametrosDBTV.reload();
-    for (const QString& campo : cxGridParametrosDBTV.shownFields())
-        cxGridParametrosDBTV.setHidden(campo, campo != QLatin1String("CODIGO_EMPRESA") && campo != QLatin1String("RAZAO_SOCIAL"));
+    cxGridParametrosDBTV.hideAllBut({QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("RAZAO_SOCIAL")});
     cxGridParametrosDBTV.setCaption(QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Empresa"));
     cxGridParametrosDBTV.setCaption(QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("Razão Social"));
     platform::ui::fitColumns(*cxGridParametros, platform::ui::ColumnFit::ToWidth);

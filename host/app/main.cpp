@@ -117,11 +117,7 @@ int run(const host::HostOptions& options) {
     }
     // The server clock belongs to the database: every session of the run sees the offset.
     platform::db::Session::setServerClockDefault(options.clockOffsetDays);
-    if (!host::isHostDatabase(options.database)) {
-        err() << host::notHostDatabase(options.database) << '\n';
-        return 1;
-    }
-    auto session = host::openSession(options.database);
+    auto session = host::openHostDatabase(options.database);
     if (!options.backup.isEmpty()) {
         platform::db::backupDatabase(options.database, options.backup);
         out() << "Cópia do banco de dados gravada em " << options.backup << '\n';

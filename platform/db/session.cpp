@@ -38,9 +38,36 @@ QString immutableUri(const QString& file) {
            QStringLiteral("?immutable=1");
 }
 
+// The tables of an open connection's main database; nothing when the file is not a database.
+std::optional<QStringList> tablesOf(sqlite3* handle) {
+    sqlite3_stmt* stmt = nullptr;
+    std::optional<QStringList> names;
+    if (sqlite3_prepare_v2(handle, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &stmt, nullptr) == SQLITE_OK) {
+        QStringList found;
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            found.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
+        if (rc == SQLITE_DONE)
+            names = found;
+    }
+    sqlite3_finalize(stmt);
+    return names;
+}
+
+// A rollback journal, or a log without its index, beside the file: the next writer to read it
+// would repair it.
+bool leftByStoppedWriter(const QString& file) {
+    return QFileInfo::exists(file + QStringLiteral("-journal")) ||
+           (QFileInfo::exists(file + QStringLiteral("-wal")) && !QFileInfo::exists(file + QStringLiteral("-shm")));
+}
+
 }  // namespace
 
-Session::Session(const QString& file) : Session(Options{file, {}, QStringLiteral("TARVO"), 61, std::nullopt}) {}
+Session::Session(const QString& file) : Session([&file] {
+    Options options;
+    options.file = file;
+    return options;
+}()) {}
 
 Session::Session(const Options& options) : d(std::make_unique<Impl>()) {
     d->self = this;
@@ -49,17 +76,17 @@ Session::Session(const Options& options) : d(std::make_unique<Impl>()) {
     d->options.password.reset();
     d->clockOffsetDays = serverClockDefault();
     const bool inMemory = options.file == QLatin1String(":memory:") || options.file.isEmpty();
+    const bool existing = !inMemory && QFileInfo(options.file).size() > 0;
+    if (!existing && !options.requiredTable.isEmpty())
+        throw DatabaseError(options.refusal);
     // An existing file is read before anything is written to it: another application's database
-    // is left as it is.
-    QStringList tables;
-    if (!inMemory && QFileInfo(options.file).size() > 0) {
-        const auto names = tableNames(options.file);
-        if (!names)
-            throw DatabaseError(QStringLiteral("O arquivo %1 não é um banco de dados SQLite; nada foi alterado.").arg(options.file));
-        if (!names->isEmpty() && !names->contains(QLatin1String("ORA_TEMPORARY_DDL")))
-            throw DatabaseError(
-                QStringLiteral("O arquivo %1 é um banco de dados de outra aplicação; nada foi alterado.").arg(options.file));
-        tables = *names;
+    // is left as it is. The connection itself reads it, unless a writer left it half done (a
+    // journal to roll back, a log without its index): a connection that cannot write reads it then.
+    std::optional<QStringList> tables;
+    d->logBeforeOpening = existing && QFileInfo::exists(options.file + QStringLiteral("-wal"));
+    if (existing && leftByStoppedWriter(options.file)) {
+        tables = tableNames(options.file);
+        d->acceptTables(tables);
     }
     d->connectionName = QStringLiteral("tarvo-session-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
     d->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->connectionName);
@@ -74,21 +101,45 @@ Session::Session(const Options& options) : d(std::make_unique<Impl>()) {
     if (!d->db.open()) {
         const QString message = d->db.lastError().text();
         d->closeConnection();
+        if (existing && !options.requiredTable.isEmpty())
+            throw DatabaseError(options.refusal);
         throw DatabaseError(QStringLiteral("Não foi possível abrir o banco de dados %1: %2").arg(options.file, message));
     }
     try {
-        d->open(tables, inMemory, options.password);
+        d->open(existing ? tables : std::optional<QStringList>(QStringList()), inMemory, options.password);
     } catch (...) {
         d->closeConnection();
         throw;
     }
 }
 
-void Session::Impl::open(const QStringList& tables, bool inMemory, const std::optional<QString>& password) {
+void Session::Impl::acceptTables(const std::optional<QStringList>& names) const {
+    if (!options.requiredTable.isEmpty() && (!names || !names->contains(options.requiredTable)))
+        throw DatabaseError(options.refusal);
+    if (!names)
+        throw DatabaseError(QStringLiteral("O arquivo %1 não é um banco de dados SQLite; nada foi alterado.").arg(options.file));
+    if (!names->isEmpty() && !names->contains(QLatin1String("ORA_TEMPORARY_DDL")))
+        throw DatabaseError(
+            QStringLiteral("O arquivo %1 é um banco de dados de outra aplicação; nada foi alterado.").arg(options.file));
+}
+
+void Session::Impl::open(std::optional<QStringList> tables, bool inMemory, const std::optional<QString>& password) {
     const QVariant h = db.driver()->handle();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
         throw DatabaseError(QStringLiteral("Driver de banco de dados inesperado"));
     handle = *static_cast<sqlite3* const*>(h.constData());
+    if (!tables) {
+        // The existing file, read by this connection before anything is written: its schema is
+        // read once. A refused file is closed as found: a log it had is left to its owner.
+        tables = tablesOf(handle);
+        try {
+            acceptTables(tables);
+        } catch (...) {
+            if (logBeforeOpening)
+                sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            throw;
+        }
+    }
 
     // Double-quoted text is a name only: a misspelt column fails instead of becoming a string.
     sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -116,11 +167,11 @@ void Session::Impl::open(const QStringList& tables, bool inMemory, const std::op
         SequenceStore::createTable(handle, tables.isEmpty() ? QString() : sequenceFile);
     sequences = std::make_unique<SequenceStore>(handle, options.file, sequenceFile, readOnly);
 
-    if (!tables.contains(QLatin1String("DUAL"))) {
+    if (!tables->contains(QLatin1String("DUAL"))) {
         execEngine(QStringLiteral("CREATE TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1))"));
         execEngine(QStringLiteral("INSERT INTO DUAL (DUMMY) SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL)"));
     }
-    if (!tables.contains(QLatin1String("ORA_TEMPORARY_DDL")))
+    if (!tables->contains(QLatin1String("ORA_TEMPORARY_DDL")))
         execEngine(QStringLiteral("CREATE TABLE IF NOT EXISTS ORA_TEMPORARY_DDL "
                                   "(SEQ INTEGER PRIMARY KEY, TABLE_NAME TEXT NOT NULL, DDL TEXT NOT NULL)"));
     createTemporaryTables();
@@ -247,19 +298,8 @@ std::optional<QStringList> Session::tableNames(const QString& file) {
     const QByteArray uri = immutableUri(file).toUtf8();
     sqlite3* handle = nullptr;
     std::optional<QStringList> names;
-    if (sqlite3_open_v2(uri.constData(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(handle, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &stmt, nullptr) ==
-            SQLITE_OK) {
-            QStringList found;
-            int rc = SQLITE_ROW;
-            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-                found.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
-            if (rc == SQLITE_DONE)
-                names = found;
-        }
-        sqlite3_finalize(stmt);
-    }
+    if (sqlite3_open_v2(uri.constData(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK)
+        names = tablesOf(handle);
     sqlite3_close(handle);
     return names;
 }

@@ -51,6 +51,10 @@ public:
         // A login to check: the server's authenticator must accept user and password before the
         // session opens. Without one, the session is the host's own (trusted) connection.
         std::optional<QString> password;
+        // A table the file must already hold: without it (a new or empty file, another
+        // application's database) the session is refused with `refusal`, nothing written.
+        QString requiredTable;
+        QString refusal;
     };
 
     explicit Session(const Options& options);

@@ -38,6 +38,7 @@ struct PreparedStatement {
 struct Session::Impl {
     Session* self = nullptr;
     Options options;
+    bool logBeforeOpening = false;   // the file had a write-ahead log beside it when opened
     QString connectionName;
     QSqlDatabase db;
     sqlite3* handle = nullptr;
@@ -233,7 +234,10 @@ struct Session::Impl {
 
     void registerFunctions();
     // Everything after the connection opened: a failure leaves the file as it found it.
-    void open(const QStringList& tables, bool inMemory, const std::optional<QString>& password);
+    // Opens the connection over `tables`, the file's tables already read; nothing: reads them
+    // first and refuses a file that is not the session's.
+    void open(std::optional<QStringList> tables, bool inMemory, const std::optional<QString>& password);
+    void acceptTables(const std::optional<QStringList>& names) const;
     void closeConnection();
 };
 

@@ -234,6 +234,20 @@ void QueryGridModel::setHidden(const QString& field, bool hidden) {
     endResetModel();
 }
 
+void QueryGridModel::hideAllBut(const QStringList& fields) {
+    QSet<QString> kept;
+    for (const QString& field : fields)
+        kept.insert(field.toUpper());
+    beginResetModel();
+    for (int f : std::as_const(shown_)) {
+        const QString name = fields_[f].name.toUpper();
+        if (!kept.contains(name))
+            hidden_.insert(name);
+    }
+    rebuildColumns();
+    endResetModel();
+}
+
 bool QueryGridModel::isHidden(const QString& field) const { return hiddenField(field.toUpper()); }
 
 void QueryGridModel::setCaption(const QString& field, const QString& caption) {

@@ -58,6 +58,8 @@ public:
 
     // Hidden fields are neither shown nor counted among the model's columns. ROWID is always hidden.
     void setHidden(const QString& field, bool hidden = true);
+    // Hides every shown field but `fields` (any letter case), in one reset of the views.
+    void hideAllBut(const QStringList& fields);
     bool isHidden(const QString& field) const;
     // The header text; the field name when none was given.
     void setCaption(const QString& field, const QString& caption);

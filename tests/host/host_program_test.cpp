@@ -64,34 +64,51 @@ TEST(HostProgram, SqlAnswersAsOracleWould) {
 
 TEST(HostProgram, WritesNothingToAFileThatIsNotItsDatabase) {
     testsupport::HostFolder dir;
+    // Another application's databases, one with a rollback journal and one with a write-ahead log
+    // (which a writer reading it would open beside it), and a file that is no database.
     const QString other = dir.path("outra.db");
-    {
-        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outra"));
-        db.setDatabaseName(other);
-        ASSERT_TRUE(db.open());
-        QSqlQuery(db).exec(QStringLiteral("CREATE TABLE CLIENTE (ID INTEGER)"));
-        db.close();
+    const QString otherWal = dir.path("outra-wal.db");
+    for (const QString& file : {other, otherWal}) {
+        {
+            auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outra"));
+            db.setDatabaseName(file);
+            ASSERT_TRUE(db.open());
+            if (file == otherWal)
+                QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+            QSqlQuery(db).exec(QStringLiteral("CREATE TABLE CLIENTE (ID INTEGER)"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("outra"));
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("outra"));
+    const QString text = dir.path("texto.db");
+    ASSERT_TRUE(dir.write("texto.db", QStringLiteral("CODIGO;NOME\n1;ANA\n")));
     const QString empty = dir.path("vazio.db");
     ASSERT_TRUE(dir.write("vazio.db", QString()));
+    const QString folder = dir.path("pasta.db");
+    ASSERT_TRUE(QDir().mkpath(folder));
     auto bytes = [](const QString& file) {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     };
-    const QByteArray before = bytes(other);
+    const QStringList files{other, otherWal, text, empty};
+    QList<QByteArray> before;
+    for (const QString& file : files)
+        before << bytes(file);
+    const QStringList listed = QDir(dir.path(".")).entryList(QDir::Files, QDir::Name);
     const QString select = QStringLiteral("select count(*) from TARVO_FIS.EMPRESA");
     for (const QStringList& args : {QStringList{QStringLiteral("--db"), other, QStringLiteral("--sql"), select},
                                     QStringList{QStringLiteral("--db"), other, QStringLiteral("--init-demo")},
+                                    QStringList{QStringLiteral("--db"), otherWal, QStringLiteral("--sql"), select},
+                                    QStringList{QStringLiteral("--db"), text, QStringLiteral("--sql"), select},
+                                    QStringList{QStringLiteral("--db"), folder, QStringLiteral("--sql"), select},
                                     QStringList{QStringLiteral("--db"), empty, QStringLiteral("--sql"), select}}) {
         const HostRun r = runHost(args);
         EXPECT_EQ(r.code, 1) << args.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("nada foi alterado"))) << r.err.toStdString();
     }
-    EXPECT_EQ(bytes(other), before);
-    EXPECT_EQ(bytes(empty), QByteArray());
-    EXPECT_EQ(QDir(dir.path(".")).entryList(QDir::Files, QDir::Name),
-              (QStringList{QStringLiteral("outra.db"), QStringLiteral("vazio.db")}));
+    for (qsizetype i = 0; i < files.size(); ++i)
+        EXPECT_EQ(bytes(files[i]), before[i]) << files[i].toStdString();
+    EXPECT_EQ(QDir(dir.path(".")).entryList(QDir::Files, QDir::Name), listed);
 
     // An empty file is where a demo database may be made.
     ASSERT_EQ(runHost({QStringLiteral("--db"), empty, QStringLiteral("--init-demo")}).code, 0);

@@ -167,7 +167,7 @@ TEST_F(HostRoutines, FunctionsAnswerAsTheHostDoes) {
         EXPECT_EQ(db.scalar(QString::fromUtf8(c.sql)), c.expected) << c.sql;
 
     // Rights are the session user's.
-    Session stranger(Session::Options{QStringLiteral(":memory:"), {}, QStringLiteral("VISITANTE"), 99, std::nullopt});
+    Session stranger(Session::Options{QStringLiteral(":memory:"), {}, QStringLiteral("VISITANTE"), 99, std::nullopt, {}, {}});
     host::registerRoutines(stranger);
     host::installSchema(stranger);
     host::installDemoData(stranger);

@@ -97,6 +97,20 @@ TEST_F(QueryGrid, ShowsFormattedCellsAndHidesRowid) {
     EXPECT_EQ(cell(0, "PRECO"), QStringLiteral("1.234,50"));
 }
 
+TEST_F(QueryGrid, HideAllButKeepsTheNamedFieldsInOneReset) {
+    open(QStringLiteral("SELECT ROWID, CODIGO, NOME, PRECO, ALTERADO, ATIVO FROM TARVO_VEN.PRODUTO ORDER BY CODIGO"));
+    model.setHidden(QStringLiteral("PRECO"));
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    // Any letter case; a field hidden before stays hidden even when named.
+    model.hideAllBut({QStringLiteral("nome"), QStringLiteral("Codigo"), QStringLiteral("PRECO")});
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(model.shownFields(), QStringList({"CODIGO", "NOME"}));
+    EXPECT_EQ(cell(2, "NOME"), QStringLiteral("Costela"));
+    // The fields hidden so stay hidden for the next statement.
+    open(QStringLiteral("SELECT ATIVO, NOME FROM TARVO_VEN.PRODUTO"));
+    EXPECT_EQ(model.shownFields(), QStringList({"NOME"}));
+}
+
 TEST_F(QueryGrid, ClosedQueryGivesAnEmptyGrid) {
     open(QStringLiteral("SELECT CODIGO FROM TARVO_VEN.PRODUTO"));
     ASSERT_EQ(model.rowCount(), 3);
