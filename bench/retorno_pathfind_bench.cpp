@@ -17,6 +17,7 @@
 #include "ui/scripted_dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -59,11 +60,14 @@ struct Modelo {
         sessao->commit();
         conteudo = testrouting::gravaArquivoRetorno(retorno, linhas);
     }
-    // A fresh copy of the prepared file.
+    // A fresh copy of the prepared file, with the files the database keeps beside it (its sequences).
     QString copia(const QString& nome) const {
         const QString destino = dir.filePath(nome);
-        QFile::remove(destino);
-        QFile::copy(arquivo, destino);
+        const QDir pasta(dir.path());
+        for (const QString& f : pasta.entryList({nome + QLatin1Char('*')}, QDir::Files))
+            QFile::remove(pasta.filePath(f));
+        for (const QString& f : pasta.entryList({QStringLiteral("modelo.db*")}, QDir::Files))
+            QFile::copy(pasta.filePath(f), destino + f.mid(QStringLiteral("modelo.db").size()));
         return destino;
     }
 };
@@ -173,6 +177,8 @@ void BM_RetornoPathFind(benchmark::State& state) {
             const double s = t.nsecsElapsed() / 1e9;
             if (id <= 0 || dialogos.shown().size() != 1 ||
                 dialogos.texts(QStringLiteral("INFORMATION")) != QStringList{QStringLiteral("Arquivo importado com sucesso!")}) {
+                for (const auto& d : dialogos.shown())
+                    std::fprintf(stderr, "%s: %s\n", qPrintable(d.kind), qPrintable(d.text));
                 state.SkipWithError("a importação não terminou limpa");
                 break;
             }
