@@ -164,12 +164,13 @@ bool sameResults() {
     return same;
 }
 
-// Keeps each run's time per iteration to print the ratios.
+// Keeps each run's processor time per iteration to print the ratios: on a shared machine the wall
+// clock also counts the other processes.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            times[run.benchmark_name()] = run.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;

@@ -13,6 +13,7 @@
 #include <QVariantList>
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -52,6 +53,11 @@ private:
     template <class Text>
     std::optional<bool> match(const Text& text) const;
     std::vector<Token> tokens_;
+    // A pattern of literal characters around at most one '%', without U+FFFD (what a broken byte
+    // reads as): matched on its bytes alone.
+    bool literalEnds_ = false;
+    bool anyMiddle_ = false;
+    std::string prefix_, suffix_;  // UTF-8
 };
 
 // Functions (argument lists as SQL gives them; counts are checked, ORA-00909 when wrong).

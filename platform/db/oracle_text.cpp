@@ -113,6 +113,26 @@ LikePattern::LikePattern(const QString& pattern, QChar escape) {
             tokens_.push_back({Token::Char, c});
         }
     }
+    size_t many = 0, chars = 0;
+    bool replacement = false;
+    for (const Token& t : tokens_) {
+        many += t.kind == Token::Many;
+        chars += t.kind == Token::Char;
+        replacement = replacement || (t.kind == Token::Char && t.c == QChar::ReplacementCharacter);
+    }
+    literalEnds_ = many <= 1 && chars + many == tokens_.size() && !replacement;
+    if (literalEnds_) {
+        anyMiddle_ = many == 1;
+        std::u32string before, after;
+        bool seen = false;
+        for (const Token& t : tokens_)
+            if (t.kind == Token::Many)
+                seen = true;
+            else
+                (seen ? after : before) += t.c;
+        prefix_ = fromChars(before).toStdString();
+        suffix_ = fromChars(after).toStdString();
+    }
 }
 
 // Greedy, going back to the last '%' on a mismatch.
@@ -147,7 +167,14 @@ std::optional<bool> LikePattern::match(const Text& text) const {
 
 bool LikePattern::matches(const QString& text) const { return *match(Utf16Text{text}); }
 
-std::optional<bool> LikePattern::matchesUtf8(std::string_view text) const { return match(Utf8Text{text}); }
+std::optional<bool> LikePattern::matchesUtf8(std::string_view text) const {
+    if (literalEnds_) {
+        if (!anyMiddle_)
+            return text == prefix_;
+        return text.size() >= prefix_.size() + suffix_.size() && text.starts_with(prefix_) && text.ends_with(suffix_);
+    }
+    return match(Utf8Text{text});
+}
 
 bool like(const QString& text, const QString& pattern, QChar escape) { return LikePattern(pattern, escape).matches(text); }
 

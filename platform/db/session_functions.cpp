@@ -265,7 +265,6 @@ bool replaceNative(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 // LIKE over texts in the engine's own bytes, the pattern read once for the statement and kept with
 // it; numbers, dates, blobs and a bad escape go the general path.
 struct CompiledLike {
-    std::string pattern;
     char16_t escape;
     oracle::LikePattern like;
 };
@@ -276,14 +275,17 @@ std::string_view textOf(sqlite3_value* v) {
 }
 
 bool likeNative(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    for (int i = 0; i < argc; ++i)
-        if (emptyValue(argv[i])) {
+    bool texts = true;
+    for (int i = 0; i < argc; ++i) {
+        const int type = sqlite3_value_type(argv[i]);
+        if (type == SQLITE_NULL || (type == SQLITE_TEXT && sqlite3_value_bytes(argv[i]) == 0)) {
             sqlite3_result_null(ctx);
             return true;
         }
-    for (int i = 0; i < argc; ++i)
-        if (sqlite3_value_type(argv[i]) != SQLITE_TEXT || dateShaped(argv[i]))
-            return false;
+        texts = texts && type == SQLITE_TEXT && !dateShaped(argv[i]);
+    }
+    if (!texts)
+        return false;
     char16_t escape = 0;
     if (argc > 2) {
         const std::string_view e = textOf(argv[2]);
@@ -292,13 +294,13 @@ bool likeNative(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
             return false;
         escape = text[0].unicode();
     }
-    const std::string_view pattern = textOf(argv[0]);
+    // The engine keeps the compiled pattern only while the pattern argument stays the same.
     auto* kept = static_cast<CompiledLike*>(sqlite3_get_auxdata(ctx, 0));
     std::unique_ptr<CompiledLike> compiled;
-    if (!kept || kept->pattern != pattern || kept->escape != escape) {
+    if (!kept || kept->escape != escape) {
+        const std::string_view pattern = textOf(argv[0]);
         compiled.reset(new CompiledLike{
-            std::string(pattern), escape,
-            oracle::LikePattern(QString::fromUtf8(pattern.data(), qsizetype(pattern.size())), QChar(escape))});
+            escape, oracle::LikePattern(QString::fromUtf8(pattern.data(), qsizetype(pattern.size())), QChar(escape))});
         kept = compiled.get();
     }
     const std::optional<bool> matches = kept->like.matchesUtf8(textOf(argv[1]));
