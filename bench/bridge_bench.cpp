@@ -169,11 +169,14 @@ bool sameResults() {
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
+        for (const Run& run : runs) {
             times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            failed = failed || run.error_occurred;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
+    bool failed = false;
 };
 
 }  // namespace
@@ -214,5 +217,5 @@ int main(int argc, char** argv) {
             std::printf("ratio %-20s %.2f\n", pair.name, ratio);
     }
     benchmark::Shutdown();
-    return 0;
+    return reporter.failed ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 // Todos" to the recorded rows, against the same orders and items read by sqlite3 with a plain
 // statement and written to a file.
 #include "banco_pedidos.h"
+#include "motor_sqlite.h"
 
 #include "U_Datamodule_Library.h"
 #include "U_IntegracaoPedidosRoteirizacao.h"
@@ -10,6 +11,7 @@
 #include "ui/scripted_dialogs.h"
 
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QToolButton>
@@ -49,28 +51,40 @@ struct Banco : bench::BancoPedidos {
     }
 };
 
-// The baseline: every order with its items read and written as text lines.
-double base(const Banco& banco) {
-    sqlite3* db = nullptr;
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_open_v2(banco.arquivo.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_prepare_v2(db, kBase, -1, &stmt, nullptr);
+// The baseline: every order with its items read and written as text lines; gives the seconds taken
+// and the lines written.
+std::pair<double, qint64> base(const Banco& banco) {
+    bench::MotorSqlite m(banco.arquivo.toStdString());
+    bench::MotorSqlite::Comando stmt(m, kBase);
     QElapsedTimer t;
     t.start();
-    sqlite3_bind_int(stmt, 1, kEmpresa);
+    sqlite3_bind_int(stmt.stmt(), 1, kEmpresa);
     FILE* f = std::fopen(banco.dir.filePath(QStringLiteral("base.txt")).toUtf8().constData(), "wb");
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int c = 0, n = sqlite3_column_count(stmt); c < n; ++c) {
-            const auto* texto = sqlite3_column_text(stmt, c);
+    if (!f)
+        throw std::runtime_error("base.txt");
+    qint64 linhas = 0;
+    while (stmt.linha()) {
+        for (int c = 0, n = sqlite3_column_count(stmt.stmt()); c < n; ++c) {
+            const auto* texto = sqlite3_column_text(stmt.stmt(), c);
             std::fprintf(f, "%-20s", texto ? reinterpret_cast<const char*>(texto) : "");
         }
         std::fputs("\r\n", f);
+        ++linhas;
     }
     std::fclose(f);
-    const double s = t.nsecsElapsed() / 1e9;
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return s;
+    return {t.nsecsElapsed() / 1e9, linhas};
+}
+
+// The lines of the order file the run wrote: one per order, its items on the same line.
+qint64 linhasPedidos(const Banco& banco) {
+    const QDir pasta(banco.pasta);
+    const QStringList arquivos = pasta.entryList({QStringLiteral("REMESSA_PEDIDO*")}, QDir::Files);
+    if (arquivos.size() != 1)
+        return -1;
+    QFile f(pasta.filePath(arquivos.first()));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    return f.readAll().count("\r\n");
 }
 
 // range(0): the orders; range(1): 0 when the order category asks for no registry check, so no
@@ -88,7 +102,7 @@ void BM_Gerar(benchmark::State& state) {
         TF_IntegracaoPedidosRoteirizacao tela;
         tela.show();
         double nosso = 0, bare = 0;
-        qint64 registrados = 0;
+        qint64 registrados = 0, lidas = 0;
         for (auto _ : state) {
             banco.desfaz();
             tela.B_Localizar->click();
@@ -104,11 +118,22 @@ void BM_Gerar(benchmark::State& state) {
                               ->scalar(QStringLiteral("SELECT COUNT(*) FROM TARVO_VEN.PEDIDO_INTEGRACAO "
                                                       "WHERE SEQUENCIAL_PEDIDO >= 100000"))
                               .toLongLong();
-            bare += base(banco);
+            const qint64 escritas = state.range(2) == 3 ? linhasPedidos(banco) : registrados;
+            try {
+                const auto [segundos, linhas] = base(banco);
+                bare += segundos;
+                lidas = linhas;
+            } catch (const std::exception& e) {
+                state.SkipWithError(e.what());
+                break;
+            }
+            if (registrados != state.range(0) || escritas != state.range(0) || lidas != state.range(0) * kItens) {
+                state.SkipWithError("a geração e a base não trataram os mesmos pedidos e itens");
+                break;
+            }
         }
-        if (registrados != state.range(0))
-            state.SkipWithError("nem todos os pedidos foram registrados");
         state.counters["pedidos"] = static_cast<double>(registrados);
+        state.counters["itens_base"] = static_cast<double>(lidas);
         state.counters["razao_sobre_sqlite3"] = bare > 0 ? nosso / bare : 0;
     }
     LibExitBiblioteca();

@@ -2,6 +2,7 @@
 // sqlite3 writing the same rows (the return and its file, the loading lists, the links, the orders and their loading
 // order) in one transaction. Each side starts from its own copy of one prepared file and commits; afterwards both
 // files must hold the same rows, or the run fails.
+#include "banco_pedidos.h"
 #include "motor_sqlite.h"
 #include "support/parametros.h"
 #include "routing/retorno_arquivos.h"
@@ -209,10 +210,4 @@ BENCHMARK(BM_RetornoPathFind)->Arg(25)->Arg(500)->Iterations(2)->UseManualTime()
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::rodaBenchmarks(argc, argv); }
