@@ -145,6 +145,36 @@ TEST_F(Fixture, LikeOverColumnsAsOracle) {
                  DatabaseError);
 }
 
+TEST_F(Fixture, SysdateFollowsEachFixOfTheClockAndTheOffset) {
+    const QDateTime a(QDate(2024, 3, 5), QTime(10, 20, 30));
+    const QDateTime b(QDate(2025, 1, 2), QTime(8, 0, 0, 400));
+    const struct {
+        QDateTime fix;  // invalid: the clock runs
+        double offsetDays;
+        QDateTime expected;
+    } steps[] = {
+        {a, 0, a},
+        {a, 1, a.addDays(1)},
+        {b, 1, QDateTime(QDate(2025, 1, 3), QTime(8, 0))},
+        {b, 0, QDateTime(QDate(2025, 1, 2), QTime(8, 0))},
+        {a, 0, a},
+        {{}, 0, {}},
+    };
+    for (const auto& step : steps) {
+        if (step.fix.isValid())
+            platform::Clock::fix(step.fix);
+        else
+            platform::Clock::release();
+        db.setServerClockOffset(step.offsetDays);
+        const QDateTime sysdate = db.scalar(QStringLiteral("select sysdate from dual")).toDateTime();
+        if (step.expected.isValid())
+            EXPECT_EQ(sysdate, step.expected) << step.fix.toString().toStdString() << " + " << step.offsetDays;
+        else
+            EXPECT_LE(qAbs(sysdate.secsTo(QDateTime::currentDateTime())), 5);
+    }
+    platform::Clock::release();
+}
+
 TEST_F(Fixture, SortsNullsAsOracle) {
     auto column = [&](const char* sql) {
         QStringList values;
