@@ -91,12 +91,25 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+// The console's table, noting whether any benchmark stopped on an error.
+class ReporterErros : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            erro = erro || run.error_occurred;
+        ConsoleReporter::ReportRuns(runs);
+    }
+    bool erro = false;
+};
+
+// Fails when any benchmark (its path or its baseline) stopped on an error.
 inline int rodaBenchmarks(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    ReporterErros reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    return reporter.erro ? 1 : 0;
 }
 
 }  // namespace bench

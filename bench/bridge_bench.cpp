@@ -1,6 +1,7 @@
 // The bridge's cost: each statement through Session against the same plain SQL through the engine's
 // C API, on one file of 200,000 rows. Prints the ratio of each pair after the benchmark's own table.
 #include "db/session.h"
+#include "motor_sqlite.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -10,7 +11,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -44,22 +44,16 @@ const Pair kPairs[] = {
                SELECT ID, NOME, DATA, SITUACAO, VALOR * 2 FROM TARVO_VEN.BENCH)",
      R"(INSERT INTO TARVO_VEN__BENCH_COPIA (ID, NOME, DATA, SITUACAO, VALOR)
                SELECT ID, NOME, DATA, SITUACAO, VALOR * 2 FROM TARVO_VEN__BENCH)"},
+    // Oracle's LIKE is case-sensitive: the engine's GLOB is its plain form.
+    {"like_in_where",
+     R"(SELECT ID, NOME FROM TARVO_VEN.BENCH WHERE NVL(NOME, '-') LIKE 'N%5')",
+     R"(SELECT ID, NOME FROM TARVO_VEN__BENCH WHERE COALESCE(NOME, '-') GLOB 'N*5')"},
 };
 
-QString g_file;
+// The most each pair may take over the plain form.
+double limitOf(const Pair& pair) { return std::string(pair.name) == "like_in_where" ? 2.0 : 0; }
 
-// The file through the engine's C API alone. Its date columns carry the bridge's conversion
-// triggers; a value already in the storage form never reaches them, so a stand-in that returns its
-// argument is enough here.
-sqlite3* openEngine(const QString& file) {
-    sqlite3* db = nullptr;
-    sqlite3_open(file.toUtf8().constData(), &db);
-    sqlite3_create_function_v2(
-        db, "ora_implicit_date", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-        [](sqlite3_context* ctx, int, sqlite3_value** argv) { sqlite3_result_value(ctx, argv[0]); }, nullptr, nullptr,
-        nullptr);
-    return db;
-}
+QString g_file;
 
 void makeTable(const QString& file) {
     Session db(file);
@@ -70,7 +64,7 @@ void makeTable(const QString& file) {
                                             SITUACAO NUMBER(1), VALOR NUMBER(15,2));
     )"));
     // The rows straight through the engine, in the storage form: the set-up is not what is measured.
-    sqlite3* engine = openEngine(file);
+    bench::MotorSqlite engine(file.toStdString());
     const std::string fill = "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < " +
                              std::to_string(kRows) + R"()
         INSERT INTO TARVO_VEN__BENCH (ID, NOME, DATA, SITUACAO, VALOR)
@@ -79,12 +73,7 @@ void makeTable(const QString& file) {
                         '+' || ((I * 7) % 24) || ' hours', '+' || ((I * 13) % 60) || ' minutes'),
                CASE WHEN I % 3 = 0 THEN 0 ELSE 1 END, (I % 100000) / 100.0
           FROM N)";
-    char* error = nullptr;
-    if (sqlite3_exec(engine, fill.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", error);
-        std::exit(1);
-    }
-    sqlite3_close(engine);
+    engine.exec(fill.c_str());
 }
 
 void throughSession(benchmark::State& state, const Pair& pair) {
@@ -105,74 +94,89 @@ void throughSession(benchmark::State& state, const Pair& pair) {
 }
 
 void throughEngine(benchmark::State& state, const Pair& pair) {
-    sqlite3* db = openEngine(g_file);
+    bench::MotorSqlite engine(g_file.toStdString());
+    sqlite3* db = engine.db();
     const bool insert = std::string(pair.plain).find("INSERT") == 0;
     for (auto _ : state) {
         if (insert)
-            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+            engine.exec("BEGIN");
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(db, pair.plain, -1, &stmt, nullptr) != SQLITE_OK) {
             state.SkipWithError(sqlite3_errmsg(db));
             break;
         }
         std::size_t bytes = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW)
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
             for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
                 sqlite3_column_text(stmt, c);
                 bytes += static_cast<std::size_t>(sqlite3_column_bytes(stmt, c));
             }
         sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE) {
+            state.SkipWithError(sqlite3_errmsg(db));
+            break;
+        }
         benchmark::DoNotOptimize(bytes);
         if (insert)
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            engine.exec("ROLLBACK");
     }
-    sqlite3_close(db);
 }
 
-// Both forms give as many rows (or change as many) before anything is timed.
-bool sameCounts() {
+// Both forms give as many rows (or change as many), with the same sum of the first column, before
+// anything is timed; an error of either side ends the run.
+bool sameResults() {
     Session session(g_file);
-    sqlite3* engine = openEngine(g_file);
+    bench::MotorSqlite engine(g_file.toStdString());
     bool same = true;
     for (const Pair& pair : kPairs) {
         const QString sql = QString::fromUtf8(pair.bridged);
-        qint64 bridged = 0;
-        qint64 plain = 0;
+        const bool insert = sql.startsWith(QLatin1String("INSERT"));
+        qint64 bridged = 0, bridgedSum = 0, plain = 0, plainSum = 0;
         session.begin();
-        if (sql.startsWith(QLatin1String("INSERT")))
+        if (insert)
             bridged = session.execute(sql);
         else
-            session.walk(sql, {}, [](const QList<platform::db::Column>&) {}, [&](const QVariantList&) { ++bridged; });
+            session.walk(sql, {}, [](const QList<platform::db::Column>&) {}, [&](const QVariantList& row) {
+                ++bridged;
+                bridgedSum += row.value(0).toLongLong();
+            });
         session.rollback();
-        sqlite3_exec(engine, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(engine, pair.plain, -1, &stmt, nullptr);
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            ++plain;
-        sqlite3_finalize(stmt);
-        if (sql.startsWith(QLatin1String("INSERT")))
-            plain = sqlite3_changes(engine);
-        sqlite3_exec(engine, "ROLLBACK", nullptr, nullptr, nullptr);
+        engine.exec("BEGIN");
+        {
+            bench::MotorSqlite::Comando stmt(engine, pair.plain);
+            while (stmt.linha()) {
+                ++plain;
+                plainSum += sqlite3_column_int64(stmt.stmt(), 0);
+            }
+        }
+        if (insert)
+            plain = sqlite3_changes(engine.db());
+        engine.exec("ROLLBACK");
         std::fprintf(stderr, "%s: %lld rows\n", pair.name, static_cast<long long>(bridged));
-        if (bridged != plain) {
-            std::fprintf(stderr, "%s: %lld rows through Session, %lld through the engine\n", pair.name,
-                         static_cast<long long>(bridged), static_cast<long long>(plain));
+        if (bridged != plain || bridgedSum != plainSum) {
+            std::fprintf(stderr, "%s: %lld rows (sum %lld) through Session, %lld (sum %lld) through the engine\n",
+                         pair.name, static_cast<long long>(bridged), static_cast<long long>(bridgedSum),
+                         static_cast<long long>(plain), static_cast<long long>(plainSum));
             same = false;
         }
     }
-    sqlite3_close(engine);
     return same;
 }
 
-// Keeps each run's time per iteration to print the ratios.
+// Keeps each run's processor time per iteration to print the ratios: on a shared machine the wall
+// clock also counts the other processes.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            failed = failed || run.error_occurred;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
+    bool failed = false;
 };
 
 }  // namespace
@@ -183,9 +187,14 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     g_file = dir.filePath(QStringLiteral("bench.db"));
     std::fprintf(stderr, "Preparing %d rows in %s\n", kRows, qPrintable(g_file));
-    makeTable(g_file);
-    if (!sameCounts())
+    try {
+        makeTable(g_file);
+        if (!sameResults())
+            return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
         return 1;
+    }
     for (const Pair& pair : kPairs) {
         benchmark::RegisterBenchmark((std::string(pair.name) + "/session").c_str(), throughSession, pair)
             ->Unit(benchmark::kMillisecond);
@@ -198,9 +207,15 @@ int main(int argc, char** argv) {
     for (const Pair& pair : kPairs) {
         const double session = reporter.times[std::string(pair.name) + "/session"];
         const double plain = reporter.times[std::string(pair.name) + "/sqlite"];
-        if (plain > 0)
-            std::printf("ratio %-20s %.2f\n", pair.name, session / plain);
+        if (plain <= 0)
+            continue;
+        const double ratio = session / plain;
+        if (limitOf(pair) > 0)
+            std::printf("ratio %-20s %.2f (at most %.1f%s)\n", pair.name, ratio, limitOf(pair),
+                        ratio > limitOf(pair) ? ", over" : "");
+        else
+            std::printf("ratio %-20s %.2f\n", pair.name, ratio);
     }
     benchmark::Shutdown();
-    return 0;
+    return reporter.failed ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 // Todos" to the recorded rows, against the same orders and items read by sqlite3 with a plain
 // statement and written to a file.
 #include "banco_pedidos.h"
+#include "motor_sqlite.h"
 
 #include "U_Datamodule_Library.h"
 #include "U_IntegracaoPedidosRoteirizacao.h"
@@ -10,6 +11,8 @@
 #include "ui/scripted_dialogs.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QToolButton>
@@ -26,11 +29,13 @@ constexpr auto kBase = R"(
     SELECT P.SEQUENCIAL_PEDIDO, P.CODIGO_CLIENTE, C.RAZAO_SOCIAL, C.ENDERECO, C.CIDADE, R.NOME,
            PR.CODIGO_PRODUTO, PR.DESCRICAO, I.QUANTIDADE, I.VALOR_UNITARIO
       FROM TARVO_VEN__PEDIDO P
-      JOIN TARVO_FIN__CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE
-      JOIN TARVO_FIN__REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE
+      LEFT JOIN TARVO_FIN__CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE
+      LEFT JOIN TARVO_FIN__REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE
       JOIN TARVO_VEN__ITEM_PEDIDO I ON I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO
-      JOIN TARVO_VEN__PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO
-     WHERE P.CODIGO_EMPRESA = ?1 AND P.SEQUENCIAL_PEDIDO >= 100000
+      LEFT JOIN TARVO_VEN__PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO
+     WHERE P.CODIGO_EMPRESA = ?1
+       AND P.SEQUENCIAL_PEDIDO IN (SELECT SEQUENCIAL_PEDIDO FROM TARVO_VEN__PEDIDO_INTEGRACAO
+                                    WHERE ID_PEDIDO_INTEGRACAO > ?2)
      ORDER BY P.SEQUENCIAL_PEDIDO, PR.CODIGO_PRODUTO)";
 
 // The bench's orders, with the planner's layout and an export folder beside the database.
@@ -49,28 +54,52 @@ struct Banco : bench::BancoPedidos {
     }
 };
 
-// The baseline: every order with its items read and written as text lines.
-double base(const Banco& banco) {
-    sqlite3* db = nullptr;
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_open_v2(banco.arquivo.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_prepare_v2(db, kBase, -1, &stmt, nullptr);
+struct Leitura {
+    double segundos;
+    qint64 linhas, pedidos;
+};
+
+// The baseline: the orders the run handed over (integration rows after `desde`) with their items,
+// read and written as text lines.
+Leitura base(const Banco& banco, qint64 desde) {
+    bench::MotorSqlite m(banco.arquivo.toStdString());
+    bench::MotorSqlite::Comando stmt(m, kBase);
     QElapsedTimer t;
     t.start();
-    sqlite3_bind_int(stmt, 1, kEmpresa);
+    sqlite3_bind_int(stmt.stmt(), 1, kEmpresa);
+    sqlite3_bind_int64(stmt.stmt(), 2, desde);
     FILE* f = std::fopen(banco.dir.filePath(QStringLiteral("base.txt")).toUtf8().constData(), "wb");
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int c = 0, n = sqlite3_column_count(stmt); c < n; ++c) {
-            const auto* texto = sqlite3_column_text(stmt, c);
+    if (!f)
+        throw std::runtime_error("base.txt");
+    qint64 linhas = 0, pedidos = 0, anterior = -1;
+    while (stmt.linha()) {
+        const qint64 pedido = sqlite3_column_int64(stmt.stmt(), 0);
+        pedidos += pedido != anterior;
+        anterior = pedido;
+        for (int c = 0, n = sqlite3_column_count(stmt.stmt()); c < n; ++c) {
+            const auto* texto = sqlite3_column_text(stmt.stmt(), c);
             std::fprintf(f, "%-20s", texto ? reinterpret_cast<const char*>(texto) : "");
         }
         std::fputs("\r\n", f);
+        ++linhas;
     }
     std::fclose(f);
-    const double s = t.nsecsElapsed() / 1e9;
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return s;
+    return {t.nsecsElapsed() / 1e9, linhas, pedidos};
+}
+
+// The lines of the order file the run wrote under the export folder: one per order, its items on
+// the same line.
+qint64 linhasPedidos(const Banco& banco) {
+    QStringList arquivos;
+    for (QDirIterator it(banco.pasta, {QStringLiteral("REMESSA_PEDIDO*")}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        arquivos << it.next();
+    if (arquivos.size() != 1)
+        return -1;
+    QFile f(arquivos.first());
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    return f.readAll().count("\r\n");
 }
 
 // range(0): the orders; range(1): 0 when the order category asks for no registry check, so no
@@ -88,9 +117,12 @@ void BM_Gerar(benchmark::State& state) {
         TF_IntegracaoPedidosRoteirizacao tela;
         tela.show();
         double nosso = 0, bare = 0;
-        qint64 registrados = 0;
+        qint64 registrados = 0, lidas = 0;
         for (auto _ : state) {
             banco.desfaz();
+            const qint64 desde =
+                banco.sessao->scalar(QStringLiteral("SELECT NVL(MAX(ID_PEDIDO_INTEGRACAO), 0) FROM TARVO_VEN.PEDIDO_INTEGRACAO"))
+                    .toLongLong();
             tela.B_Localizar->click();
             dialogos.enqueue(QStringLiteral("Yes"));
             QElapsedTimer t;
@@ -102,13 +134,32 @@ void BM_Gerar(benchmark::State& state) {
             nosso += s;
             registrados = banco.sessao
                               ->scalar(QStringLiteral("SELECT COUNT(*) FROM TARVO_VEN.PEDIDO_INTEGRACAO "
-                                                      "WHERE SEQUENCIAL_PEDIDO >= 100000"))
+                                                      "WHERE ID_PEDIDO_INTEGRACAO > :D"),
+                                       {{QStringLiteral("D"), desde}})
                               .toLongLong();
-            bare += base(banco);
+            const qint64 escritas = state.range(2) == 3 ? linhasPedidos(banco) : registrados;
+            Leitura b{};
+            try {
+                b = base(banco, desde);
+            } catch (const std::exception& e) {
+                state.SkipWithError(e.what());
+                break;
+            }
+            bare += b.segundos;
+            lidas = b.linhas;
+            // Every bench order with its items, and the same orders on both sides.
+            if (registrados < state.range(0) || escritas != registrados || b.pedidos != registrados ||
+                b.linhas < state.range(0) * kItens) {
+                const std::string texto = "a geração e a base não trataram os mesmos pedidos e itens: " +
+                                          std::to_string(registrados) + " registrados, " + std::to_string(escritas) +
+                                          " linhas de pedido, " + std::to_string(b.pedidos) + " pedidos e " +
+                                          std::to_string(b.linhas) + " itens na base";
+                state.SkipWithError(texto.c_str());
+                break;
+            }
         }
-        if (registrados != state.range(0))
-            state.SkipWithError("nem todos os pedidos foram registrados");
         state.counters["pedidos"] = static_cast<double>(registrados);
+        state.counters["itens_base"] = static_cast<double>(lidas);
         state.counters["razao_sobre_sqlite3"] = bare > 0 ? nosso / bare : 0;
     }
     LibExitBiblioteca();

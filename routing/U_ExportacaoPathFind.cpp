@@ -1,6 +1,7 @@
 #include "U_ExportacaoPathFind.h"
 
 #include "U_RotinasBanco.h"
+#include "remessa_consultas.h"
 #include "utilitarios_texto.h"
 
 #include "core/error.h"
@@ -231,6 +232,7 @@ QString gerarRemessaProdutosPathFind(const QString& Pasta, int Empresa, int Modo
 
 QString gerarRemessaPedidosPathFind(const QString& Pasta, int Empresa, Query& Pedidos, Query& Itens,
                                     Progresso& progresso) {
+    ItensPorPedido itens(Itens, Empresa);
     const QString arquivo = grava(
         Pasta, u"PEDIDO", u"pedidos", Pedidos, progresso,
         [&] {
@@ -239,17 +241,10 @@ QString gerarRemessaPedidosPathFind(const QString& Pasta, int Empresa, Query& Pe
         },
         [&] {
             QString texto = linha(Pedidos, kPedido);
-            Itens.Close();
-            defineEmpresa(Itens, Empresa);
-            Itens.setParam(QStringLiteral("SEQUENCIAL_PEDIDO"),
-                           Pedidos.FieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).AsInteger());
-            Itens.Open();
-            for (Itens.First(); !Itens.Eof(); Itens.Next())
-                texto += linha(Itens, kItem);
-            Itens.Close();
+            itens.percorre(Pedidos.FieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).AsInteger(),
+                           [&] { texto += linha(Itens, kItem); });
             return texto;
         });
-    Itens.Close();
     progresso.termina();
     if (!arquivo.isEmpty())
         sucesso(u"Arquivos gerados com sucesso!");

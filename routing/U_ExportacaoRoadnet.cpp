@@ -1,6 +1,7 @@
 #include "U_ExportacaoRoadnet.h"
 
 #include "U_ExportacaoPathFind.h"
+#include "remessa_consultas.h"
 #include "utilitarios_texto.h"
 
 #include "text/format_settings.h"
@@ -64,6 +65,7 @@ QString gerarRemessaProdutosRoadnet(const QString& Pasta, int Empresa, int Modo,
 QString gerarRemessaPedidosRoadnet(const QString& Pasta, int Empresa, Query& Pedidos, Query& Itens,
                                    Progresso& progresso) {
     int item = 0;
+    ItensPorPedido itens(Itens, Empresa);
     const QString arquivo =
         gravaArquivosRemessa(
             Pasta, {QStringLiteral("Pedido"), QStringLiteral("Produto")}, QStringLiteral("pedidos"), Pedidos, progresso,
@@ -77,20 +79,14 @@ QString gerarRemessaPedidosRoadnet(const QString& Pasta, int Empresa, Query& Ped
                                          comVirgula(Pedidos, u"TOTAL_PESO"), pesoCco(Pedidos),
                                          comVirgula(Pedidos, u"TOTAL_QTDE")}
                                  .join(u';'));
-                Itens.Close();
-                Itens.setParam(QStringLiteral("CODIGO_EMPRESA"), Empresa);
-                Itens.setParam(QStringLiteral("SEQUENCIAL_PEDIDO"),
-                               Pedidos.FieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).AsInteger());
-                Itens.Open();
-                for (Itens.First(); !Itens.Eof(); Itens.Next())
+                itens.percorre(Pedidos.FieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).AsInteger(), [&] {
                     a.escreve(1, QStringList{texto(Itens, u"SEQUENCIAL_PEDIDO"), texto(Itens, u"CODIGO_PRODUTO"),
                                              comVirgula(Itens, u"PESO_BRUTO"), pesoCco(Itens),
                                              comVirgula(Itens, u"QUANTIDADE_CAIXA"), QString::number(++item)}
                                      .join(u';'));
-                Itens.Close();
+                });
             })
             .value(0);
-    Itens.Close();
     progresso.termina();
     sucesso(arquivo, u"Arquivos gerados com sucesso!");
     return arquivo;

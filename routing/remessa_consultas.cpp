@@ -203,14 +203,34 @@ QString SqlRemessaItensPedido() {
            %3 VALOR_TOTAL,
            0 VOLUME,
            CASE WHEN PR.TIPO_CLASSIFICACAO = 'CCO' THEN %4 ELSE 0 END PESO_CCO,
-           ROW_NUMBER() OVER (ORDER BY PR.CODIGO_PRODUTO, I.SEQUENCIAL_ITEM_PEDIDO) SEQ
+           ROW_NUMBER() OVER (PARTITION BY I.SEQUENCIAL_PEDIDO ORDER BY PR.CODIGO_PRODUTO, I.SEQUENCIAL_ITEM_PEDIDO) SEQ
       FROM TARVO_VEN.ITEM_PEDIDO I
       JOIN TARVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA
       LEFT JOIN TARVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO
-     WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO
-     ORDER BY PR.CODIGO_PRODUTO, I.SEQUENCIAL_ITEM_PEDIDO)")
+     WHERE I.SEQUENCIAL_PEDIDO IN (%5)
+     ORDER BY I.SEQUENCIAL_PEDIDO, PR.CODIGO_PRODUTO, I.SEQUENCIAL_ITEM_PEDIDO)")
         .arg(decimal(QStringLiteral("ROUND(%1)").arg(SqlVolumeItem(true)), 2), decimal(peso, 3),
-             decimal(QStringLiteral("ROUND(%1, 2)").arg(SqlValorItem()), 2), peso);
+             decimal(QStringLiteral("ROUND(%1, 2)").arg(SqlValorItem()), 2), peso, QString::fromUtf8(kMarcados));
+}
+
+void ItensPorPedido::percorre(qint64 pedido, const std::function<void()>& porItem) {
+    if (!aberta_) {
+        itens_.Close();
+        itens_.setParam(QStringLiteral("CODIGO_EMPRESA"), empresa_);
+        itens_.Open();
+        aberta_ = true;
+        const int coluna = itens_.FieldIndex(QStringLiteral("SEQUENCIAL_PEDIDO"));
+        for (int r = 0, n = itens_.RecordCount(); r < n; ++r) {
+            auto& faixa = faixas_[itens_.value(r, coluna).toLongLong()];
+            if (faixa.second++ == 0)
+                faixa.first = r;
+        }
+    }
+    const auto faixa = faixas_.value(pedido);
+    for (int r = faixa.first; r < faixa.first + faixa.second; ++r) {
+        itens_.MoveTo(r);
+        porItem();
+    }
 }
 
 ConsultasRemessa::ConsultasRemessa(platform::db::Session* sessao)

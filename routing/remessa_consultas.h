@@ -5,10 +5,14 @@
 
 #include "db/query.h"
 
+#include <QHash>
+
+#include <functional>
+
 QString SqlRemessaCliente();       // parameter CODIGO_EMPRESA
 QString SqlRemessaPedido();        // parameter CODIGO_EMPRESA
 QString SqlRemessaProduto();       // parameter CODIGO_EMPRESA
-QString SqlRemessaItensPedido();   // parameters CODIGO_EMPRESA, SEQUENCIAL_PEDIDO
+QString SqlRemessaItensPedido();   // parameter CODIGO_EMPRESA; by order, then product
 
 // The initial load of master data: the marked vehicles (key 2), the active products of the marked
 // families (key 3) and groups (key 4), and the clients with orders in a period, once per place.
@@ -26,4 +30,23 @@ struct ConsultasRemessa {
     platform::db::Query qryRemessaVeiculo;
     platform::db::Query qryCargaInicialProduto;
     platform::db::Query Q_CargaIinicialCliente;
+};
+
+// The items of every marked order from one reading of the items query, handed out order by order:
+// the query opens at the first order asked for and stays open until this ends.
+class ItensPorPedido {
+public:
+    ItensPorPedido(platform::db::Query& itens, int empresa) : itens_(itens), empresa_(empresa) {}
+    ~ItensPorPedido() { itens_.Close(); }
+    ItensPorPedido(const ItensPorPedido&) = delete;
+    ItensPorPedido& operator=(const ItensPorPedido&) = delete;
+
+    // Puts the query on each item of `pedido` in turn, in the query's order, and calls `porItem`.
+    void percorre(qint64 pedido, const std::function<void()>& porItem);
+
+private:
+    platform::db::Query& itens_;
+    int empresa_;
+    bool aberta_ = false;
+    QHash<qint64, std::pair<int, int>> faixas_;  // order: first row, row count
 };

@@ -6,6 +6,8 @@ std::optional<QDateTime>& fixedInstant() {
     static std::optional<QDateTime> instant;
     return instant;
 }
+quint64 fixes = 0;   // fix() calls so far
+quint64 serial = 0;  // of the instant standing now, 0 while the clock runs
 }  // namespace
 
 QDateTime Clock::now() {
@@ -17,10 +19,18 @@ QDateTime Clock::now() {
     return local.addMSecs(-local.time().msec());
 }
 
-void Clock::fix(const QDateTime& instant) { fixedInstant() = instant; }
+void Clock::fix(const QDateTime& instant) {
+    fixedInstant() = instant;
+    serial = ++fixes;
+}
 
-void Clock::release() { fixedInstant().reset(); }
+void Clock::release() {
+    fixedInstant().reset();
+    serial = 0;
+}
 
 std::optional<QDateTime> Clock::fixedAt() { return fixedInstant(); }
+
+quint64 Clock::fixedSerial() { return serial; }
 
 }  // namespace platform

@@ -16,6 +16,9 @@ public:
     static void fix(const QDateTime& instant);
     static void release();
     static std::optional<QDateTime> fixedAt();
+    // Changes at each fix(); 0 while the clock runs. Lets a reader keep what it worked out from one
+    // fixed instant.
+    static quint64 fixedSerial();
 };
 
 }  // namespace platform

@@ -12,6 +12,11 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace platform::db::oracle {
 
 using Value = QVariant;
@@ -31,6 +36,29 @@ TARVO_PLATFORM_EXPORT Value negate(const Value& a);
 TARVO_PLATFORM_EXPORT Value concat(const QVariantList& parts);       // NULL parts count as ''
 // LIKE with '%' and '_', case-sensitive, character-wise (not byte-wise).
 TARVO_PLATFORM_EXPORT bool like(const QString& text, const QString& pattern, QChar escape = QChar());
+
+// A LIKE pattern read once, to match many texts: a statement compiles it for its first row.
+class TARVO_PLATFORM_EXPORT LikePattern {
+public:
+    LikePattern(const QString& pattern, QChar escape);  // ORA-01424 on a bad escape
+    bool matches(const QString& text) const;
+    // The text in UTF-8, as the engine holds it; nullopt when the bytes are not valid UTF-8.
+    std::optional<bool> matchesUtf8(std::string_view text) const;
+
+private:
+    struct Token {
+        enum Kind : char { Char, One, Many } kind;
+        char32_t c;
+    };
+    template <class Text>
+    std::optional<bool> match(const Text& text) const;
+    std::vector<Token> tokens_;
+    // A pattern of literal characters around at most one '%', without U+FFFD (what a broken byte
+    // reads as): matched on its bytes alone.
+    bool literalEnds_ = false;
+    bool anyMiddle_ = false;
+    std::string prefix_, suffix_;  // UTF-8
+};
 
 // Functions (argument lists as SQL gives them; counts are checked, ORA-00909 when wrong).
 TARVO_PLATFORM_EXPORT Value nvl(const QVariantList& args);

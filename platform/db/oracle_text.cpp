@@ -52,52 +52,131 @@ namespace platform::db::oracle {
 
 using namespace detail;
 
-bool like(const QString& text, const QString& pattern, QChar escape) {
-    struct Token {
-        enum Kind { Char, One, Many } kind;
-        char32_t c;
-    };
+namespace {
+
+// The characters of a text one at a time: next() gives the one at `at` and moves past it, or a value
+// above U+10FFFF on a broken sequence.
+constexpr char32_t kBroken = 0x110000;
+
+struct Utf16Text {
+    const QString& s;
+    size_t size() const { return size_t(s.size()); }
+    char32_t next(size_t& at) const {
+        const char16_t c = s[qsizetype(at++)].unicode();
+        if (QChar::isHighSurrogate(c) && at < size() && QChar::isLowSurrogate(s[qsizetype(at)].unicode()))
+            return QChar::surrogateToUcs4(c, s[qsizetype(at++)].unicode());
+        return QChar::isSurrogate(c) ? char32_t(QChar::ReplacementCharacter) : char32_t(c);
+    }
+};
+
+struct Utf8Text {
+    std::string_view s;
+    size_t size() const { return s.size(); }
+    char32_t next(size_t& at) const {
+        const auto b = static_cast<unsigned char>(s[at++]);
+        if (b < 0x80)
+            return b;
+        const int more = b >= 0xF0 && b < 0xF5 ? 3 : b >= 0xE0 ? 2 : b >= 0xC2 && b < 0xE0 ? 1 : -1;
+        if (more < 0 || at + size_t(more) > s.size())
+            return kBroken;
+        char32_t c = b & (0x3F >> more);
+        for (int k = 0; k < more; ++k) {
+            const auto t = static_cast<unsigned char>(s[at++]);
+            if ((t & 0xC0) != 0x80)
+                return kBroken;
+            c = (c << 6) | (t & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not characters.
+        static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+        if (c < kLeast[more] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+            return kBroken;
+        return c;
+    }
+};
+
+}  // namespace
+
+LikePattern::LikePattern(const QString& pattern, QChar escape) {
     const std::u32string p = chars(pattern);
-    std::vector<Token> tokens;
     for (size_t i = 0; i < p.size(); ++i) {
         const char32_t c = p[i];
         if (!escape.isNull() && c == escape.unicode()) {
             if (i + 1 >= p.size() || (p[i + 1] != U'%' && p[i + 1] != U'_' && p[i + 1] != c))
                 fail("ORA-01424: missing or illegal character following the escape character");
-            tokens.push_back({Token::Char, p[++i]});
+            tokens_.push_back({Token::Char, p[++i]});
         } else if (c == U'%') {
-            if (tokens.empty() || tokens.back().kind != Token::Many)
-                tokens.push_back({Token::Many, 0});
+            if (tokens_.empty() || tokens_.back().kind != Token::Many)
+                tokens_.push_back({Token::Many, 0});
         } else if (c == U'_') {
-            tokens.push_back({Token::One, 0});
+            tokens_.push_back({Token::One, 0});
         } else {
-            tokens.push_back({Token::Char, c});
+            tokens_.push_back({Token::Char, c});
         }
     }
-    // Greedy, going back to the last '%' on a mismatch.
-    const std::u32string s = chars(text);
+    size_t many = 0, chars = 0;
+    bool replacement = false;
+    for (const Token& t : tokens_) {
+        many += t.kind == Token::Many;
+        chars += t.kind == Token::Char;
+        replacement = replacement || (t.kind == Token::Char && t.c == QChar::ReplacementCharacter);
+    }
+    literalEnds_ = many <= 1 && chars + many == tokens_.size() && !replacement;
+    if (literalEnds_) {
+        anyMiddle_ = many == 1;
+        std::u32string before, after;
+        bool seen = false;
+        for (const Token& t : tokens_)
+            if (t.kind == Token::Many)
+                seen = true;
+            else
+                (seen ? after : before) += t.c;
+        prefix_ = fromChars(before).toStdString();
+        suffix_ = fromChars(after).toStdString();
+    }
+}
+
+// Greedy, going back to the last '%' on a mismatch.
+template <class Text>
+std::optional<bool> LikePattern::match(const Text& text) const {
     size_t si = 0, ti = 0, starToken = 0, starText = 0;
     bool star = false;
-    while (si < s.size()) {
-        if (ti < tokens.size() &&
-            (tokens[ti].kind == Token::One || (tokens[ti].kind == Token::Char && tokens[ti].c == s[si]))) {
-            ++si;
+    while (si < text.size()) {
+        size_t after = si;
+        const char32_t c = text.next(after);
+        if (c == kBroken)
+            return std::nullopt;
+        if (ti < tokens_.size() && (tokens_[ti].kind == Token::One || (tokens_[ti].kind == Token::Char && tokens_[ti].c == c))) {
+            si = after;
             ++ti;
-        } else if (ti < tokens.size() && tokens[ti].kind == Token::Many) {
+        } else if (ti < tokens_.size() && tokens_[ti].kind == Token::Many) {
             star = true;
             starToken = ti++;
             starText = si;
         } else if (star) {
             ti = starToken + 1;
-            si = ++starText;
+            text.next(starText);
+            si = starText;
         } else {
             return false;
         }
     }
-    while (ti < tokens.size() && tokens[ti].kind == Token::Many)
+    while (ti < tokens_.size() && tokens_[ti].kind == Token::Many)
         ++ti;
-    return ti == tokens.size();
+    return ti == tokens_.size();
 }
+
+bool LikePattern::matches(const QString& text) const { return *match(Utf16Text{text}); }
+
+std::optional<bool> LikePattern::matchesUtf8(std::string_view text) const {
+    if (literalEnds_) {
+        if (!anyMiddle_)
+            return text == prefix_;
+        return text.size() >= prefix_.size() + suffix_.size() && text.starts_with(prefix_) && text.ends_with(suffix_);
+    }
+    return match(Utf8Text{text});
+}
+
+bool like(const QString& text, const QString& pattern, QChar escape) { return LikePattern(pattern, escape).matches(text); }
 
 Value upper(const QVariantList& args) {
     checkCount(args, 1, 1);

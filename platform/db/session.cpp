@@ -586,17 +586,20 @@ double Session::serverClockOffset() const { return d->clockOffsetDays; }
 
 QDateTime Session::serverNow() const {
     const qint64 ms = qRound64(d->clockOffsetDays * 86400000.0);
-    if (Clock::fixedAt()) {
-        const QDateTime t = Clock::now().addMSecs(ms);
-        return t.addMSecs(-t.time().msec());
-    }
-    // SYSDATE is read for each row a statement writes: the local time of one second is worked out
-    // once, as the time zone's rules are read anew at each conversion.
-    const qint64 seconds = QDateTime::currentSecsSinceEpoch();
+    // SYSDATE is read for each row a statement writes: the local time of one second (or of one fixed
+    // instant) is worked out once, as the time zone's rules are read anew at each conversion.
     Impl::Now& cached = d->now;
-    if (cached.seconds != seconds || cached.offsetMs != ms || !cached.value.isValid()) {
+    if (const quint64 serial = Clock::fixedSerial()) {
+        if (cached.fixedSerial != serial || cached.offsetMs != ms || !cached.value.isValid()) {
+            const QDateTime t = Clock::now().addMSecs(ms);
+            cached = {0, ms, serial, t.addMSecs(-t.time().msec())};
+        }
+        return cached.value;
+    }
+    const qint64 seconds = QDateTime::currentSecsSinceEpoch();
+    if (cached.fixedSerial != 0 || cached.seconds != seconds || cached.offsetMs != ms || !cached.value.isValid()) {
         const QDateTime t = QDateTime::fromMSecsSinceEpoch(seconds * 1000 + ms);
-        cached = {seconds, ms, t.addMSecs(-t.time().msec())};
+        cached = {seconds, ms, 0, t.addMSecs(-t.time().msec())};
     }
     return cached.value;
 }

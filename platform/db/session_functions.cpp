@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -261,6 +262,56 @@ bool replaceNative(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     return true;
 }
 
+// LIKE over texts in the engine's own bytes, the pattern read once for the statement and kept with
+// it; numbers, dates, blobs and a bad escape go the general path.
+struct CompiledLike {
+    char16_t escape;
+    oracle::LikePattern like;
+};
+
+std::string_view textOf(sqlite3_value* v) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return {text ? text : "", size_t(sqlite3_value_bytes(v))};
+}
+
+bool likeNative(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    bool texts = true;
+    for (int i = 0; i < argc; ++i) {
+        const int type = sqlite3_value_type(argv[i]);
+        if (type == SQLITE_NULL || (type == SQLITE_TEXT && sqlite3_value_bytes(argv[i]) == 0)) {
+            sqlite3_result_null(ctx);
+            return true;
+        }
+        texts = texts && type == SQLITE_TEXT && !dateShaped(argv[i]);
+    }
+    if (!texts)
+        return false;
+    char16_t escape = 0;
+    if (argc > 2) {
+        const std::string_view e = textOf(argv[2]);
+        const QString text = QString::fromUtf8(e.data(), qsizetype(e.size()));
+        if (text.size() != 1)
+            return false;
+        escape = text[0].unicode();
+    }
+    // The engine keeps the compiled pattern only while the pattern argument stays the same.
+    auto* kept = static_cast<CompiledLike*>(sqlite3_get_auxdata(ctx, 0));
+    std::unique_ptr<CompiledLike> compiled;
+    if (!kept || kept->escape != escape) {
+        const std::string_view pattern = textOf(argv[0]);
+        compiled.reset(new CompiledLike{
+            escape, oracle::LikePattern(QString::fromUtf8(pattern.data(), qsizetype(pattern.size())), QChar(escape))});
+        kept = compiled.get();
+    }
+    const std::optional<bool> matches = kept->like.matchesUtf8(textOf(argv[1]));
+    if (compiled)
+        sqlite3_set_auxdata(ctx, 0, compiled.release(), [](void* p) { delete static_cast<CompiledLike*>(p); });
+    if (!matches)
+        return false;
+    sqlite3_result_int64(ctx, *matches ? 1 : 0);
+    return true;
+}
+
 // SUM as Oracle's decimal numbers give it: whole numbers stay exact, decimals are added in extended
 // precision and kept to 15 significant digits, so a sum of money equals the same amount typed in.
 // SQLite hands the state over zero-filled and only 8-byte aligned, so every field starts right at
@@ -372,15 +423,18 @@ void Session::Impl::registerFunctions() {
     });
     define(s, "concat", 2, [](const QVariantList& a) { return concat(a); });
     // The engine calls like(pattern, text[, escape]).
-    defineCounts(s, "like", {2, 3}, [](const QVariantList& a) -> QVariant {
-        for (const QVariant& v : a)
-            if (isNull(v))
-                return {};
-        const QString escape = a.size() > 2 ? toText(a[2]) : QString();
-        if (a.size() > 2 && escape.size() != 1)
-            throw DatabaseError(QStringLiteral("ORA-01425: escape character must be character string of length 1"));
-        return qint64(like(toText(a[1]), toText(a[0]), escape.isEmpty() ? QChar() : escape[0]) ? 1 : 0);
-    });
+    defineCounts(
+        s, "like", {2, 3},
+        [](const QVariantList& a) -> QVariant {
+            for (const QVariant& v : a)
+                if (isNull(v))
+                    return {};
+            const QString escape = a.size() > 2 ? toText(a[2]) : QString();
+            if (a.size() > 2 && escape.size() != 1)
+                throw DatabaseError(QStringLiteral("ORA-01425: escape character must be character string of length 1"));
+            return qint64(like(toText(a[1]), toText(a[0]), escape.isEmpty() ? QChar() : escape[0]) ? 1 : 0);
+        },
+        likeNative);
 
     struct Named {
         const char* name;

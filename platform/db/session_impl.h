@@ -53,6 +53,7 @@ struct Session::Impl {
     struct Now {
         qint64 seconds = 0;
         qint64 offsetMs = 0;
+        quint64 fixedSerial = 0;  // Clock::fixedSerial() of a fixed clock's value
         QDateTime value;
     } now;
     QHash<QString, QVariant> sessionValues;

@@ -185,12 +185,9 @@ TEST_F(PathFind, QueryRules) {
     EXPECT_EQ(linhas1001, 6);  // once per order, twice in 205 whose items differ
     EXPECT_EQ(q.qryRemessaProduto.FieldByName(s("PESO_BRUTO")).AsString(), s("18.25"));
 
-    q.qryRemessaItensPedido.setParam(s("CODIGO_EMPRESA"), kEmpresa);
-    q.qryRemessaItensPedido.setParam(s("SEQUENCIAL_PEDIDO"), 205);
-    q.qryRemessaItensPedido.Open();
+    ItensPorPedido itens(q.qryRemessaItensPedido, kEmpresa);
     QStringList volumes;
-    for (q.qryRemessaItensPedido.First(); !q.qryRemessaItensPedido.Eof(); q.qryRemessaItensPedido.Next())
-        volumes << q.qryRemessaItensPedido.FieldByName(s("QUANTIDADE_CAIXA")).AsString();
+    itens.percorre(205, [&] { volumes << q.qryRemessaItensPedido.FieldByName(s("QUANTIDADE_CAIXA")).AsString(); });
     EXPECT_EQ(volumes, (QStringList{s("3.00"), s("3.00"), s("2.00")}));
 }
 

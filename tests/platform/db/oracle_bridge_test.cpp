@@ -100,6 +100,81 @@ TEST_F(Fixture, AnswersAsOracleWould) {
     platform::Clock::release();
 }
 
+TEST_F(Fixture, LikeOverColumnsAsOracle) {
+    db.runScript(QStringLiteral(R"(
+        CREATE TABLE TARVO_VEN.PADRAO (ID NUMBER(3), TEXTO VARCHAR2(20), PADRAO VARCHAR2(20));
+        INSERT INTO TARVO_VEN.PADRAO VALUES (1, 'Nome 15', 'N%5');
+        INSERT INTO TARVO_VEN.PADRAO VALUES (2, 'nome 5', 'N%5');
+        INSERT INTO TARVO_VEN.PADRAO VALUES (3, 'ação', '_ç%');
+        INSERT INTO TARVO_VEN.PADRAO VALUES (4, '10%', '10!%');
+        INSERT INTO TARVO_VEN.PADRAO VALUES (5, NULL, '%');
+        INSERT INTO TARVO_VEN.PADRAO VALUES (6, '😀5', '_5');
+    )"));
+    const struct {
+        const char* where;
+        const char* ids;
+    } cases[] = {
+        {"texto like 'N%5'", "1"},
+        {"texto not like 'N%5'", "2,3,4,6"},
+        {"nvl(texto, 'N5') like 'N%5'", "1,5"},
+        {"texto like padrao escape '!'", "1,3,4,6"},  // the pattern changes from row to row
+        {"texto like padrao", "1,3,6"},
+        {"texto like '%ç%'", "3"},
+        {"texto like '%'", "1,2,3,4,6"},
+        {"texto like ''", ""},
+        {"id like '1%'", "1"},                  // a number compared as its text
+        {"cadastro like '05/03/%'", "1"},       // a date compared in the session's date format
+    };
+    for (const auto& c : cases) {
+        const QString sql = QStringLiteral("select p.id from tarvo_ven.padrao p left join tarvo_ven.cliente c "
+                                           "on c.codigo = p.id where %1 order by p.id")
+                                .arg(QString::fromUtf8(c.where));
+        QStringList ids;
+        try {
+            for (const auto& row : db.run(sql).rows)
+                ids << row[0].toString();
+        } catch (const platform::Error& e) {
+            ADD_FAILURE() << c.where << ": " << e.message().toStdString();
+            continue;
+        }
+        EXPECT_EQ(ids.join(u','), QString::fromUtf8(c.ids)) << c.where;
+    }
+    EXPECT_THROW(db.run(QStringLiteral("select id from tarvo_ven.padrao where texto like 'a!b' escape '!'")),
+                 DatabaseError);
+    EXPECT_THROW(db.run(QStringLiteral("select id from tarvo_ven.padrao where texto like 'a' escape '!!'")),
+                 DatabaseError);
+}
+
+TEST_F(Fixture, SysdateFollowsEachFixOfTheClockAndTheOffset) {
+    const QDateTime a(QDate(2024, 3, 5), QTime(10, 20, 30));
+    const QDateTime b(QDate(2025, 1, 2), QTime(8, 0, 0, 400));
+    const struct {
+        QDateTime fix;  // invalid: the clock runs
+        double offsetDays;
+        QDateTime expected;
+    } steps[] = {
+        {a, 0, a},
+        {a, 1, a.addDays(1)},
+        {b, 1, QDateTime(QDate(2025, 1, 3), QTime(8, 0))},
+        {b, 0, QDateTime(QDate(2025, 1, 2), QTime(8, 0))},
+        {a, 0, a},
+        {{}, 0, {}},
+    };
+    for (const auto& step : steps) {
+        if (step.fix.isValid())
+            platform::Clock::fix(step.fix);
+        else
+            platform::Clock::release();
+        db.setServerClockOffset(step.offsetDays);
+        const QDateTime sysdate = db.scalar(QStringLiteral("select sysdate from dual")).toDateTime();
+        if (step.expected.isValid())
+            EXPECT_EQ(sysdate, step.expected) << step.fix.toString().toStdString() << " + " << step.offsetDays;
+        else
+            EXPECT_LE(qAbs(sysdate.secsTo(QDateTime::currentDateTime())), 5);
+    }
+    platform::Clock::release();
+}
+
 TEST_F(Fixture, SortsNullsAsOracle) {
     auto column = [&](const char* sql) {
         QStringList values;

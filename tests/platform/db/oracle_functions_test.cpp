@@ -270,9 +270,24 @@ TEST_F(OracleFunctions, LikeMatchesCharactersCaseSensitively) {
         const QChar escape = c.escape ? QChar(QLatin1Char(c.escape)) : QChar();
         EXPECT_EQ(ora::like(QString::fromUtf8(c.text), QString::fromUtf8(c.pattern), escape), c.matches)
             << c.text << " LIKE " << c.pattern;
+        // The same answer on the engine's UTF-8 bytes.
+        EXPECT_EQ(ora::LikePattern(QString::fromUtf8(c.pattern), escape).matchesUtf8(c.text), c.matches)
+            << c.text << " LIKE " << c.pattern << " in UTF-8";
     }
     EXPECT_THROW(ora::like(QStringLiteral("abc"), QStringLiteral("a\\bc"), u'\\'), DatabaseError);
     EXPECT_THROW(ora::like(QStringLiteral("abc"), QStringLiteral("abc\\"), u'\\'), DatabaseError);
+}
+
+TEST_F(OracleFunctions, LikeOnBytesThatAreNotUtf8GivesNoAnswer) {
+    const ora::LikePattern pattern(QStringLiteral("a_%"), QChar());
+    const char* broken[] = {"a\xff", "a\xc3", "a\xc0\xaf", "a\xed\xa0\x80", "a\xf4\x90\x80\x80"};
+    for (const char* text : broken)
+        EXPECT_EQ(pattern.matchesUtf8(text), std::nullopt) << text;
+    // A mismatch before the broken bytes is an answer, as it is for the same text decoded.
+    EXPECT_EQ(ora::LikePattern(QStringLiteral("b_%"), QChar()).matchesUtf8("a\xff"), false);
+    // Literal ends around one '%' are compared as bytes: a broken byte in between reads as a character.
+    EXPECT_EQ(ora::LikePattern(QStringLiteral("a%z"), QChar()).matchesUtf8("a\xffz"), true);
+    EXPECT_EQ(ora::like(QString::fromUtf8("a\xffz"), QStringLiteral("a%z")), true);
 }
 
 TEST_F(OracleFunctions, RoundAndTruncNumbersOnDecimalDigits) {
