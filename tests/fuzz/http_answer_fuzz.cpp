@@ -49,8 +49,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static platform::net::HttpClient client;
     answer = QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    platform::net::HttpClient client;
     platform::net::HttpRequest request;
     request.url = QUrl(QStringLiteral("http://127.0.0.1:%1/recurso").arg(server->serverPort()));
     if (size % 2) {
@@ -64,5 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const platform::net::HttpError&) {
         // no answer
     }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }

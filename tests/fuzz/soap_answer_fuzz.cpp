@@ -24,9 +24,10 @@ public:
 struct Contracts {
     platform::soap::InvokableRegistry interfaces;
     platform::soap::RemotableTypeRegistry types;
+    NamespacesSoap namespaces;
     Contracts() {
         for (const char* unit : {"WS_PamCard", "U_RoterizacaoVisilogWS", "WS_CEP"})
-            RegistraUnidadeSoap(QString::fromLatin1(unit), RegistrosSoap{interfaces, types, NamespacesSoap{}});
+            RegistraUnidadeSoap(QString::fromLatin1(unit), RegistrosSoap{interfaces, types, namespaces});
     }
 };
 

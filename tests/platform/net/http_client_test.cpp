@@ -270,35 +270,39 @@ TEST(HttpClient, LogsEachExchangeWithoutItsSecrets) {
 }
 
 TEST(HttpClient, SendsARequestThatChangesThingsOnlyOnce) {
-    FakePeer peer(R"({"routes": [
-        {"method": "GET", "path": "/ping", "answers": [{"status": 200, "body": "pong"}]},
-        {"method": "POST", "path": "/pedido", "answers": [{"close": true}, {"status": 200, "body": "dois"}]},
-        {"method": "PUT", "path": "/pedido", "answers": [{"close": true}, {"status": 200, "body": "dois"}]},
-        {"method": "PATCH", "path": "/pedido", "answers": [{"close": true}, {"status": 200, "body": "dois"}]},
-        {"method": "DELETE", "path": "/pedido", "answers": [{"close": true}, {"status": 200, "body": "dois"}]}]})");
-    ASSERT_EQ(peer.error(), QString());
-    HttpClient client;
-    QStringList expected;
-    for (const char* method : {"POST", "PUT", "PATCH", "DELETE"}) {
-        // A connection kept from an earlier call is not the one the request goes on.
-        EXPECT_EQ(client.send(get(peer.url(QStringLiteral("/ping"))), kTimeouts).body, "pong");
-        HttpRequest r;
-        r.method = method;
-        r.url = peer.url(QStringLiteral("/pedido"));
-        r.headers = {{"Content-Type", "application/json"}};
-        r.body = R"({"pedido": 7011})";
-        QString message;
-        EXPECT_EQ(failureKind(client, r, kTimeouts, &message), HttpError::Kind::ConnectionClosed) << method;
-        EXPECT_EQ(message.toStdString(), QStringLiteral("A conexão com %1 foi encerrada antes da resposta completa.")
-                                             .arg(peer.url(QStringLiteral("/pedido")).toString())
-                                             .toStdString());
-        expected << QStringLiteral("GET /ping") << QString::fromUtf8(method) + QStringLiteral(" /pedido");
+    ScopedSetting ca("TLS_CA_FILE", testCaFile(QStringLiteral("ca.pem")));
+    for (const QString& tls : {QString(), QStringLiteral("server")}) {
+        FakePeer peer(R"({"routes": [
+            {"method": "GET", "path": "/ping", "answers": [{"status": 200, "body": "pong"}]},
+            {"method": "POST", "path": "/pedido", "answers": [{"close": true}, {"status": 200, "body": "dois"}]},
+            {"method": "PUT", "path": "/pedido", "answers": [{"close": true}, {"status": 200, "body": "dois"}]},
+            {"method": "PATCH", "path": "/pedido", "answers": [{"close": true}, {"status": 200, "body": "dois"}]},
+            {"method": "DELETE", "path": "/pedido", "answers": [{"close": true}, {"status": 200, "body": "dois"}]}]})",
+                      tls);
+        ASSERT_EQ(peer.error(), QString());
+        HttpClient client;
+        QStringList expected;
+        for (const char* method : {"POST", "PUT", "PATCH", "DELETE"}) {
+            // A connection kept from an earlier call is not the one the request goes on.
+            EXPECT_EQ(client.send(get(peer.url(QStringLiteral("/ping"))), kTimeouts).body, "pong");
+            HttpRequest r;
+            r.method = method;
+            r.url = peer.url(QStringLiteral("/pedido"));
+            r.headers = {{"Content-Type", "application/json"}};
+            r.body = R"({"pedido": 7011})";
+            QString message;
+            EXPECT_EQ(failureKind(client, r, kTimeouts, &message), HttpError::Kind::ConnectionClosed) << method;
+            EXPECT_EQ(message.toStdString(), QStringLiteral("A conexão com %1 foi encerrada antes da resposta completa.")
+                                                 .arg(peer.url(QStringLiteral("/pedido")).toString())
+                                                 .toStdString());
+            expected << QStringLiteral("GET /ping") << QString::fromUtf8(method) + QStringLiteral(" /pedido");
+        }
+        QStringList sent;
+        for (const QJsonObject& r : peer.records())
+            sent << r.value(u"method").toString() + u' ' + r.value(u"path").toString();
+        EXPECT_EQ(sent, expected) << tls.toStdString();
+        EXPECT_EQ(peer.records().value(1).value(u"body").toString(), uR"({"pedido": 7011})");
     }
-    QStringList sent;
-    for (const QJsonObject& r : peer.records())
-        sent << r.value(u"method").toString() + u' ' + r.value(u"path").toString();
-    EXPECT_EQ(sent, expected);
-    EXPECT_EQ(peer.records().value(1).value(u"body").toString(), uR"({"pedido": 7011})");
 }
 
 TEST(HttpClient, EndsAtItsWholeDeadlineACallWhoseAnswerTrickles) {
