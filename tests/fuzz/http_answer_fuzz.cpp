@@ -42,7 +42,8 @@ QTcpServer* server = nullptr;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    static QCoreApplication app(*argc, *argv);
+    // Kept to the end of the process, as the server is.
+    new QCoreApplication(*argc, *argv);
     qputenv("TARVO_HTTP_MAX_ANSWER_MB", "1");
     server = startServer();
     return 0;

@@ -56,7 +56,8 @@ Fixture* fixture = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(*argc, *argv);
+    // Kept to the end of the process: the database and the library live as long.
+    new QApplication(*argc, *argv);
     fixture = new Fixture;
     return 0;
 }
