@@ -71,6 +71,14 @@ constexpr auto kIdProduto = R"(
       FROM TARVO_VEN.PRODUTO
      WHERE SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO)";
 
+// The product, order and item steps stop the send on a failure and record it in a log row of
+// their own, keyed by the object sent.
+void paraComRegistro(Operacao& op, const QString& chave) {
+    op.abortaNaFalha = false;
+    op.registraFalha = true;
+    op.chaveFalha = chave;
+}
+
 // A stored date as the bodies carry it; an empty one is the zero date-time.
 QString dataIso(const Query& q, const char16_t* nome) {
     const auto f = q.FieldByName(QString::fromUtf16(nome));
@@ -234,7 +242,7 @@ bool EnvioPedidoRavex::enviarProdutos(double AIdAPI) {
          QStringLiteral("Produto: ") + produto + QStringLiteral(" enviado com sucesso!"), "Envio de Produto Concluído",
          "Envio de Produto Pendente", "Atenção! Falha no Envio do Produto - "},
         corpo, idRavex("TARVO_VEN.PRODUTO", "SEQUENCIAL_PRODUTO", m_.vSequencialProduto), produto);
-    op.abortaNaFalha = false;
+    paraComRegistro(op, produto);
     return m_.executar(op, AIdAPI);
 }
 
@@ -263,7 +271,7 @@ bool EnvioPedidoRavex::enviarPedido(double AIdAPI) {
                                  "Envio de Pedido Pendente", "Atenção! Falha no Envio do Pedido - "},
                                 corpo, idRavex("TARVO_VEN.PEDIDO", "SEQUENCIAL_PEDIDO", m_.vSequencialPedido));
     op.sufixoFalha = QStringLiteral(", verique no console de integração");
-    op.abortaNaFalha = false;
+    paraComRegistro(op, textoNumero(m_.vSequencialPedido));
     return m_.executar(op, AIdAPI);
 }
 
@@ -281,7 +289,7 @@ bool EnvioPedidoRavex::enviarItensPedido(double AIdAPI) {
          "Atenção! Falha no Envio de Itens do Pedido - "},
         corpo, idRavex("TARVO_VEN.ITEM_PEDIDO", "SEQUENCIAL_ITEM_PEDIDO", m_.vSequencialItemPedido), item);
     op.endereco = RegraEndereco::substituir({{QStringLiteral(":id_pedido"), campo(q, u"PED_INTEGRACAO_RAVEX")}});
-    op.abortaNaFalha = false;
+    paraComRegistro(op, item);
     return m_.executar(op, AIdAPI);
 }
 

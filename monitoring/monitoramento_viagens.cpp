@@ -177,8 +177,8 @@ bool passouTeste(const TesteSucesso& teste, int status, const QString& resposta)
 
 // An answer that is JSON but no object ends the call as a failure; text that is no JSON does not.
 bool objetoOuTexto(const QString& resposta) {
-    const Json valor = Json::parse(resposta.toStdString(), nullptr, false);
-    return valor.is_discarded() || valor.is_object();
+    // Text that opens with "{" is an object or no JSON; anything else is JSON only when it all reads.
+    return QStringView(resposta).trimmed().startsWith(u'{') || !Json::accept(resposta.toStdString());
 }
 
 }  // namespace
@@ -271,17 +271,17 @@ void MonitoramentoViagens::GravarLogIntegracao(const QString& recurso, int tipo,
     if (!linha)
         return;
     const QString agora = textoCarimbo(DataServidor());
-    const QString respostaLog = semCredenciais(resposta);
+    const QString respostaLog = respostaRegistroLog(resposta);
     const QVariant idRecurso = chaveBind(linha->id_integracao_recurso);
     naTransacao([&] {
         Query insere(&DataBase(), QString::fromUtf8(kInsereLog));
         insere.setParam(QStringLiteral("ID_INTEGRACAO_LOG"), chaveBind(Sequence(QStringLiteral("tarvo_mat.sq_integracao_log"))));
         insere.setParam(QStringLiteral("ID_INTEGRACAO_RECURSO"), idRecurso);
         insere.setParam(QStringLiteral("TIMESTAMP_LOG"), agora);
-        insere.setParam(QStringLiteral("IDENTIFICADOR"), identificador);
-        insere.setParam(QStringLiteral("CHAVE"), chave);
+        insere.setParam(QStringLiteral("IDENTIFICADOR"), semUsuarioEndereco(identificador));
+        insere.setParam(QStringLiteral("CHAVE"), semUsuarioEndereco(chave));
         insere.setParam(QStringLiteral("SITUACAO"), situacao(status));
-        insere.setParam(QStringLiteral("JSON_ENVIO"), semCredenciais(envio));
+        insere.setParam(QStringLiteral("JSON_ENVIO"), semUsuarioEndereco(semCredenciais(envio)));
         insere.setParam(QStringLiteral("JSON_RETORNO"), respostaLog);
         insere.setParam(QStringLiteral("MENSAGEM_RETORNO"), respostaLog);
         insere.setParam(QStringLiteral("RESOLVE_INTEGRACAO"), sucessoHttp(status) ? 0 : 1);
@@ -306,16 +306,21 @@ HttpResponse MonitoramentoViagens::enviar(HttpRequest pedido) {
 }
 
 bool MonitoramentoViagens::falhaChamada(const Operacao& operacao, const QString& envio, int status,
-                                        const QString& resposta) {
+                                        const QString& resposta, double AIdAPI) {
     vStatusCode = status;
     vRecurso = operacao.recursoFalha.isEmpty() ? nomeRegistro(operacao) : operacao.recursoFalha;
     vJsonEnvio = operacao.envioVazioNaFalha ? QString() : semCredenciais(envio);
     vIdentificador = operacao.textoPendente;
-    exibirLog(operacao.prefixoFalha + semCredenciais(resposta) + operacao.sufixoFalha, Cor::Vermelho);
+    exibirLog(operacao.prefixoFalha + respostaLinhaLog(resposta) + operacao.sufixoFalha, Cor::Vermelho);
     if (operacao.erroNaFalha)
         vErro = true;
     if (operacao.abortaNaFalha)
-        throw platform::Abort();
+        throw platform::Abort();  // the entry run writes its row
+    if (operacao.registraFalha) {
+        // A row that records a failure never shows success.
+        const int statusRegistro = sucessoHttp(status) ? 999 : status;
+        GravarLogIntegracao(vRecurso, 0, vIdentificador, resposta, vJsonEnvio, operacao.chaveFalha, statusRegistro, AIdAPI);
+    }
     return false;
 }
 
@@ -379,19 +384,23 @@ bool MonitoramentoViagens::executar(const Operacao& operacao, double AIdAPI) {
     try {
         const HttpResponse r = enviar(pedido);
         status = r.status;
+        // Nothing reads an answer nested past the limit: the call fails with the limit's text.
+        if (profundidadeExcedida(r.body))
+            return falhaChamada(operacao, envio, status, mensagemProfundidadeExcedida(), AIdAPI);
         resposta = QString::fromUtf8(r.body);
         ultimaResposta_ = resposta;
-        if (operacao.leitura && objetoOuTexto(resposta)) {
+        const bool legivel = objetoOuTexto(resposta);
+        if (operacao.leitura && legivel) {
             std::optional<bool> lido;
             try {
                 lido = operacao.leitura(RespostaChamada{status, resposta, endereco, corpo});
             } catch (const platform::db::DatabaseError&) {
-                return falhaChamada(operacao, envio, status, resposta);
+                return falhaChamada(operacao, envio, status, resposta, AIdAPI);
             }
             if (lido)
                 return *lido;
         }
-        if (objetoOuTexto(resposta) && passouTeste(operacao.sucesso, status, resposta)) {
+        if (legivel && passouTeste(operacao.sucesso, status, resposta)) {
             // A database error from here on ends the run through the entry run, with this record.
             vStatusCode = status;
             vRecurso = nomeRegistro(operacao);
@@ -401,7 +410,7 @@ bool MonitoramentoViagens::executar(const Operacao& operacao, double AIdAPI) {
                 try {
                     operacao.aoSucesso(resposta);
                 } catch (const std::exception&) {
-                    return falhaChamada(operacao, envio, status, resposta);
+                    return falhaChamada(operacao, envio, status, resposta, AIdAPI);
                 }
             }
             QString chave = operacao.campoChave.isEmpty() ? operacao.chave
@@ -437,7 +446,7 @@ bool MonitoramentoViagens::executar(const Operacao& operacao, double AIdAPI) {
                 exibirLog(operacao.mensagemSucesso, operacao.corSucesso);
             return true;
         }
-        if (operacao.recusa != Recusa::Falha && objetoOuTexto(resposta)) {
+        if (operacao.recusa != Recusa::Falha && legivel) {
             vStatusCode = status;
             if (operacao.erroNaRecusa)
                 vErro = true;
@@ -445,27 +454,27 @@ bool MonitoramentoViagens::executar(const Operacao& operacao, double AIdAPI) {
                 exibirLog(operacao.mensagemRecusa, Cor::Destaque);
             else if (operacao.recusa == Recusa::Resposta ||
                      getCamposJsonString(resposta, QStringLiteral("success")) == QLatin1String("false"))
-                exibirLog(semCredenciais(resposta), Cor::Vermelho);
+                exibirLog(respostaLinhaLog(resposta), Cor::Vermelho);
             return true;
         }
-        if (operacao.semSucessoRetornaFalso && objetoOuTexto(resposta))
+        if (operacao.semSucessoRetornaFalso && legivel)
             return false;
         // Another top-level "status" is not a failure where the operation says so.
-        if (operacao.outroStatus != OutroStatus::Falha && objetoOuTexto(resposta) && statusTopo(resposta)) {
+        if (operacao.outroStatus != OutroStatus::Falha && legivel && statusTopo(resposta)) {
             if (operacao.outroStatus == OutroStatus::Pendente)
                 exibirLog(operacao.mensagemPendente, Cor::Destaque);
             else
                 exibirLog(QStringLiteral("statuscode: ") + QString::number(status) + QStringLiteral(" error: ") +
-                              semCredenciais(resposta),
+                              respostaLinhaLog(resposta),
                           Cor::Vermelho);
             return true;
         }
     } catch (const HttpError& e) {
         if (e.kind() == HttpError::Kind::ServerError)
-            return falhaChamada(operacao, envio, 0, {});
-        return falhaChamada(operacao, envio, e.kind() == HttpError::Kind::Refused ? 999 : 0, e.message());
+            return falhaChamada(operacao, envio, 0, {}, AIdAPI);
+        return falhaChamada(operacao, envio, e.kind() == HttpError::Kind::Refused ? 999 : 0, e.message(), AIdAPI);
     }
-    return falhaChamada(operacao, envio, status, resposta);
+    return falhaChamada(operacao, envio, status, resposta, AIdAPI);
 }
 
 bool MonitoramentoViagens::Autenticacao(const QString& ARecurso, double AIdAPI) {
@@ -575,7 +584,7 @@ bool MonitoramentoViagens::renovarToken(const LinhaIntegracao* linha, double AId
         vRecurso = kAutenticate;
         vJsonEnvio = envio;
         vIdentificador = QStringLiteral("Validação Token Pendente");
-        exibirLog(QStringLiteral("Erro ao executar ") + semCredenciais(resposta), Cor::Vermelho);
+        exibirLog(QStringLiteral("Erro ao executar ") + respostaLinhaLog(resposta), Cor::Vermelho);
         vErro = true;
         GravarLogIntegracao(kAutenticate, 0, QStringLiteral("Atualização Token Falha"), resposta, envio, chave, 999, AIdAPI);
         return false;
@@ -699,7 +708,7 @@ void MonitoramentoViagens::executarEntrada(const QString& acao, const std::funct
         operacao();
     } catch (const platform::Error& e) {
         vJsonRetorno = e.message();
-        exibirLog(vJsonRetorno, Cor::Preto);
+        exibirLog(respostaLinhaLog(vJsonRetorno), Cor::Preto);
         // "Envia" names its row's resource in vRecurso; where the catalogue lacks that name, the
         // row goes under the resource the failing operation called.
         const QString ultimo = recursoAtual_ ? recursoAtual_->nome_recurso : QString();

@@ -123,7 +123,8 @@ public:
     void executarEntrada(const QString& acao, const std::function<void()>& operacao);
 
 private:
-    bool falhaChamada(const Operacao& operacao, const QString& envio, int status, const QString& resposta);
+    bool falhaChamada(const Operacao& operacao, const QString& envio, int status, const QString& resposta,
+                      double AIdAPI);
     void rejeitar(const QString* local, const QString& identificador, const QString& mensagem, bool& resultado);
     platform::net::HttpResponse enviar(platform::net::HttpRequest pedido);
     bool renovarToken(const LinhaIntegracao* linha, double AIdAPI);

@@ -115,6 +115,10 @@ struct Operacao {
     QString prefixoFalha;
     QString sufixoFalha = QStringLiteral(", verifique no console de integração");
     bool abortaNaFalha = true;       // else returns false
+    // A failure that returns false writes its own log row (key `chaveFalha`); one that ends the
+    // run leaves its row to the entry run.
+    bool registraFalha = false;
+    QString chaveFalha;
     Recusa recusa = Recusa::Falha;
     QString mensagemRecusa;
     bool erroNaRecusa = false;       // a refusal sets vErro

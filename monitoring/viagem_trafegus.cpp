@@ -165,6 +165,12 @@ std::optional<QString> membroTopo(const QString& resposta, const char* nome) {
     return QString::fromStdString(valor.dump());
 }
 
+// Only a JSON object is an answer of the service; anything else (a proxy's page, bytes) is a
+// failed call.
+bool respostaDoServico(const QString& resposta) {
+    return Json::parse(resposta.toStdString(), nullptr, false).is_object();
+}
+
 // The JSON text of the answer's top-level "error" array; nullopt when there is none.
 std::optional<QString> arrayErro(const QString& resposta) {
     const Json objeto = Json::parse(resposta.toStdString(), nullptr, false);
@@ -341,6 +347,8 @@ bool ViagemTrafegus::buscar(const Busca& b, double AIdAPI) {
     op.envioVazioNaFalha = b.envioVazioNaFalha;
     op.recursoPendenteLevanta = b.recursoPendenteLevanta;
     op.leitura = [&](const RespostaChamada& r) -> std::optional<bool> {
+        if (!respostaDoServico(r.texto))
+            return std::nullopt;  // the failure path: nothing is sent after it
         // Whatever the status: one row, then "codigo" anywhere in the answer means found.
         m_.vStatusCode = r.status;
         m_.GravarLogIntegracao(b.recurso, 2, b.descricao, r.texto, r.endereco, b.chave, r.status, AIdAPI);
@@ -437,6 +445,8 @@ bool ViagemTrafegus::enviarCadastro(const Envio& e, double AIdAPI) {
     op.textoPendente = e.descricao;
     op.prefixoFalha = e.prefixoFalha;
     op.leitura = [&](const RespostaChamada& r) -> std::optional<bool> {
+        if (!respostaDoServico(r.texto))
+            return std::nullopt;  // neither an id nor a refusal: the failure path
         m_.vStatusCode = r.status;
         if (e.registroAntes)
             m_.GravarLogIntegracao(e.recurso, 0, e.descricao, r.texto, r.corpo, e.chave, r.status, AIdAPI);
@@ -458,7 +468,7 @@ bool ViagemTrafegus::enviarCadastro(const Envio& e, double AIdAPI) {
         } else {
             erro = getCamposJsonString(r.texto, QStringLiteral("error"));
         }
-        m_.exibirLog(QStringLiteral("Falha! ") + semCredenciais(erro), Cor::Vermelho);
+        m_.exibirLog(QStringLiteral("Falha! ") + respostaLinhaLog(erro), Cor::Vermelho);
         if (e.marcaErro)
             m_.vErro = true;
         m_.GravarLogIntegracao(e.recurso, 0, e.descricao, r.texto, r.corpo, e.chaveRecusa, 999, AIdAPI);
@@ -767,7 +777,7 @@ bool ViagemTrafegus::InserirViagem(const QString& ARecurso, double AIdAPI) {
         if (!erro)
             return std::nullopt;
         m_.vStatusCode = r.status;
-        m_.exibirLog(semCredenciais(*erro), Cor::Vermelho);
+        m_.exibirLog(respostaLinhaLog(*erro), Cor::Vermelho);
         m_.vErro = true;
         m_.GravarLogIntegracao(ARecurso, 0, descricao, r.texto, r.corpo, numeroRomaneio(), 999, AIdAPI);
         return true;
@@ -802,7 +812,7 @@ bool ViagemTrafegus::mudarStatusViagem(const QString& ARecurso, double AIdAPI, b
     op.leitura = [&](const RespostaChamada& r) -> std::optional<bool> {
         if (r.status == 201)
             return std::nullopt;  // the template's success
-        m_.exibirLog(semCredenciais(r.texto), Cor::Vermelho);
+        m_.exibirLog(respostaLinhaLog(r.texto), Cor::Vermelho);
         if (!cancelamento) {
             // A row that records a refusal never shows success.
             const int status = r.status >= 200 && r.status <= 299 ? 999 : r.status;

@@ -130,6 +130,13 @@ QString GetValueTag(const QString& sTag, const QString& sXML) {
 
 bool FindString(const QString& sSubString, const QString& sString) { return sString.contains(sSubString); }
 
+namespace {
+
+// An answer of the registry carries its status (cStat); anything else is no registry answer.
+bool respostaDoCadastro(const QString& resposta) { return !GetValueTag(QStringLiteral("cStat"), resposta).isEmpty(); }
+
+}  // namespace
+
 QString decodificaEntidades(const QString& texto) {
     QString out;
     out.reserve(texto.size());
@@ -201,7 +208,7 @@ QString TF_SEFAZ::respostaGuardada(const QString& documento, const QString& uf) 
     chave.set(QStringLiteral("UF"), uf);
     for (const QVariantList& linha : db_.run(QString::fromUtf8(kCache), chave).rows) {
         const QString xml = linha.value(0).toString();
-        if (FindString(QStringLiteral("<cStat>"), xml))
+        if (respostaDoCadastro(xml))
             return xml;
     }
     return {};
@@ -252,7 +259,7 @@ bool TF_SEFAZ::consultarCadastroManager(const QString& documento, const QString&
                                    .arg(r.status)
                                    .arg(platform::net::displayAddress(pedido.url)));
         resposta = QString::fromUtf8(r.body);
-        if (resposta.size() <= kMaximoCache && FindString(QStringLiteral("<cStat>"), resposta)) {
+        if (resposta.size() <= kMaximoCache && respostaDoCadastro(resposta)) {
             platform::db::Params c;
             c.set(QStringLiteral("CNPJ"), documento);
             c.set(QStringLiteral("UF"), uf);
@@ -261,9 +268,12 @@ bool TF_SEFAZ::consultarCadastroManager(const QString& documento, const QString&
         }
     }
 
-    XMLCadastro.XML = resposta;
     if (FindString(QStringLiteral("EXCEPTION"), resposta) || FindString(QStringLiteral("EspdManNFeException"), resposta))
         return semResposta(semMarcasDeErro(resposta));
+    // Only a registry answer is kept: anything without its status is a failed consultation.
+    if (!respostaDoCadastro(resposta))
+        return semResposta(QStringLiteral("O servidor eDoc não trouxe a situação da consulta (cStat)."));
+    XMLCadastro.XML = resposta;
     preencheCadastro(GetValueTag(QStringLiteral("infCad"), resposta));
     XMLCadastro.SituacaoRetorno = GetValueTag(QStringLiteral("cStat"), resposta);
     XMLCadastro.MotivoRetorno = GetValueTag(QStringLiteral("xMotivo"), resposta);

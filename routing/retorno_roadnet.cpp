@@ -33,10 +33,10 @@ double ImportadorRoadnet::processaRetorno(const QString& caminho, int codigo_emp
             const QStringList campos = linhas[n].split(QLatin1Char(';'));
             const QString placa = campo(campos, 1);
             const double distancia = numeroArquivo(QString(campo(campos, 2)).replace(QLatin1Char(','), QLatin1Char('.')));
-            const qint64 posicao = qRound64(numeroArquivo(campo(campos, 3)));
+            const qint64 posicao = inteiroArquivo(campo(campos, 3));
             verificaData(campo(campos, 4));
-            const qint64 pedido = qRound64(numeroArquivo(campo(campos, 5)));
-            const qint64 rota = qRound64(numeroArquivo(campo(campos, 6)));
+            const qint64 pedido = inteiroArquivo(campo(campos, 5));
+            const qint64 rota = inteiroArquivo(campo(campos, 6));
 
             // The first line always starts a route, whatever its number.
             if (n == 0 || rota != rotaAnterior) {

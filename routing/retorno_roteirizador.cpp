@@ -10,7 +10,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -382,10 +385,12 @@ void ImportadorRotas::mostraErro(const QString& mensagem) {
 }
 
 double numeroArquivo(const QString& texto) {
+    // Digits with "." as decimal mark only: no exponent, no "nan" or "inf".
+    static const QRegularExpression decimal(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)$)"));
     bool ok = false;
     const QString t = texto.trimmed();
-    const double valor = t.toDouble(&ok);  // always "." as decimal mark
-    if (!ok)
+    const double valor = decimal.match(t).hasMatch() ? t.toDouble(&ok) : 0;
+    if (!ok || !std::isfinite(valor))
         throw platform::Error(QStringLiteral("'") + t + QStringLiteral("' não é um número válido."));
     return valor;
 }

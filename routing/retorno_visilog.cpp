@@ -7,6 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -43,11 +46,18 @@ QString texto(const Json& objeto, const char* nome, const QString& onde) {
     throw platform::Error(QStringLiteral("O membro %1 n%2 da resposta não é um texto.").arg(QString::fromLatin1(nome), onde));
 }
 
+// A whole number as the service writes it: 7006.4, 7006.0 or 1e300 are refused.
 qint64 numero(const Json& objeto, const char* nome, const QString& onde) {
     const Json& valor = membro(objeto, nome, onde);
     if (!valor.is_number())
         throw platform::Error(QStringLiteral("O membro %1 n%2 da resposta não é um número.").arg(QString::fromLatin1(nome), onde));
-    return qRound64(valor.get<double>());
+    const bool inteiro = valor.is_number_integer() &&
+                         (!valor.is_number_unsigned() ||
+                          valor.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<qint64>::max()));
+    if (!inteiro)
+        throw platform::Error(QStringLiteral("O membro %1 n%2 da resposta não é um número inteiro: %3.")
+                                  .arg(QString::fromLatin1(nome), onde, QString::fromStdString(valor.dump())));
+    return valor.get<qint64>();
 }
 
 }  // namespace

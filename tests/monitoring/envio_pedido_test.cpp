@@ -253,28 +253,49 @@ TEST_F(EnvioPedido, OnlyWhatLacksAnIdIsSent) {
     }
 }
 
-TEST_F(EnvioPedido, FailuresStopTheRunWithTheirMessages) {
+TEST_F(EnvioPedido, FailuresStopTheRunWithTheirMessagesAndRows) {
     const QString falha = QStringLiteral(R"({"success":false})");
+    // An answer nested far past the depth limit.
+    const std::string profunda = std::string(200000, '[') + std::string(200000, ']');
+    const QString limite = QStringLiteral("Resposta recusada: passa do limite de 512 níveis de aninhamento JSON");
     const struct {
         const char* caminho;
         Json respostas;
         QString vermelha;
         bool abortada;
         int requisicoes;
+        // The failure's row: resource, identifier, key, situation, answer.
+        QStringList linha;
     } casos[] = {
         {"/ravex/api/ponto-referencia", Json::array({resposta(200, R"({"success":false})")}),
          QStringLiteral("Atenção! Falha no Envio do Ponto de Referência - ") + falha +
              QStringLiteral(", verifique no console de integração"),
-         true, 3},
+         true, 3,
+         // The entry run's: the pending text, the body sent and the abort as the answer.
+         {QStringLiteral("enviarPontoReferencia"), QStringLiteral("Envio de Ponto de Referência Pendente INCLUSÃO"),
+          QStringLiteral("0"), QStringLiteral("Integração Pendente (Falha)"), QStringLiteral("Operation aborted")}},
         {"/ravex/api/pedido", Json::array({resposta(500, "x")}),
-         QStringLiteral("Atenção! Falha no Envio do Pedido - , verique no console de integração"), false, 6},
+         QStringLiteral("Atenção! Falha no Envio do Pedido - , verique no console de integração"), false, 6,
+         {QStringLiteral("enviarPedido"), QStringLiteral("Envio de Pedido Pendente INCLUSÃO"), QStringLiteral("1001"),
+          QStringLiteral("ERRO DESCONHECIDO"), QString()}},
+        {"/ravex/api/pedido", Json::array({resposta(200, "<html>login</html>")}),
+         QStringLiteral("Atenção! Falha no Envio do Pedido - <html>login</html>, verique no console de integração"), false, 6,
+         {QStringLiteral("enviarPedido"), QStringLiteral("Envio de Pedido Pendente INCLUSÃO"), QStringLiteral("1001"),
+          QStringLiteral("Integração Pendente (Falha)"), QStringLiteral("<html>login</html>")}},
+        {"/ravex/api/pedido", Json::array({resposta(200, profunda.c_str())}),
+         QStringLiteral("Atenção! Falha no Envio do Pedido - ") + limite + QStringLiteral(", verique no console de integração"),
+         false, 6,
+         {QStringLiteral("enviarPedido"), QStringLiteral("Envio de Pedido Pendente INCLUSÃO"), QStringLiteral("1001"),
+          QStringLiteral("Integração Pendente (Falha)"), limite}},
         {"/ravex/api/pedido/*", Json::array({resposta(200, R"({"success":false})")}),
          QStringLiteral("Atenção! Falha no Envio de Itens do Pedido - ") + falha +
              QStringLiteral(", verifique no console de integração"),
-         false, 7},
+         false, 7,
+         {QStringLiteral("enviarItensPedido"), QStringLiteral("Envio de Itens do Pedido Pendente INCLUSÃO"),
+          QStringLiteral("2001"), QStringLiteral("Integração Pendente (Falha)"), falha}},
     };
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.caminho);
+        SCOPED_TRACE(c.vermelha.toStdString());
         semIds();
         usaPeer(comRespostas(c.caminho, c.respostas));
         envia();
@@ -286,23 +307,41 @@ TEST_F(EnvioPedido, FailuresStopTheRunWithTheirMessages) {
         EXPECT_EQ(vermelhas, QStringList{c.vermelha});
         EXPECT_EQ(linhas().constLast().texto == QLatin1String("Operation aborted"), c.abortada);
         EXPECT_EQ(valor("SELECT COUNT(*) FROM TARVO_VEN.PEDIDO_INTEGRACAO WHERE SEQUENCIAL_PEDIDO = 1001").toInt(), 0);
-        if (c.abortada) {
-            // The point's row: its pending text, the body sent and the abort as the answer.
-            const auto row = db->run(QStringLiteral(
-                "SELECT L.IDENTIFICADOR, L.JSON_RETORNO, L.CHAVE, L.SITUACAO, L.JSON_ENVIO FROM TARVO_MAT.INTEGRACAO_LOG L "
-                "JOIN TARVO_MAT.INTEGRACAO_RECURSO R ON R.ID_INTEGRACAO_RECURSO = L.ID_INTEGRACAO_RECURSO "
-                "WHERE R.NOME_RECURSO = 'enviarPontoReferencia'")).rows;
-            ASSERT_EQ(row.size(), 1);
-            EXPECT_EQ(row[0][0].toString(), QStringLiteral("Envio de Ponto de Referência Pendente INCLUSÃO"));
-            EXPECT_EQ(row[0][1].toString(), QStringLiteral("Operation aborted"));
-            EXPECT_EQ(row[0][2].toString(), QStringLiteral("0"));
-            EXPECT_EQ(row[0][3].toString(), QStringLiteral("Integração Pendente (Falha)"));
-            EXPECT_EQ(row[0][4].toString(), requisicoes().constLast().corpo);
-        }
-        // A failure that returns false leaves no row of its own.
-        EXPECT_EQ(valor("SELECT COUNT(*) FROM TARVO_MAT.INTEGRACAO_LOG WHERE SITUACAO <> 'Integração Concluida'").toInt(),
-                  c.abortada ? 1 : 0);
+        // Every failed call has its row, open for the console, with the body it sent.
+        const auto rows = db->run(QStringLiteral(
+            "SELECT R.NOME_RECURSO, L.IDENTIFICADOR, L.CHAVE, L.SITUACAO, L.JSON_RETORNO, L.RESOLVE_INTEGRACAO, "
+            "L.JSON_ENVIO FROM TARVO_MAT.INTEGRACAO_LOG L "
+            "JOIN TARVO_MAT.INTEGRACAO_RECURSO R ON R.ID_INTEGRACAO_RECURSO = L.ID_INTEGRACAO_RECURSO "
+            "WHERE L.SITUACAO <> 'Integração Concluida'")).rows;
+        ASSERT_EQ(rows.size(), 1);
+        QStringList linha;
+        for (int i = 0; i < 5; ++i)
+            linha << rows[0][i].toString();
+        EXPECT_EQ(linha, c.linha);
+        EXPECT_EQ(rows[0][5].toInt(), 1);
+        EXPECT_EQ(rows[0][6].toString(), requisicoes().constLast().corpo);
     }
+}
+
+TEST_F(EnvioPedido, ADroppedOrderIsAFailedCallWithItsRow) {
+    usaPeer(comRespostas("/ravex/api/pedido", Json::array({Json{{"close", true}}})));
+    envia();
+    QStringList vermelhas;
+    for (const auto& l : linhas()) {
+        EXPECT_NE(l.texto, QStringLiteral("Pedido integrado com sucesso..."));
+        if (l.cor == Cor::Vermelho)
+            vermelhas << l.texto;
+    }
+    ASSERT_EQ(vermelhas.size(), 1);
+    EXPECT_TRUE(vermelhas[0].startsWith(QStringLiteral("Atenção! Falha no Envio do Pedido - ")) &&
+                vermelhas[0].endsWith(QStringLiteral(", verique no console de integração")) &&
+                vermelhas[0].size() > 70)
+        << vermelhas[0].toStdString();
+    EXPECT_EQ(db->run(QStringLiteral("SELECT R.NOME_RECURSO, L.CHAVE, L.RESOLVE_INTEGRACAO FROM TARVO_MAT.INTEGRACAO_LOG L "
+                                     "JOIN TARVO_MAT.INTEGRACAO_RECURSO R ON R.ID_INTEGRACAO_RECURSO = L.ID_INTEGRACAO_RECURSO "
+                                     "WHERE L.RESOLVE_INTEGRACAO <> 0")).rows,
+              QList<QVariantList>({{QStringLiteral("enviarPedido"), QStringLiteral("1001"), qint64(1)}}));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM TARVO_VEN.PEDIDO_INTEGRACAO WHERE SEQUENCIAL_PEDIDO = 1001").toInt(), 0);
 }
 
 TEST_F(EnvioPedido, UnknownOrderOrMissingApiSendsNothing) {
@@ -335,7 +374,7 @@ TEST_F(EnvioPedido, DatabaseErrorInAWriteBackEndsTheRunThroughTheEntry) {
     op.mensagemInicio = QStringLiteral("Enviando Pedido");
     op.corpo = Json{{"numero", "1001"}};
     op.gravacao = GravacaoRetorno{QStringLiteral("UPDATE TARVO_VEN.PEDIDO SET COLUNA_QUE_FALTA = :ID WHERE SEQUENCIAL_PEDIDO = 1001"),
-                                  {}, QStringLiteral("data"), QStringLiteral("ID")};
+                                  {}, QStringLiteral("data"), QStringLiteral("ID"), false, {}};
     op.mensagemSucesso = QStringLiteral("ok");
     op.descricaoLog = QStringLiteral("Confirmação de Envio do Pedido Concluído");
     op.textoPendente = QStringLiteral("Envio de Pedido Pendente");

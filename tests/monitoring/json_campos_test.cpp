@@ -35,6 +35,46 @@ TEST(JsonCampos, FirstMatchDepthFirstInMemberOrder) {
             << c.json;
 }
 
+// `niveis` objects each nested in the member "a" of the one before; the innermost carries `folha`.
+QByteArray aninhado(int niveis, const QByteArray& folha = "\"id\": \"fundo\"") {
+    QByteArray texto;
+    texto.reserve(niveis * 7 + folha.size());
+    for (int i = 0; i < niveis; ++i)
+        texto += i + 1 < niveis ? "{\"a\": " : "{";
+    texto += folha;
+    texto += QByteArray(niveis, '}');
+    return texto;
+}
+
+TEST(JsonCampos, AnyDepthIsSearchedWithoutRecursion) {
+    // Deep enough to run any recursive walk out of stack.
+    const QByteArray fundo = aninhado(200000);
+    EXPECT_EQ(getCamposJsonString(QString::fromUtf8(fundo), QStringLiteral("id")), QStringLiteral("fundo"));
+    // A match of an empty value ends only its own level, also far down.
+    const QByteArray vazio = "{\"x\": " + aninhado(50000, "\"id\": \"\"") + ", \"id\": \"7\"}";
+    EXPECT_EQ(getCamposJsonString(QString::fromUtf8(vazio), QStringLiteral("id")), QStringLiteral("7"));
+    // An array of arrays far down ends the whole search.
+    const QByteArray lista = "{\"x\": " + aninhado(50000, "\"l\": [[1]]") + ", \"id\": \"7\"}";
+    EXPECT_EQ(getCamposJsonString(QString::fromUtf8(lista), QStringLiteral("id")), QString());
+    EXPECT_FALSE(semCredenciais(QString::fromUtf8(fundo)).isEmpty());
+}
+
+TEST(JsonCampos, DepthLimitCountsObjectsAndArraysOfJsonOnly) {
+    const struct { QByteArray texto; bool excede; } casos[] = {
+        {aninhado(kProfundidadeMaximaJson), false},
+        {aninhado(kProfundidadeMaximaJson + 1), true},
+        {QByteArray(kProfundidadeMaximaJson, '[') + QByteArray(kProfundidadeMaximaJson, ']'), false},
+        {QByteArray(kProfundidadeMaximaJson + 1, '['), true},  // cut short: still too deep
+        {"[" + QByteArray(200000, '[') , true},
+        {"{\"s\": \"" + QByteArray(5000, '[') + "\"}", false},  // brackets inside a string
+        {"<html>" + QByteArray(5000, '['), false},                 // no JSON at all
+        {"", false},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(profundidadeExcedida(c.texto), c.excede) << c.texto.left(40).constData();
+    EXPECT_TRUE(mensagemProfundidadeExcedida().contains(QString::number(kProfundidadeMaximaJson)));
+}
+
 TEST(JsonCampos, AsciiFoldDropsAccentsAndMarksTheRest) {
     EXPECT_EQ(dobraAscii(QStringLiteral("ÇÃO ação ü €½")), QStringLiteral("CAO acao u ??"));
 }
@@ -48,9 +88,44 @@ TEST(JsonCampos, CredentialsBlankedAtAnyDepthTheRestAsItWas) {
         {R"({"nome": "token", "v": ["password"]})", R"({"nome": "token", "v": ["password"]})"},
         {"token=abc", "token=abc"},
         {"{}", "{}"},
+        // The name as JSON reads it, whatever its spelling.
+        {R"({"access\u005ftoken": "abc", "\u0074oken": "t", "pass\/word": "p"})",
+         R"({"access\u005ftoken": "", "\u0074oken": "", "pass\/word": "p"})"},
+        {R"({"PASS\u0057ORD": "x", "a\"b": "y"})", R"({"PASS\u0057ORD": "", "a\"b": "y"})"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(semCredenciais(QString::fromUtf8(c.texto)), QString::fromUtf8(c.esperado)) << c.texto;
+}
+
+TEST(JsonCampos, AddressUserInformationTakenOut) {
+    const struct { const char* texto; const char* esperado; } casos[] = {
+        {"http://user:secret@host/api", "http://host/api"},
+        {"Apenas url: https://u:p@h.example:8443/x?a=b@c", "Apenas url: https://h.example:8443/x?a=b@c"},
+        {R"({"url": "http:\/\/u:s3cr3t@h\/p", "outra": "ftp://a@b"})", R"({"url": "http:\/\/h\/p", "outra": "ftp://b"})"},
+        {"http://host/a@b mailto:x@y", "http://host/a@b mailto:x@y"},
+        {"a://x:y:z@h b://@h", "a://h b://h"},
+        {"sem endereço", "sem endereço"},
+        {"http://", "http://"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(semUsuarioEndereco(QString::fromUtf8(c.texto)), QString::fromUtf8(c.esperado)) << c.texto;
+}
+
+TEST(JsonCampos, LogShowsAnAnswerCutSayingSo) {
+    const QString curta = QStringLiteral(R"({"success": false, "token": "t"})");
+    EXPECT_EQ(respostaLinhaLog(curta), QStringLiteral(R"({"success": false, "token": ""})"));
+    EXPECT_EQ(respostaRegistroLog(curta), respostaLinhaLog(curta));
+
+    // Blanked before it is cut: a secret is never left by the cut.
+    const QString longa = QStringLiteral(R"({"x": ")") + QString(100000, u'a') + QStringLiteral(R"(", "password": "s3"})");
+    const QString linha = respostaLinhaLog(longa);
+    EXPECT_EQ(linha.left(kLimiteLinhaLog), longa.left(kLimiteLinhaLog));
+    EXPECT_TRUE(linha.endsWith(QStringLiteral(" [... resposta cortada: mostrados 4000 de %1 caracteres]").arg(longa.size() - 2)))
+        << linha.right(80).toStdString();
+    const QString registro = respostaRegistroLog(longa);
+    EXPECT_TRUE(registro.startsWith(longa.left(kLimiteRegistroLog)));
+    EXPECT_TRUE(registro.contains(QStringLiteral("mostrados 65536 de")));
+    EXPECT_FALSE(respostaRegistroLog(QStringLiteral("http://u:s3@h/") + QString(70000, u'x')).contains(u"s3"));
 }
 
 TEST(JsonCampos, BodyValueForms) {

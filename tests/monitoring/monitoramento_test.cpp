@@ -51,7 +51,7 @@ Operacao enviarPedido(const QString& valorEndereco = {}) {
     op.corpo = corpo;
     op.gravacao = GravacaoRetorno{QStringLiteral("UPDATE TARVO_VEN.PEDIDO SET ROTA_MONITORAMENTO_ID = :ID "
                                                  "WHERE SEQUENCIAL_PEDIDO = :PEDIDO"),
-                                  {{QStringLiteral("PEDIDO"), 5016}}, QStringLiteral("id"), QStringLiteral("ID")};
+                                  {{QStringLiteral("PEDIDO"), 5016}}, QStringLiteral("id"), QStringLiteral("ID"), false, {}};
     op.mensagemSucesso = QStringLiteral("Pedido enviado com sucesso");
     op.descricaoLog = QStringLiteral("Envio de Pedido");
     op.chave = QStringLiteral("55");
@@ -460,6 +460,38 @@ TEST_F(Monitoramento, RavexSuccessTestAndFailurePaths) {
     semAbortar.abortaNaFalha = false;
     m.executarEntrada(QStringLiteral("Envia Pedido"), [&] { EXPECT_FALSE(m.executar(semAbortar, kRavex)); });
     EXPECT_TRUE(registros().isEmpty());
+
+    // Unless the operation records its failures: its own row, with its key, open for the console.
+    semAbortar.registraFalha = true;
+    semAbortar.chaveFalha = QStringLiteral("55");
+    m.executarEntrada(QStringLiteral("Envia Pedido"), [&] { EXPECT_FALSE(m.executar(semAbortar, kRavex)); });
+    const auto rows = registros();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].recurso, QStringLiteral("enviarPedido"));
+    EXPECT_EQ(rows[0].identificador, QStringLiteral("Envio de Pedido Pendente INCLUSÃO"));
+    EXPECT_EQ(rows[0].situacao, QStringLiteral("Integração Pendente (Falha)"));
+    EXPECT_EQ(rows[0].retorno, QStringLiteral(R"({"success": false})"));
+    EXPECT_EQ(rows[0].envio, QStringLiteral(R"({"numeroPedido":"55","pesoBruto":"12.5"})"));
+    EXPECT_EQ(rows[0].chave, QStringLiteral("55"));
+    EXPECT_EQ(rows[0].resolve, 1);
+}
+
+TEST_F(Monitoramento, NoSecretInALogRowWhateverItsSpelling) {
+    const QString longa(70000, u'z');
+    m.GravarLogIntegracao(QStringLiteral("enviarPedido"), 0, QStringLiteral("Busca http://u:segredo1@h/x"),
+                          QStringLiteral(R"({"access\u005ftoken": "segredo2", "link": "https:\/\/a:segredo3@h\/p", "t": ")") +
+                              longa + QStringLiteral(R"("})"),
+                          QStringLiteral("Apenas url: http://user:segredo4@127.0.0.1:9/api/pedido"),
+                          QStringLiteral("ftp://k:segredo5@h"), 500, kRavex);
+    const auto rows = registros();
+    ASSERT_EQ(rows.size(), 1);
+    const QString tudo = rows[0].identificador + rows[0].envio + rows[0].retorno + rows[0].mensagem + rows[0].chave;
+    EXPECT_FALSE(tudo.contains(u"segredo")) << tudo.left(400).toStdString();
+    EXPECT_EQ(rows[0].envio, QStringLiteral("Apenas url: http://127.0.0.1:9/api/pedido"));
+    EXPECT_EQ(rows[0].identificador, QStringLiteral("Busca http://h/x INCLUSÃO"));
+    EXPECT_TRUE(rows[0].retorno.startsWith(QStringLiteral(R"({"access\u005ftoken": "", "link": "https:\/\/h\/p", "t": "zzz)")));
+    EXPECT_TRUE(rows[0].retorno.endsWith(QStringLiteral("caracteres]"))) << rows[0].retorno.right(100).toStdString();
+    EXPECT_LT(rows[0].retorno.size(), 66000);
 }
 
 TEST_F(Monitoramento, MissingLoginOrResourceAbortsBeforeAnyRequest) {

@@ -186,4 +186,53 @@ TEST_F(OperacoesTrafegus, UpdatesAndAFailedSearch) {
     EXPECT_EQ(registros(), QStringLiteral("PQA-3048 ALTERAÇÃO|Integração Concluida|906\n"));
 }
 
+// A search finds nothing only when the service says so: a proxy's page, bytes, a server error,
+// a JSON value that is no object or an answer nested past the limit fail the search, and nothing
+// is sent after it.
+TEST_F(OperacoesTrafegus, OnlyAnAnswerOfTheServiceMaySayNotFound) {
+    const std::string profunda = std::string(200000, '[') + std::string(200000, ']');
+    const struct {
+        const char* nome;
+        Json resposta;
+        bool envia;
+    } casos[] = {
+        {"html", {{"status", 200}, {"body", "<html><body>Login do proxy</body></html>"}}, false},
+        {"bytes", {{"status", 200}, {"bodyBase64", "//4AAXsiY29kaWdvnKBnYXJiYWdl"}}, false},
+        {"servidor", {{"status", 502}, {"body", "{}"}}, false},
+        {"lista", {{"status", 200}, {"body", "[]"}}, false},
+        {"profunda", {{"status", 200}, {"body", profunda}}, false},
+        {"nao encontrado", {{"status", 404}, {"body", R"({"message": "Veículo não encontrado"})"}}, true},
+    };
+    PainelViagem p(m);
+    p.abrirCabecalho(QStringLiteral("T"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const Json script{{"routes", Json::array({Json{{"method", "GET"}, {"path", "/trafegus/ws/*"}, {"answers", Json::array({c.resposta})}},
+                                                  Json{{"method", "POST"}, {"path", "/trafegus/ws/*"},
+                                                       {"answers", Json::array({Json{{"status", 201}, {"body", R"({"codigo_veiculo": "V9"})"}}})}}})}};
+        testsupport::FakePeer peer(QByteArray::fromStdString(script.dump()));
+        ASSERT_TRUE(peer.error().isEmpty()) << peer.error().toStdString();
+        db->execute(QStringLiteral("UPDATE TARVO_MAT.INTEGRACAO_API SET URL = :URL WHERE ID_INTEGRACAO_API = 2"),
+                    {{QStringLiteral("URL"), peer.url(QStringLiteral("/trafegus/ws")).toString()}});
+        m.abrirParametros();
+        ASSERT_TRUE(m.Autenticacao(QStringLiteral("Authenticate"), m.vIdApi));
+        const auto linhas = m.log().linhas().size();
+        if (c.envia) {
+            EXPECT_TRUE(p.trafegus.BuscarVeiculoTrafegus(QStringLiteral("BuscarVeiculo"), m.vIdApi));
+        } else {
+            EXPECT_THROW(p.trafegus.BuscarVeiculoTrafegus(QStringLiteral("BuscarVeiculo"), m.vIdApi), platform::Abort);
+            const auto novas = m.log().linhas().mid(linhas);
+            ASSERT_FALSE(novas.isEmpty());
+            EXPECT_EQ(novas.constLast().cor, Cor::Vermelho);
+            EXPECT_TRUE(novas.constLast().texto.startsWith(QStringLiteral("Atenção! Falha na Busca de Veículo - ")))
+                << novas.constLast().texto.left(200).toStdString();
+            EXPECT_LE(novas.constLast().texto.size(), 4200);
+        }
+        QStringList metodos;
+        for (const auto& r : peer.records())
+            metodos << r.value(u"method").toString();
+        EXPECT_EQ(metodos, c.envia ? QStringList({QStringLiteral("GET"), QStringLiteral("POST")}) : QStringList{QStringLiteral("GET")});
+    }
+}
+
 }  // namespace

@@ -13,6 +13,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 #include <QTableView>
 
@@ -355,6 +358,44 @@ TEST_F(ConsultaSefaz, NoAnswerWithoutSettingsOrASafeWay) {
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TARVO_FIN.OCORRENCIA_CLIENTE WHERE NOME_ARQUIVO IS NULL "
                                    "AND ARQUIVO IS NULL")),
               qint64(1));
+}
+
+// Only a registry answer is kept: a junk answer, or the eDoc server's own error, is a failed
+// consultation that stores no file and no cache row.
+TEST_F(ConsultaSefaz, StoresOnlyARegistryAnswer) {
+    const struct {
+        const char* nome;
+        QByteArray corpo;
+    } casos[] = {
+        {"lixo", QByteArray(2 * 1024 * 1024, 'x')},
+        {"pagina", "<html><body>Proxy: entre com sua senha</body></html>"},
+        {"cStat vazio", "<retConsCad><cStat></cStat><infCad><cSit>1</cSit></infCad></retConsCad>"},
+        {"excecao", "br.com.edoc.EspdManNFeException|Falha na comunicação com a SEFAZ;"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QJsonObject resposta{{QStringLiteral("status"), 200}, {QStringLiteral("body"), QString::fromUtf8(c.corpo)}};
+        const QJsonObject rota{{QStringLiteral("method"), QStringLiteral("GET")},
+                               {QStringLiteral("path"), QStringLiteral("/ManagerAPIWeb/nfe/conscad")},
+                               {QStringLiteral("answers"), QJsonArray{resposta}}};
+        FakePeer peer(QJsonDocument(QJsonObject{{QStringLiteral("routes"), QJsonArray{rota}}}).toJson());
+        ASSERT_EQ(peer.error(), QString());
+        db->execute(QStringLiteral("DELETE FROM TARVO_NFE.PARAMETROS"));
+        db->execute(QStringLiteral("DELETE FROM TARVO_FIN.OCORRENCIA_CLIENTE"));
+        db->execute(QStringLiteral("UPDATE TARVO_VEN.PEDIDO SET SITUACAO_SINTEGRA = NULL"));
+        memPedidos.EmptyTable();
+        eDoc(QStringLiteral("127.0.0.1"), peer.port());
+
+        EXPECT_EQ(roda(), QSet<qint64>({101}));
+        EXPECT_EQ(peer.records().size(), 1);
+        EXPECT_EQ(lista(), QStringList({QStringLiteral("101|    5001-JOAO|NAO CONSULTADO|NÃO|clBlack")}));
+        EXPECT_EQ(sintegra(101), u"N");
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TARVO_FIN.OCORRENCIA_CLIENTE WHERE NOME_ARQUIVO IS NULL "
+                                       "AND ARQUIVO IS NULL")),
+                  qint64(1));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TARVO.CACHE_CADASTRO")), qint64(0));
+        EXPECT_TRUE(sefaz.XMLCadastro.XML.isEmpty());
+    }
 }
 
 // A row that fails while it is handled is listed so, and the next one is still checked.

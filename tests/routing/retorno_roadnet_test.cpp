@@ -73,6 +73,15 @@ TEST_F(RetornoRoadnet, ABadLineEndsTheImportWithAnError) {
         {kLinha1 + "\r\n" + kLinha2, erro + QStringLiteral("A linha 2 do arquivo está vazia.")},
         {kLinha1 + kLinha2 + "\r\n", erro + QStringLiteral("A linha 3 do arquivo está vazia.")},
         {"ABC 1234;;1;2026-12-17;98765;1\r\n", erro + QStringLiteral("'' não é um número válido.")},
+        // Read strictly: no "nan", no exponent, whole numbers where the file has them.
+        {kLinha1 + "ABC 1234;nan;2;2026-12-17;98766;1\r\n", erro + QStringLiteral("'nan' não é um número válido.")},
+        {"ABC 1234;1e300;1;2026-12-17;98765;1\r\n", erro + QStringLiteral("'1e300' não é um número válido.")},
+        {"ABC 1234;-inf;1;2026-12-17;98765;1\r\n", erro + QStringLiteral("'-inf' não é um número válido.")},
+        {kLinha1 + "ABC 1234;12,5;2;2026-12-17;7006.4;1\r\n", erro + QStringLiteral("'7006.4' não é um número inteiro válido.")},
+        {"ABC 1234;12,5;1e300;2026-12-17;98765;1\r\n", erro + QStringLiteral("'1e300' não é um número inteiro válido.")},
+        {"ABC 1234;12,5;1;2026-12-17;98765;nan\r\n", erro + QStringLiteral("'nan' não é um número inteiro válido.")},
+        {"ABC 1234;12,5;1;2026-12-17;98765;99999999999999999999\r\n",
+         erro + QStringLiteral("'99999999999999999999' não é um número inteiro válido.")},
     };
     for (const auto& c : casos) {
         dialogs.clearShown();

@@ -315,6 +315,17 @@ TEST_F(Visilog, ABadAnswerEndsWithTheErrorAndStoresNothing) {
         {R"([{"ROT_PLACA":"ABC-1234","ROT_CODROTA":"77"}])", "Falta o membro ROT_LISTPED na rota 1 da resposta."},
         {R"([{"ROT_CODROTA":"77","ROT_LISTPED":[]}])", "Falta o membro ROT_PLACA na rota 1 da resposta."},
         {R"([[]])", "A rota 1 da resposta não é um objeto."},
+        // Whole numbers only; an order read before the bad one is not kept either.
+        {R"([{"ROT_PLACA":"ABC-1234","ROT_CODROTA":"77","ROT_LISTPED":[{"PED_DOC":101,"PED_ROTA_SEQ":1,"PED_ROTA":77},)"
+         R"({"PED_DOC":1e300,"PED_ROTA_SEQ":2,"PED_ROTA":77}]}])",
+         "O membro PED_DOC no pedido 2 da rota 1 da resposta não é um número inteiro: 1e+300."},
+        {R"([{"ROT_PLACA":"ABC-1234","ROT_CODROTA":"77","ROT_LISTPED":[{"PED_DOC":101.4,"PED_ROTA_SEQ":1,"PED_ROTA":77}]}])",
+         "O membro PED_DOC no pedido 1 da rota 1 da resposta não é um número inteiro: 101.4."},
+        {R"([{"ROT_PLACA":"ABC-1234","ROT_CODROTA":"77","ROT_LISTPED":[{"PED_DOC":101,"PED_ROTA_SEQ":1.0,"PED_ROTA":77}]}])",
+         "O membro PED_ROTA_SEQ no pedido 1 da rota 1 da resposta não é um número inteiro: 1.0."},
+        {R"([{"ROT_PLACA":"ABC-1234","ROT_CODROTA":"77","ROT_LISTPED":[{"PED_DOC":101,"PED_ROTA_SEQ":1,)"
+         R"("PED_ROTA":18446744073709551615}]}])",
+         "O membro PED_ROTA no pedido 1 da rota 1 da resposta não é um número inteiro: 18446744073709551615."},
     };
     for (const auto& c : casos) {
         dialogs.clearShown();
