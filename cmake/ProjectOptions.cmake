@@ -6,11 +6,18 @@ function(strict_strings target)
     target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII)
 endfunction()
 
+# A compiler warning in the project's own code fails the build (the preset "ci", which
+# scripts/test.sh and so CI build with).
+option(TARVO_WARNINGS_AS_ERRORS "Compiler warnings of the project's own targets are errors" OFF)
+
 # Warnings for the project's own targets.
 function(project_warnings target)
     target_compile_options(${target} PRIVATE
         -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
         -Wunused -Woverloaded-virtual -Wimplicit-fallthrough)
+    if(TARVO_WARNINGS_AS_ERRORS)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
 endfunction()
 
 # Turns a text file into a C++ source that defines `const char* <symbol>()`, so data files

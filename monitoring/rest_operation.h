@@ -52,12 +52,12 @@ struct TesteSucesso {
 // as `parametroResposta` when one is named, the answer's `campoResposta` (first match,
 // getCamposJsonString). `avulsa`: runs on its own before the log row, outside its transaction.
 struct GravacaoRetorno {
-    QString sql;
-    platform::db::Params params;
-    QString campoResposta;
-    QString parametroResposta;
+    QString sql{};
+    platform::db::Params params{};
+    QString campoResposta{};
+    QString parametroResposta{};
     bool avulsa = false;
-    QStringList maisSql;  // run after `sql`, in order, with the same values
+    QStringList maisSql{};  // run after `sql`, in order, with the same values
 };
 
 // An answer whose top-level "status" is a text that `TesteSucesso::valores` lacks.

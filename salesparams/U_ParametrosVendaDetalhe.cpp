@@ -13,6 +13,7 @@
 #include "db/session.h"
 #include "transacao_propria.h"
 #include "ui/handler_guard.h"
+#include "ui/page_control.h"
 #include "ui/query_grid_model.h"
 
 #include <QAbstractButton>
@@ -223,7 +224,7 @@ TF_ParametrosVendaDetalhe::TF_ParametrosVendaDetalhe(Query& MTable, QWidget* par
     linhaEmpresa->addWidget(rotuloEmpresa);
     linhaEmpresa->addWidget(DBLookupComboBox1, 1);
 
-    PageControl1 = new QTabWidget(areaCliente());
+    PageControl1 = new platform::ui::PageControl(areaCliente());
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->tabBar()->setExpanding(false);
     for (qsizetype i = 0; i < kAbas.size(); ++i) {
@@ -376,7 +377,7 @@ void TF_ParametrosVendaDetalhe::montaContainer(const DescritorContainer& c) {
         w = new QGroupBox(c.caption, pai);
         break;
     case DescritorContainer::Paginas:
-        w = new QTabWidget(pai);
+        w = new platform::ui::PageControl(pai);
         break;
     case DescritorContainer::Pagina: {
         auto* paginas = qobject_cast<QTabWidget*>(pai);
@@ -454,6 +455,8 @@ void TF_ParametrosVendaDetalhe::montaCampo(const DescritorCampo& c) {
         dc->dataLink().OnExit = [this, nome, colunaHora](QWidget*) { saiHora(nome, colunaHora); };
     }
     h->addWidget(w, c.tipo == TipoCampo::Opcoes || c.tipo == TipoCampo::Memo ? 1 : 0);
+    if (!c.sufixo.isEmpty())
+        h->addWidget(new QLabel(c.sufixo, linhaCampo));
     if (c.tipo != TipoCampo::Opcoes && c.tipo != TipoCampo::Memo && !c.caption.isEmpty() && c.tipo != TipoCampo::Marcador)
         w->setMinimumWidth(80);
     layoutDe(local)->addWidget(linhaCampo);
@@ -519,6 +522,8 @@ void TF_ParametrosVendaDetalhe::escolhePasta(const QString& botao, const QString
 }
 
 void TF_ParametrosVendaDetalhe::saiLookup(const DescritorLookup& d) {
+    if (d.saida & SemSaida)
+        return;
     if (d.tratador) {
         d.tratador(*this, d);
         return;

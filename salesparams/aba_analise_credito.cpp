@@ -468,9 +468,9 @@ public:
             auto* linha = qobject_cast<QLineEdit*>(editor);
             const QString texto = linha ? linha->text() : QString();
             platform::ui::runGuarded(editor, [&] {
-                const int linha = platform::ui::QueryGridModel::queryRowOf(index);
-                if (linha != q_.row())
-                    q_.MoveTo(linha);
+                const int registro = platform::ui::QueryGridModel::queryRowOf(index);
+                if (registro != q_.row())
+                    q_.MoveTo(registro);
                 View_UsuarioAutorizadosUSUARIOPropertiesValidate(ed_, texto);
             });
             return;

@@ -148,9 +148,9 @@ AbaEditor abaCertificadoInspecao() {
         {impressao, QStringLiteral("Parâmetros de Impressão"), aba},
     };
     a.campos = {
-        campo(impressao, QStringLiteral("Série Certificado"), QStringLiteral("DBEdit60"), QStringLiteral("SERIE_CERTIFICADO")),
-        campo(impressao, QStringLiteral("Graus"), QStringLiteral("DBEdit61"), QStringLiteral("GRAUS_CERTIFICADO")),
-        campo(impressao, QStringLiteral("Nº de Vias"), QStringLiteral("DBEdit62"), QStringLiteral("VIAS_CERTIFICADO"), TipoCampo::Numero),
+        campo(impressao, QStringLiteral("Série Certificado"), QStringLiteral("edtSerieCertificado"), QStringLiteral("SERIE_CERTIFICADO")),
+        campo(impressao, QStringLiteral("Graus"), QStringLiteral("edtGrausCertificado"), QStringLiteral("GRAUS_CERTIFICADO")),
+        campo(impressao, QStringLiteral("Nº de Vias"), QStringLiteral("edtViasCertificado"), QStringLiteral("VIAS_CERTIFICADO"), TipoCampo::Numero),
         marcador(impressao, QStringLiteral("Informar número SIF"), QStringLiteral("DBCheckBox40"), QStringLiteral("INFORMAR_NUMERO_SIF")),
         marcador(impressao, QStringLiteral("Imprimir Data Produção / Validade Separada por Tipo de Conservação"),
                  QStringLiteral("DBCheckBox41"), QStringLiteral("IMP_DT_PROD_VAL_TP_CONSERVACAO")),

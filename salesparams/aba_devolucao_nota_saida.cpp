@@ -139,8 +139,8 @@ AbaEditor abaDevolucaoNotaSaida() {
     a.campos = {
         marcador(aba, QStringLiteral("Utiliza Abatimento de Título"), QStringLiteral("DBCheckBox16"), QStringLiteral("ABATIMENTO_TITULO_DEVOLUCAO")),
         campo(aba, QStringLiteral("Tipo Baixa"), QStringLiteral("DBEdit23"), QStringLiteral("CODIGO_BAIXA_DEVOLUCAO"), TipoCampo::Numero),
-        marcador(aba, QStringLiteral("Incluir Número Nota Venda Na Observação do Registro de Entrada"), QStringLiteral("DBCheckBox17"),
-                 QStringLiteral("INCLUIR_NOTA_DEV_REG_ENTRADA")),
+        marcador(aba, QStringLiteral("Incluir Número Nota Venda Na Observação do Registro de Entrada"),
+                 QStringLiteral("chkIncluirNotaDevRegEntrada"), QStringLiteral("INCLUIR_NOTA_DEV_REG_ENTRADA")),
         marcador(aba, QStringLiteral("Incluir Fretes"), QStringLiteral("DBCheckBox18"), QStringLiteral("INCLUIR_FRETES")),
         marcador(aba, QStringLiteral("Manter a Rastreabilidade das Caixas Expedidas ao Refaturar"), QStringLiteral("DBCheckBox69"),
                  QStringLiteral("RASTREABILIDADE_REFATURAMENTO")),
@@ -240,7 +240,7 @@ AbaEditor abaDevolucaoNotaSaida() {
     a.monta = [](TF_ParametrosVendaDetalhe& ed) {
         QWidget* linhaPeso = ed.controle(QStringLiteral("DBEdit99"))->parentWidget();
         linhaPeso->layout()->addWidget(new QLabel(QStringLiteral("KG"), linhaPeso));
-        for (const QString& marcador : {QStringLiteral("DBCheckBox16"), QStringLiteral("DBCheckBox17")})
+        for (const QString& marcador : {QStringLiteral("DBCheckBox16"), QStringLiteral("chkIncluirNotaDevRegEntrada")})
             QObject::connect(ed.controle<QAbstractButton>(marcador), &QAbstractButton::clicked, &ed,
                              platform::ui::guarded(&ed, [&ed] { DBCheckBox16Click(ed); }));
     };
@@ -259,9 +259,9 @@ AbaEditor abaDevolucaoNotaSaida() {
              if (limite.IsNull() || limite.AsString().isEmpty())
                  limite.setValue(0);
              const auto codigo = ctx.campo(QStringLiteral("CODIGO_ESPECIE_CREDITO"));
-             auto especie = ctx.campo(QStringLiteral("ESPECIE_COMISSAO_CANCELAMENTO"));
+             auto comissao = ctx.campo(QStringLiteral("ESPECIE_COMISSAO_CANCELAMENTO"));
              if (codigo.IsNull()) {
-                 especie.Clear();
+                 comissao.Clear();
                  return;
              }
              const auto sequencial = primeiraLinha(
@@ -271,7 +271,7 @@ AbaEditor abaDevolucaoNotaSaida() {
                  codigo.Value(), ctx.campo(QStringLiteral("CODIGO_EMPRESA")).Value());
              if (!sequencial)
                  recusa(ctx, {.mensagem = mensagens::EspecieCreditoInvalida, .aba = kPagina, .controle = QStringLiteral("DBEdit97")});
-             especie.setValue(*sequencial);
+             comissao.setValue(*sequencial);
          }},
         {20, recusaQuando(e(nao(nulo(QStringLiteral("OCORRENCIA_PAGAR_CANCELAMENTO"))),
                             nulo(QStringLiteral("ESPECIE_COMISSAO_CANCELAMENTO"))),

@@ -593,9 +593,12 @@ AbaEditor abaFaturamento() {
                                        QStringLiteral("spbPesquisarAutoTexto"), QStringLiteral("lblDescAutoTxtExpedFatEmail"),
                                        QStringLiteral("DESC_AUTO_TXT_EXPED_FAT_EMAIL"), kAutoTextos, 2, 1);
     autoTexto.tratador = autoTextoExpedicao;
+    DescritorLookup tipoBaixa = lookup(QStringLiteral("CODIGO_BAIXA_CANCELAMENTO_NOTA"), QStringLiteral("DBEdit37"),
+                                       QStringLiteral("SpeedButton22"), QStringLiteral("lblDescBaixaCancelamentoNota"),
+                                       QStringLiteral("DESC_BAIXA_CANCELAMENTO_NOTA"), kTiposBaixa, 2, 2);
+    tipoBaixa.saida = SemSaida;
     a.lookups = {
-        lookup(QStringLiteral("CODIGO_BAIXA_CANCELAMENTO_NOTA"), QStringLiteral("DBEdit37"), QStringLiteral("SpeedButton22"),
-               QStringLiteral("lblDescBaixaCancelamentoNota"), QStringLiteral("DESC_BAIXA_CANCELAMENTO_NOTA"), kTiposBaixa, 2, 2),
+        tipoBaixa,
         instrucao,
         estorno,
         destinoRecep,

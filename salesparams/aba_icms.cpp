@@ -421,10 +421,10 @@ AbaEditor abaIcms() {
                              QString::fromUtf8(kDaEmpresa))},
         {13,
          [](EditorContext& ctx) {
-             const auto empresaLocal = ctx.campo(QStringLiteral("EMPRESA_LOCAL_ICMSST_ANT"));
+             const auto localSt = ctx.campo(QStringLiteral("EMPRESA_LOCAL_ICMSST_ANT"));
              const bool especie = !ctx.campo(QStringLiteral("CODIGO_ESPECIE_ANT")).AsString().isEmpty();
-             const bool algum = empresaLocal.AsFloat() > 0 || contaInformada(ctx) || especie;
-             const bool todos = !empresaLocal.IsNull() && !ctx.campo(QStringLiteral("CONTA")).IsNull() && especie;
+             const bool algum = localSt.AsFloat() > 0 || contaInformada(ctx) || especie;
+             const bool todos = !localSt.IsNull() && !ctx.campo(QStringLiteral("CONTA")).IsNull() && especie;
              if (algum && !todos)
                  recusaSt(ctx, mensagens::IcmsStIncompleto);
              const bool semObjeto = ctx.campo(QStringLiteral("OBJETO_CUSTO_ICMSST_ANT")).IsNull();

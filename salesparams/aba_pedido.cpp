@@ -710,6 +710,7 @@ AbaEditor abaPedido() {
     especie.habilitado = false;
     DescritorCampo dias = campo(grbCancelamento, QStringLiteral("Após"), QStringLiteral("edtDiasCancelamento"),
                                 QStringLiteral("DIAS_CANCELAMENTO_PEDIDO"), TipoCampo::Numero);
+    dias.sufixo = QStringLiteral("Dias da Data de Entrega/Emissão");
     dias.dica = QStringLiteral(
         "Se data entrega informada no pedido o período será verificado pela data entrega, senão pela data emissão");
     a.campos = {
@@ -810,8 +811,8 @@ AbaEditor abaPedido() {
     };
 
     const auto lookup = [](const char* coluna, const char* edit, const char* botao, const char* rotulo,
-                           const char* descricao, const char* pesquisa, int saida, const char* tabela, const char* campo,
-                           const char* chave) {
+                           const char* descricao, const char* pesquisa, int saida, const char* tabelaDescricao,
+                           const char* campo, const char* chave) {
         DescritorLookup l;
         l.coluna = s(coluna);
         l.edit = s(edit);
@@ -820,7 +821,7 @@ AbaEditor abaPedido() {
         l.colunaDescricao = s(descricao);
         l.pesquisa = s(pesquisa);
         l.saida = saida;
-        l.tabela = s(tabela);
+        l.tabela = s(tabelaDescricao);
         l.campo = s(campo);
         l.chave = s(chave);
         l.operadorPadrao = 2;
@@ -904,13 +905,13 @@ AbaEditor abaPedido() {
     };
 
     // Per-company user lists; the shipping-form search leaves out blank user names.
-    const auto lista = [](const char* dataset, const char* tabela, const char* chave, const char* sequencia,
-                          const QString& local, const char* caption, const char* grupo, const char* grade,
+    const auto lista = [](const char* dataset, const char* tabelaLista, const char* chave, const char* sequencia,
+                          const QString& local, const char* caption, const char* grupoLista, const char* grade,
                           const char* inclui, const char* exclui, bool apara) {
-        return DescritorListaUsuarios{.dataset = s(dataset), .tabela = s(tabela), .chave = s(chave),
+        return DescritorListaUsuarios{.dataset = s(dataset), .tabela = s(tabelaLista), .chave = s(chave),
                                       .sequencia = s(sequencia), .local = local, .caption = s(caption),
-                                      .grupo = s(grupo), .grade = s(grade), .botaoInclui = s(inclui),
-                                      .botaoExclui = s(exclui), .pesquisa = usuariosForaDaLista(s(tabela), apara),
+                                      .grupo = s(grupoLista), .grade = s(grade), .botaoInclui = s(inclui),
+                                      .botaoExclui = s(exclui), .pesquisa = usuariosForaDaLista(s(tabelaLista), apara),
                                       .pergunta = mensagens::DesejaExcluirORegistro};
     };
     const DescritorListaUsuarios isentos =

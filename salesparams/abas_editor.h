@@ -49,6 +49,7 @@ struct DescritorCampo {
     // turns its mask blanks into zeros, refuses an hour above 23 or minutes above 59 and writes
     // the stored hour (a fraction of a day) when it differs.
     QString colunaHora{};
+    QString sufixo{};  // a caption after the control ("%", "Dias")
 };
 
 inline DescritorCampo campo(const QString& local, const QString& caption, const QString& nome, const QString& coluna,
@@ -69,8 +70,9 @@ inline DescritorCampo opcoes(const QString& local, const QString& caption, const
             .itens = itens, .valores = valores, .colunas = colunas};
 }
 
-// The exit variants of a code edit; LimpaVazio and Estrita combine.
-enum SaidaLookup { Simples = 0, IgnoraNulo = 1, LimpaVazio = 2, Estrita = 4 };
+// The exit variants of a code edit; LimpaVazio and Estrita combine. SemSaida: the edit has no exit
+// handler (its label shows the description read with the row).
+enum SaidaLookup { Simples = 0, IgnoraNulo = 1, LimpaVazio = 2, Estrita = 4, SemSaida = 8 };
 
 // A code edit with its search button and description: F3 clicks the button; the button focuses
 // the edit and opens the search; a chosen value goes to `coluna` and the exit handler runs.

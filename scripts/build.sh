@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Configures and builds with a preset: default, or the one named (debug, asan).
+# Configures and builds with a preset: default, or the one named (ci, debug, asan).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"

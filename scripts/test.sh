@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test. With --sanitize, under the address and undefined-behaviour
-# sanitizers with leak detection on (the asan preset; known leaks of system libraries are in
-# scripts/lsan.supp).
+# Sets up, builds and runs every test; the build is the preset "ci", where a compiler warning fails
+# it. With --sanitize, under the address and undefined-behaviour sanitizers with leak detection on
+# (the asan preset; known leaks of system libraries are in scripts/lsan.supp).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-preset=default
+preset=ci
 case "${1:-}" in
     "") ;;
     --sanitize) preset=asan ;;

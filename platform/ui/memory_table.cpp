@@ -4,7 +4,7 @@ namespace platform::ui {
 
 MemoryTable::MemoryTable(QList<MemoryField> fields, QObject* parent) : QObject(parent), fields_(std::move(fields)) {
     for (const MemoryField& f : fields_)
-        columns_.append(db::Column{f.name.toUpper(), f.type});
+        columns_.append(db::Column{f.name.toUpper(), f.type, {}});
 }
 
 MemoryTable::~MemoryTable() = default;

@@ -227,8 +227,9 @@ TEST_F(RotasRavex, CarrierLookupDecidesWhetherTheVehicleIsSent) {
         EXPECT_EQ(caminhos, c.caminhos) << i;
         EXPECT_EQ(valor("SELECT ID_INTEGRACAO_RAVEX FROM TARVO_FRO.PROPRIETARIO WHERE CODIGO_PROPRIETARIO = 40"),
                   c.idProprietario ? QVariant(s(c.idProprietario)) : QVariant());
-        if (c.linhaConsulta)
+        if (c.linhaConsulta) {
             EXPECT_TRUE(log().contains(s(c.linhaConsulta))) << log().join(QLatin1Char('\n')).toStdString();
+        }
         EXPECT_TRUE(log().filter(s("red\t")).isEmpty()) << i;
     }
     EXPECT_TRUE(registros().contains(s("localizarTransportadora|77 INCLUSÃO|40"))) << registros().join(QLatin1Char('\n')).toStdString();
@@ -297,7 +298,7 @@ TEST_F(RotasRavex, ImportStoresTheRouteAndMovesThePointer) {
 
     EXPECT_EQ(linhas("SELECT NOME_ARQUIVO, SITUACAO, DATA_IMPORTACAO FROM TARVO_VEN.RETORNO_ROTEIRIZADOR"),
               QStringList{s("Retorno Integração RAVEX|F|2024-03-05T10:00:00.000")});
-    const QString usuario = valor("SELECT USER FROM DUAL").toString();
+    const QString usuarioSessao = valor("SELECT USER FROM DUAL").toString();
     EXPECT_EQ(linhas("SELECT R.ID_INTEGRACAO_RAVEX, R.KM_FINAL, R.CODIGO_VEICULO, R.TIPO_TRANSPORTE, R.LOCAL_EXPEDICAO, R.FRETE, "
                      "R.LIBERADO, R.CODIGO_MODALIDADE_FRETE, R.USUARIO_VISTO, R.EXPORTACAO + R.EXPEDIDO + R.VALOR_FRETE + "
                      "R.POSSUI_ROMANEIO_TRANSBORDO + R.KM_INICIAL + R.VALE + R.SOBRA + R.EM_EXPEDICAO + R.IMPRESSO_FATURAMENTO + "
@@ -305,11 +306,11 @@ TEST_F(RotasRavex, ImportStoresTheRouteAndMovesThePointer) {
                      "R.DESPESA_ADICIONAL_FRETE + R.EXPEDICAO_PALM + R.VALOR_PEDAGIO, "
                      "CASE WHEN R.ID_RETORNO_ROTEIRIZADOR = T.ID_RETORNO_ROTEIRIZADOR THEN 'ok' END "
                      "FROM TARVO_VEN.ROMANEIO R, TARVO_VEN.RETORNO_ROTEIRIZADOR T WHERE R.ID_INTEGRACAO_RAVEX IS NOT NULL"),
-              QStringList{s("R9|12.5|7|PR|L|E|1|0|") + usuario + s("|0|ok")});
+              QStringList{s("R9|12.5|7|PR|L|E|1|0|") + usuarioSessao + s("|0|ok")});
     EXPECT_EQ(linhas("SELECT V.SEQUENCIAL_PEDIDO, V.ORDEM_CARREGAMENTO, V.PLACA, P.USUARIO_INCLUSAO_ROMANEIO "
                      "FROM TARVO_VEN.RETORNO_ROTEIRIZADOR_PEDIDO V JOIN TARVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = V.SEQUENCIAL_PEDIDO "
                      "ORDER BY V.ID_RETORNO_ROTEIRIZADOR_PEDIDO"),
-              (QStringList{s("1001|2|ABC-1234|") + usuario, s("1002|1|ABC-1234|") + usuario}));
+              (QStringList{s("1001|2|ABC-1234|") + usuarioSessao, s("1002|1|ABC-1234|") + usuarioSessao}));
     EXPECT_EQ(vinculados(), (QStringList{s("1001|R9"), s("1002|R9")}));
     // The items answer has no "id": an empty key, which the host keeps as null.
     EXPECT_EQ(registros(), (QStringList{s("obterItensRota|Atualização de Ítens Rotas Concluído INCLUSÃO|<null>"),

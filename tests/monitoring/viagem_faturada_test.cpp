@@ -317,8 +317,9 @@ TEST_F(ViagemFaturada, FailuresStopTheRunWithTheirTexts) {
         usaPeer(comRespostas({{c.metodo, c.path, c.respostas}}));
         envia();
         EXPECT_TRUE(linhas().contains(c.ultima)) << c.path;
-        if (c.ultima.cor == Cor::Vermelho)
+        if (c.ultima.cor == Cor::Vermelho) {
             EXPECT_EQ(linhas().constLast(), c.ultima) << c.path;
+        }
         EXPECT_EQ(m->vErro, c.erro) << c.path;
         EXPECT_EQ(ids(), s(c.ids)) << c.path;
     }

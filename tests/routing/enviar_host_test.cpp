@@ -33,12 +33,12 @@ struct RavexNoHost : ::testing::Test {
 
 TEST_F(RavexNoHost, SendsTheFocusedOrderAndShowsTheLog) {
     inicia("order-send.json");
-    testsupport::FakePeer& peer = *this->peer;
+    testsupport::FakePeer& ravex = *this->peer;
     const QString sqls[] = {
         QStringLiteral("UPDATE TARVO_VEN.PARAMETROS SET LAYOUT_EXPORTACAO_DADOS = 4, LAYOUT_INTEGRACAO = 'X', "
                        "ID_API_RAVEX = 1, ID_EMPRESA_RAVEX = 900 WHERE CODIGO_EMPRESA = 1"),
         QStringLiteral("UPDATE TARVO_MAT.INTEGRACAO_API SET URL = '%1', TOKEN = NULL WHERE ID_INTEGRACAO_API = 1")
-            .arg(peer.url(QStringLiteral("/ravex/api")).toString()),
+            .arg(ravex.url(QStringLiteral("/ravex/api")).toString()),
         QStringLiteral("INSERT INTO TARVO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, TIPO_ENTIDADE, TELEFONE) "
                        "VALUES (9501, 9501, 'MERCADO A', 'J', '(65) 3333-4444')"),
         QStringLiteral("INSERT INTO TARVO_FIN.TIPO_CLIENTE (SEQUENCIAL_TIPO_CLIENTE, CODIGO_TIPO_CLIENTE, DESCRICAO) "
@@ -72,7 +72,7 @@ TEST_F(RavexNoHost, SendsTheFocusedOrderAndShowsTheLog) {
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
 
     QStringList caminhos;
-    for (const QJsonObject& req : peer.records())
+    for (const QJsonObject& req : ravex.records())
         caminhos << req.value(u"path").toString();
     EXPECT_EQ(caminhos, (QStringList{QStringLiteral("/ravex/api/token"), QStringLiteral("/ravex/api/grupo-referencia"),
                                      QStringLiteral("/ravex/api/ponto-referencia"), QStringLiteral("/ravex/api/produto"),

@@ -45,9 +45,9 @@ struct AbaFaturamentoTela : AbaFaturamento {
     platform::ui::PropertyGrid* grade() { return ed->controle<platform::ui::PropertyGrid>(u"DBVerticalGrid_Faturamento"_s); }
     QString linhaGrade(const QString& coluna) { return u"DBVerticalGrid_Faturamento"_s + coluna; }
     // The user clicks a grid row: a radio item or the toggle; the messages shown.
-    QString clica(const QString& linha, int item = 0) {
+    QString clica(const QString& nomeLinha, int item = 0) {
         dialogos.clearShown();
-        QWidget* w = grade()->editor(linha);
+        QWidget* w = grade()->editor(nomeLinha);
         if (auto* g = qobject_cast<platform::ui::DataRadioGroup*>(w))
             g->chooseItem(item);
         else

@@ -264,8 +264,9 @@ TEST_F(FaturamentoNfe, FundeinfraExitsFillTheLabelsOrRefuse) {
     for (const auto& c : casos) {
         EXPECT_EQ(digita(QString::fromLatin1(c.edit), c.valor), c.mensagem) << c.edit << " " << c.valor.toString().toStdString();
         EXPECT_EQ(rotulo(c.rotulo), c.descricao) << c.edit;
-        if (!c.coluna.isEmpty())
+        if (!c.coluna.isEmpty()) {
             EXPECT_TRUE(campo(c.coluna).isNull()) << c.edit;
+        }
     }
 
     // Unticking empties the six columns and labels and closes the edits.

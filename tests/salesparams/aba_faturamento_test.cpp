@@ -189,6 +189,38 @@ TEST_F(AbaFaturamentoTela, CancellationLookupsAndExpeditionText) {
     EXPECT_TRUE(campo(u"DESC_AUTO_TXT_EXPED_FAT_EMAIL"_s).isNull());
 }
 
+// "Tipo Baixa" takes what is typed and keeps the description read with the row; "Instrução" finds
+// only instructions of a cancellation that send a remittance.
+TEST_F(AbaFaturamentoTela, CancellationWriteOffTypeAndInstruction) {
+    mostra({{u"CODIGO_INSTRUCAO_CANCELAMENTO"_s, 5}});
+    const QString baixa = campo(u"DESC_BAIXA_CANCELAMENTO_NOTA"_s).toString();
+    EXPECT_FALSE(baixa.isEmpty());
+    dialogos.clearShown();
+    testsupport::digitaESai(ed->controle<platform::ui::DataEdit>(u"DBEdit37"_s), u"3"_s);
+    EXPECT_EQ(dialogos.logLines(), QStringList());
+    EXPECT_EQ(campo(u"CODIGO_BAIXA_CANCELAMENTO_NOTA"_s).toInt(), 3);
+    EXPECT_EQ(campo(u"DESC_BAIXA_CANCELAMENTO_NOTA"_s).toString(), baixa);
+
+    const struct {
+        const char* codigo;
+        QString descricao;
+    } instrucoes[] = {
+        {"5", u"PEDIDO DE BAIXA POR CANCELAMENTO"_s},
+        {"6", {}},   // no remittance
+        {"1", {}},   // another kind of instruction
+        {"99", {}},  // none
+        {"5", u"PEDIDO DE BAIXA POR CANCELAMENTO"_s},
+    };
+    for (const auto& i : instrucoes) {
+        dialogos.clearShown();
+        testsupport::digitaESai(ed->controle<platform::ui::DataEdit>(u"DBEdit48"_s), QString::fromLatin1(i.codigo));
+        EXPECT_EQ(dialogos.logLines(), QStringList()) << i.codigo;
+        EXPECT_EQ(campo(u"CODIGO_INSTRUCAO_CANCELAMENTO"_s).toString(), QString::fromLatin1(i.codigo));
+        EXPECT_EQ(campo(u"DESC_INSTRUCAO_CANCELAMENTO"_s).toString(), i.descricao) << i.codigo;
+        EXPECT_EQ(ed->texto(u"lblDescInstrucaoCancelamento"_s), i.descricao) << i.codigo;
+    }
+}
+
 TEST_F(AbaFaturamentoTela, GridRowsOfNumbersDatesAndHours) {
     mostra({{u"VALOR_PAUTA_FIS"_s, 1234.5}, {u"HORA_INICIO_FATURAMENTO"_s, 0.75}, {u"ATIVAR_CONTROLE_DT_FATURAMENTO"_s, 1},
             {u"DATA_INICIO_CONTROLE_FAT"_s, QDateTime(QDate(2026, 12, 1), QTime(0, 0))}, {u"COTA_QUANTIDADE_DIAS"_s, 15}});
@@ -226,7 +258,7 @@ TEST_F(AbaFaturamentoTela, TextRowsSearchThroughTheirButtonOrF3) {
          u"BOLETO BANCÁRIO"_s},
     };
     for (const auto& c : casos) {
-        const QString linha = linhaGrade(QLatin1String(c.linha));
+        const QString nomeLinha = linhaGrade(QLatin1String(c.linha));
         QStringList oferecidos;
         dialogos.setOnShown([&](QWidget&) {
             auto* m = F_PesquisaGlobalXE->DataSource1;
@@ -235,14 +267,15 @@ TEST_F(AbaFaturamentoTela, TextRowsSearchThroughTheirButtonOrF3) {
             F_PesquisaGlobalXE->B_OK->click();
         });
         if (c.f3)
-            QTest::keyClick(grade()->valueEditor(linha), Qt::Key_F3);
+            QTest::keyClick(grade()->valueEditor(nomeLinha), Qt::Key_F3);
         else
-            grade()->button(linha)->click();
+            grade()->button(nomeLinha)->click();
         EXPECT_EQ(campo(QLatin1String(c.chave)).toString(), c.valorChave.toString()) << c.linha;
         EXPECT_EQ(campo(QLatin1String(c.descricao)).toString(), c.textoDescricao) << c.linha;
-        EXPECT_EQ(grade()->focusedRow(), linha);
-        if (!c.soOferecidos.isEmpty())
+        EXPECT_EQ(grade()->focusedRow(), nomeLinha);
+        if (!c.soOferecidos.isEmpty()) {
             EXPECT_EQ(oferecidos, c.soOferecidos);
+        }
     }
 }
 

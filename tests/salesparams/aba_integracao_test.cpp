@@ -156,8 +156,9 @@ TEST_F(AbaIntegracao, SafeTraceSwitchedOffTakesTheClientsOutOnlyWithTheLastInteg
     abre(1, mais(kSafeTraceCompleto, {{u"INTEGRA_SAFE_TRACE"_s, 0}}));
     ASSERT_EQ(grava(), QString());
     for (const auto& [coluna, valor] : kSafeTraceCompleto)
-        if (coluna != u"INTEGRA_SAFE_TRACE"_s)
+        if (coluna != u"INTEGRA_SAFE_TRACE"_s) {
             EXPECT_TRUE(campo(coluna).isNull()) << qPrintable(coluna);
+        }
     EXPECT_EQ(ativoSafeTrace(101), 1);
     EXPECT_EQ(ativoSafeTrace(102), 1);
 

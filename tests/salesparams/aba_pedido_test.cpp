@@ -163,11 +163,11 @@ struct EditorPedido : AbaPedido {
                 return;
             }
             if (F_ParametrosVendaDetalhe && &janela == F_ParametrosVendaDetalhe) {
-                TF_ParametrosVendaDetalhe& ed = *F_ParametrosVendaDetalhe;
-                corpo(ed);
-                if (ed.MainTable->State() != platform::db::DataSetState::Browse)
-                    ed.MainTable->Cancel();
-                ed.close();
+                TF_ParametrosVendaDetalhe& editor = *F_ParametrosVendaDetalhe;
+                corpo(editor);
+                if (editor.MainTable->State() != platform::db::DataSetState::Browse)
+                    editor.MainTable->Cancel();
+                editor.close();
                 return;
             }
             if (outra)
@@ -195,17 +195,17 @@ struct EditorPedido : AbaPedido {
 TEST_F(EditorPedido, TickingTheCompanyFilterWarnsOfDuplicateTables) {
     tabelas(u"(1, 1, 10, 'A'), (2, 1, 10, 'B')"_s);
     host->execute(u"UPDATE TARVO_VEN.PARAMETROS SET TABELA_PRECO_DESCENTRALIZADA = 0 WHERE CODIGO_EMPRESA = 1"_s);
-    edita([&](TF_ParametrosVendaDetalhe& ed) {
+    edita([&](TF_ParametrosVendaDetalhe& editor) {
         dialogos.clearShown();
-        clica(ed, u"chkTabelaPrecoDescentralizada"_s);
+        clica(editor, u"chkTabelaPrecoDescentralizada"_s);
         EXPECT_EQ(dialogos.logLines(), QStringList{aviso(mensagens::TabelasIdenticas + u"\r-> 10 - A\r-> 10 - B\r\r"_s +
                                                          mensagens::TabelasMesmaEmpresa)});
     });
 }
 
 TEST_F(EditorPedido, CancellationHourIsCheckedAndStoredAsAFractionOfADay) {
-    edita([&](TF_ParametrosVendaDetalhe& ed) {
-        auto* hora = ed.controle<platform::ui::DataEdit>(u"edtHorarioCancelamentoPedido"_s);
+    edita([&](TF_ParametrosVendaDetalhe& editor) {
+        auto* hora = editor.controle<platform::ui::DataEdit>(u"edtHorarioCancelamentoPedido"_s);
         for (const QString& invalida : {u"24:00"_s, u"12:75"_s}) {
             dialogos.clearShown();
             hora->setText(invalida);
@@ -219,27 +219,27 @@ TEST_F(EditorPedido, CancellationHourIsCheckedAndStoredAsAFractionOfADay) {
         hora->dataLink().leave();
         EXPECT_TRUE(dialogos.logLines().isEmpty());
         EXPECT_EQ(hora->text(), u"07:30"_s);
-        EXPECT_DOUBLE_EQ(ed.linha().FieldByName(u"HR_EXECUCAO_JOB_CANCEL_PEDIDO"_s).AsFloat(), 0.3125);
+        EXPECT_DOUBLE_EQ(editor.linha().FieldByName(u"HR_EXECUCAO_JOB_CANCEL_PEDIDO"_s).AsFloat(), 0.3125);
     });
 }
 
 TEST_F(EditorPedido, AgentExceptionsAreWrittenAtOnceAndNotOfferedTwice) {
-    edita([&](TF_ParametrosVendaDetalhe& ed) {
-        clica(ed, u"chkCancelarAutPedidos"_s);
+    edita([&](TF_ParametrosVendaDetalhe& editor) {
+        clica(editor, u"chkCancelarAutPedidos"_s);
         escolha = u"3"_s;
-        clica(ed, u"btnIncluiExcecaoAgente"_s);
+        clica(editor, u"btnIncluiExcecaoAgente"_s);
         EXPECT_EQ(oferecidos, (QStringList{u"1"_s, u"3"_s})) << dialogos.logLines().join(u'\n').toStdString();
         EXPECT_EQ(conta(u"SELECT COUNT(*) FROM TARVO_VEN.PARAMETROS_EXCECAO_AGENTE_CAN WHERE CODIGO_EMPRESA = 1 "
                         "AND CODIGO_REPRESENTANTE = 3 AND DIAS_CANCELAMENTO = 0 AND ID_PARAMETROS_EXCECAO_AGT_CAN >= 101"_s),
                   1);
-        Query& q = *ed.dataset(u"Q_ExcecaoPorAgenteVendas"_s);
+        Query& q = *editor.dataset(u"Q_ExcecaoPorAgenteVendas"_s);
         EXPECT_EQ(q.FieldByName(u"NOME_FANTASIA"_s).AsString(), u"JOÃOZINHO"_s);
         escolha.clear();
-        clica(ed, u"btnIncluiExcecaoAgente"_s);
+        clica(editor, u"btnIncluiExcecaoAgente"_s);
         EXPECT_EQ(oferecidos, QStringList{u"1"_s});
 
         dialogos.enqueue(u"Yes"_s);
-        clica(ed, u"btnExcluiExcecaoAgente"_s);
+        clica(editor, u"btnExcluiExcecaoAgente"_s);
         EXPECT_EQ(conta(u"SELECT COUNT(*) FROM TARVO_VEN.PARAMETROS_EXCECAO_AGENTE_CAN WHERE CODIGO_EMPRESA = 1"_s), 1);
     });
 }
@@ -247,8 +247,8 @@ TEST_F(EditorPedido, AgentExceptionsAreWrittenAtOnceAndNotOfferedTwice) {
 TEST_F(EditorPedido, DeliveryDatesGeneralRowsPostsAndExceptionSets) {
     const QString linhasEmpresa = u"SELECT COUNT(*) FROM TARVO_VEN.PARAMETROS_DT_ENTREGA_PED WHERE CODIGO_EMPRESA = 1"_s;
     host->execute(u"UPDATE TARVO_VEN.PARAMETROS SET TIPO_VALIDACAO_DATA_ENTREGA = 'L' WHERE CODIGO_EMPRESA = 1"_s);
-    edita([&](TF_ParametrosVendaDetalhe& ed) {
-        auto* ativar = ed.controle<QAbstractButton>(u"ckbValidarDataEntregaPedido"_s);
+    edita([&](TF_ParametrosVendaDetalhe& editor) {
+        auto* ativar = editor.controle<QAbstractButton>(u"ckbValidarDataEntregaPedido"_s);
         ativar->click();
         QStringList gerais;
         Query lidas(host.get(), u"SELECT DIA_SEMANA || ' ' || TARVO.CONVERTE_NUMERO_EM_HORAS(ATE_HORARIO) || ' ' || "
@@ -260,17 +260,17 @@ TEST_F(EditorPedido, DeliveryDatesGeneralRowsPostsAndExceptionSets) {
         EXPECT_EQ(gerais, (QStringList{u"1 17:00 1 17:00 2"_s, u"2 17:00 1 17:00 2"_s, u"3 17:00 1 17:00 2"_s,
                                        u"4 17:00 1 17:00 2"_s, u"5 17:00 1 17:00 2"_s, u"6 17:00 1 17:00 2"_s,
                                        u"7 11:00 2 11:00 3"_s}));
-        QTabBar* faixa = ed.controle<QTabBar>(u"tabControlDataEntrega"_s);
+        QTabBar* faixa = editor.controle<QTabBar>(u"tabControlDataEntrega"_s);
         EXPECT_EQ(faixa->count(), 1);
-        EXPECT_TRUE(ed.controle(u"rdgTipoValidacaoData"_s)->isEnabled());
+        EXPECT_TRUE(editor.controle(u"rdgTipoValidacaoData"_s)->isEnabled());
 
         // Ticking with the general rows there adds none.
-        ed.escreve(u"VALIDAR_DATA_ENTREGA_PEDIDO"_s, 0);
+        editor.escreve(u"VALIDAR_DATA_ENTREGA_PEDIDO"_s, 0);
         ativar->click();
         EXPECT_EQ(conta(linhasEmpresa), 7);
 
         // "Após" follows "Até" whatever was typed there.
-        Query& horarios = *ed.dataset(u"Q_TabelaHorariosDataEntrega"_s);
+        Query& horarios = *editor.dataset(u"Q_TabelaHorariosDataEntrega"_s);
         horarios.First();
         horarios.Edit();
         horarios.FieldByName(u"DESC_ATE_HORARIO"_s).setValue(u"16:30"_s);
@@ -291,26 +291,26 @@ TEST_F(EditorPedido, DeliveryDatesGeneralRowsPostsAndExceptionSets) {
 
         // A product line's set copies the general rows; the form is then fixed.
         escolha = u"20"_s;
-        clica(ed, u"btnAdicionarExcecaoRegiaoVenda"_s);
+        clica(editor, u"btnAdicionarExcecaoRegiaoVenda"_s);
         EXPECT_EQ(conta(u"SELECT COUNT(*) FROM TARVO_VEN.PARAMETROS_DT_ENTREGA_PED WHERE CODIGO_EMPRESA = 1 "
                         "AND SEQUENCIAL_LINHA = 2 AND SEQUENCIAL_REGIAO_VENDA IS NULL"_s),
                   7);
         EXPECT_EQ(faixa->count(), 2);
         EXPECT_EQ(faixa->tabText(faixa->currentIndex()), u"MIÚDOS BOVINOS"_s);
-        EXPECT_FALSE(ed.controle(u"rdgTipoValidacaoData"_s)->isEnabled());
+        EXPECT_FALSE(editor.controle(u"rdgTipoValidacaoData"_s)->isEnabled());
         EXPECT_EQ(horarios.FieldByName(u"DESC_ATE_HORARIO"_s).AsString(), u"16:30"_s);
         escolha.clear();
-        clica(ed, u"btnAdicionarExcecaoRegiaoVenda"_s);
+        clica(editor, u"btnAdicionarExcecaoRegiaoVenda"_s);
         EXPECT_FALSE(oferecidos.contains(u"20"_s));
 
         dialogos.clearShown();
         dialogos.enqueue(u"Yes"_s);
-        clica(ed, u"btnExcluirExcecaoRegiaoVenda"_s);
+        clica(editor, u"btnExcluirExcecaoRegiaoVenda"_s);
         EXPECT_EQ(dialogos.logLines(),
                   QStringList{u"CONFIRMATION\tDeseja excluir a Exceção por Região Venda (MIÚDOS BOVINOS)?"_s});
         EXPECT_EQ(conta(linhasEmpresa), 7);
         EXPECT_EQ(faixa->count(), 1);
-        EXPECT_TRUE(ed.controle(u"rdgTipoValidacaoData"_s)->isEnabled());
+        EXPECT_TRUE(editor.controle(u"rdgTipoValidacaoData"_s)->isEnabled());
 
         // Unticking asks; No keeps the table and the switch, Yes deletes every row of the company.
         dialogos.clearShown();
@@ -318,7 +318,7 @@ TEST_F(EditorPedido, DeliveryDatesGeneralRowsPostsAndExceptionSets) {
         ativar->click();
         EXPECT_EQ(dialogos.logLines(), QStringList{aviso(mensagens::ExcluiDataEntrega)});
         EXPECT_EQ(conta(linhasEmpresa), 7);
-        EXPECT_EQ(ed.linha().FieldByName(u"VALIDAR_DATA_ENTREGA_PEDIDO"_s).AsInteger(), 1);
+        EXPECT_EQ(editor.linha().FieldByName(u"VALIDAR_DATA_ENTREGA_PEDIDO"_s).AsInteger(), 1);
         dialogos.enqueue(u"Yes"_s);
         ativar->click();
         EXPECT_EQ(conta(linhasEmpresa), 0);
@@ -345,13 +345,13 @@ TEST_F(EditorPedido, OrderEntryHourExceptionsAreCheckedInTheirSubForm) {
         testsupport::digitaESai(sub->cxdbHoraFinal, u"11:30"_s);
         sub->B_Grava->click();
     };
-    edita([&](TF_ParametrosVendaDetalhe& ed) {
-        auto* inicial = ed.controle<platform::ui::DataEdit>(u"cxdbedtHoraInicial"_s);
+    edita([&](TF_ParametrosVendaDetalhe& editor) {
+        auto* inicial = editor.controle<platform::ui::DataEdit>(u"cxdbedtHoraInicial"_s);
         EXPECT_TRUE(inicial->isEnabled());
         testsupport::digitaESai(inicial, u"08:30"_s);
-        EXPECT_EQ(ed.linha().FieldByName(u"HORA_INICIAL"_s).AsDateTime().time(), QTime(8, 30));
-        clica(ed, u"btnAdicionarHorarioPedido"_s);
-        Query& q = *ed.dataset(u"Q_ExcecoesUsuarioPedidos"_s);
+        EXPECT_EQ(editor.linha().FieldByName(u"HORA_INICIAL"_s).AsDateTime().time(), QTime(8, 30));
+        clica(editor, u"btnAdicionarHorarioPedido"_s);
+        Query& q = *editor.dataset(u"Q_ExcecoesUsuarioPedidos"_s);
         ASSERT_EQ(q.RecordCount(), 1);
         EXPECT_EQ(q.FieldByName(u"USUARIO"_s).AsString(), u"JOAO"_s);
         EXPECT_EQ(q.FieldByName(u"DESC_HORARIO_INICIAL"_s).AsString(), u"10:00"_s);
@@ -366,14 +366,14 @@ TEST_F(EditorPedido, AShippingFormUserThatCannotBeWrittenLeavesNothing) {
     // The key the sequence gives next is taken: the insert fails.
     host->execute(u"INSERT INTO TARVO_VEN.USUARIO_FORMA_EXPEDICAO (ID_USUARIO_FORMA_EXPEDICAO, CODIGO_EMPRESA, USUARIO) "
                   "VALUES (101, 3, 'PEDRO')"_s);
-    edita([&](TF_ParametrosVendaDetalhe& ed) {
+    edita([&](TF_ParametrosVendaDetalhe& editor) {
         escolha = u"JOAO"_s;
         dialogos.clearShown();
-        clica(ed, u"btn_adicionarUsuarioExpedicao"_s);
+        clica(editor, u"btn_adicionarUsuarioExpedicao"_s);
         EXPECT_EQ(dialogos.logLines().size(), 2);
         EXPECT_TRUE(dialogos.logLines().last().startsWith(u"ERROR\t"_s)) << dialogos.logLines().join(u'\n').toStdString();
         EXPECT_FALSE(Global_Library->DBXConnection().inTransaction());
-        EXPECT_EQ(ed.dataset(u"Q_UsuarioFormaExpedicao"_s)->RecordCount(), 1);
+        EXPECT_EQ(editor.dataset(u"Q_UsuarioFormaExpedicao"_s)->RecordCount(), 1);
     });
     EXPECT_EQ(conta(u"SELECT COUNT(*) FROM TARVO_VEN.USUARIO_FORMA_EXPEDICAO"_s), 2);
 }

@@ -442,8 +442,8 @@ struct AbasLogisticaLista : AbasLogistica {
         tela = std::make_unique<TF_ParametrosVenda>();
         tela->show();
         dialogos.setOnShown([this](QWidget& w) {
-            if (auto* ed = qobject_cast<TF_ParametrosVendaDetalhe*>(&w))
-                noEditor(*ed);
+            if (auto* editor = qobject_cast<TF_ParametrosVendaDetalhe*>(&w))
+                noEditor(*editor);
             else if (noOutro)
                 noOutro(w);
         });
@@ -456,21 +456,21 @@ struct AbasLogisticaLista : AbasLogistica {
 TEST_F(AbasLogisticaLista, ANewRowStoresTheBlockAndItsObservationInOneGrava) {
     host::users::defineEmpresas(*host, u"ana"_s, {1, 3, 4});
     host->execute(u"DELETE FROM TARVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 4"_s);
-    noEditor = [&](TF_ParametrosVendaDetalhe& ed) {
-        auto* combo = ed.DBLookupComboBox1;
+    noEditor = [&](TF_ParametrosVendaDetalhe& editor) {
+        auto* combo = editor.DBLookupComboBox1;
         const int item = combo->findData(4);
         ASSERT_GE(item, 0);
         combo->setCurrentIndex(item);
         emit combo->activated(item);
-        ed.controle<QAbstractButton>(u"CkB_AtivaBloqueioAutomaticoEtiquetas"_s)->click();
-        EXPECT_TRUE(ed.controle(u"Edit_CodigoSetor"_s)->isEnabled());
-        EXPECT_EQ(ed.texto(u"Memo_ObservacaoBloqueioEtiquetas"_s), mensagens::ObservacaoBloqueioPadrao);
-        ed.escreve(u"CODIGO_SETOR"_s, u"QLD"_s);
-        ed.escreve(u"ID_SETOR_INDUSTRIA"_s, 82);
-        ed.escreve(u"CODIGO_MOTIVO_BLOQUEIO"_s, u"QUAL"_s);
-        ed.escreve(u"ID_MOTIVO_BLOQUEIO"_s, 82);
-        testsupport::preencheNovaLinha(ed);
-        ed.B_Grava->click();
+        editor.controle<QAbstractButton>(u"CkB_AtivaBloqueioAutomaticoEtiquetas"_s)->click();
+        EXPECT_TRUE(editor.controle(u"Edit_CodigoSetor"_s)->isEnabled());
+        EXPECT_EQ(editor.texto(u"Memo_ObservacaoBloqueioEtiquetas"_s), mensagens::ObservacaoBloqueioPadrao);
+        editor.escreve(u"CODIGO_SETOR"_s, u"QLD"_s);
+        editor.escreve(u"ID_SETOR_INDUSTRIA"_s, 82);
+        editor.escreve(u"CODIGO_MOTIVO_BLOQUEIO"_s, u"QUAL"_s);
+        editor.escreve(u"ID_MOTIVO_BLOQUEIO"_s, 82);
+        testsupport::preencheNovaLinha(editor);
+        editor.B_Grava->click();
     };
     tela->btnNovo->click();
     EXPECT_EQ(salvo("ATIVA_BLOQUEIO_DEVOLUCAO", 4).toInt(), 1);
@@ -482,23 +482,23 @@ TEST_F(AbasLogisticaLista, ANewRowStoresTheBlockAndItsObservationInOneGrava) {
 TEST_F(AbasLogisticaLista, AStoredRowsObservationIsWrittenAndCancelledByNoOnClosing) {
     host->execute(u"UPDATE TARVO_VEN.PARAMETROS SET OBSERVACAO = 'ANTES', ATIVA_BLOQUEIO_DEVOLUCAO = 0 WHERE CODIGO_EMPRESA = 1"_s);
     tela->btnLocalizaClick();
-    noEditor = [&](TF_ParametrosVendaDetalhe& ed) {
-        auto* memo = ed.controle<platform::ui::DataMemo>(u"Memo_ObservacaoBloqueioEtiquetas"_s);
+    noEditor = [&](TF_ParametrosVendaDetalhe& editor) {
+        auto* memo = editor.controle<platform::ui::DataMemo>(u"Memo_ObservacaoBloqueioEtiquetas"_s);
         EXPECT_TRUE(memo->isReadOnly());
         EXPECT_EQ(memo->toPlainText(), u"ANTES"_s);
-        ed.dataset(u"Q_ObservacaoBloqueioDevolucao"_s)->Edit();
-        ed.dataset(u"Q_ObservacaoBloqueioDevolucao"_s)->FieldByName(u"OBSERVACAO"_s).setValue(u"DEPOIS"_s);
-        ed.escreve(u"PERCENTUAL_LIMITE_TROCA"_s, 3);
+        editor.dataset(u"Q_ObservacaoBloqueioDevolucao"_s)->Edit();
+        editor.dataset(u"Q_ObservacaoBloqueioDevolucao"_s)->FieldByName(u"OBSERVACAO"_s).setValue(u"DEPOIS"_s);
+        editor.escreve(u"PERCENTUAL_LIMITE_TROCA"_s, 3);
         dialogos.enqueue(u"No"_s);
-        ed.B_Sair->click();
+        editor.B_Sair->click();
     };
     tela->btnAltera->click();
     EXPECT_EQ(salvo("OBSERVACAO", 1).toString(), u"ANTES"_s);
 
-    noEditor = [&](TF_ParametrosVendaDetalhe& ed) {
-        ed.dataset(u"Q_ObservacaoBloqueioDevolucao"_s)->Edit();
-        ed.dataset(u"Q_ObservacaoBloqueioDevolucao"_s)->FieldByName(u"OBSERVACAO"_s).setValue(u"DEPOIS"_s);
-        ed.B_Grava->click();
+    noEditor = [&](TF_ParametrosVendaDetalhe& editor) {
+        editor.dataset(u"Q_ObservacaoBloqueioDevolucao"_s)->Edit();
+        editor.dataset(u"Q_ObservacaoBloqueioDevolucao"_s)->FieldByName(u"OBSERVACAO"_s).setValue(u"DEPOIS"_s);
+        editor.B_Grava->click();
     };
     tela->btnAltera->click();
     EXPECT_EQ(salvo("OBSERVACAO", 1).toString(), u"DEPOIS"_s);
@@ -516,12 +516,12 @@ TEST_F(AbasLogisticaLista, TheStationsButtonSavesTheRowFirst) {
             f->B_Sair->click();
         }
     };
-    noEditor = [&](TF_ParametrosVendaDetalhe& ed) {
-        ed.escreve(u"PERCENTUAL_LIMITE_TROCA"_s, 9);
-        auto* g = ed.controle<platform::ui::PropertyGrid>(u"cxDBVerticalGrid1"_s);
+    noEditor = [&](TF_ParametrosVendaDetalhe& editor) {
+        editor.escreve(u"PERCENTUAL_LIMITE_TROCA"_s, 9);
+        auto* g = editor.controle<platform::ui::PropertyGrid>(u"cxDBVerticalGrid1"_s);
         g->editor(u"VG_ESTACOES_TRABALHO_CARNE_OSSO"_s)->findChild<QToolButton*>()->click();
-        EXPECT_EQ(ed.linha().State(), platform::db::DataSetState::Edit);
-        ed.B_Sair->click();
+        EXPECT_EQ(editor.linha().State(), platform::db::DataSetState::Edit);
+        editor.B_Sair->click();
     };
     tela->btnAltera->click();
     EXPECT_EQ(salvoAoAbrir.toInt(), 9);

@@ -371,10 +371,10 @@ TEST_F(AnaliseCredito, CopyRulesCallsThePackageWithTheRowsApprovalValues) {
         ed.escreve(u"APROVAR_DESBLOQ_INADIMPLENTE"_s, 1);
         dialogos.enqueue(u"Yes"_s);
         EXPECT_EQ(mostra([&] { copiar->click(); }), (QStringList{pergunta, u"INFORMATION\t"_s + mensagens::CopiaRealizada}));
-        const auto chamadas = rotinas().calls(kCopiar);
-        ASSERT_EQ(chamadas.size(), 1);
+        const auto copias = rotinas().calls(kCopiar);
+        ASSERT_EQ(copias.size(), 1);
         QList<int> argumentos;
-        for (const QVariant& v : chamadas[0])
+        for (const QVariant& v : copias[0])
             argumentos << v.toInt();
         EXPECT_EQ(argumentos, (QList<int>{1, 1, 1, 1}));
         EXPECT_EQ(conta(u"SELECT APROVAR_DESBLOQ_INADIMPLENTE FROM TARVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 1"_s), 1);

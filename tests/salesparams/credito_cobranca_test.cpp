@@ -78,11 +78,11 @@ TEST_F(CreditoCobranca, ReprocessRefusesTodayOrLaterAndCallsWithThePeriod) {
     f.edtDataInicial->setDate(QDate(2024, 3, 10));
     f.edtDataFinal->setDate(QDate(2024, 3, 10));
     EXPECT_EQ(reprocessa(), QStringList{u"INFORMATION\t"_s + mensagens::ReprocessamentoConcluido});
-    const auto chamadas = rotinas().calls(u"TARVO_FIN.PKG_CLIENTE_ACUMULO_DEBITO.CALCULA_ACUMULO_CLIENTE"_s);
-    ASSERT_EQ(chamadas.size(), 1);
-    EXPECT_EQ(chamadas[0].at(0).toInt(), 0);
-    EXPECT_TRUE(chamadas[0].at(1).toString().startsWith(u"2024-03-10"_s));
-    EXPECT_TRUE(chamadas[0].at(2).toString().startsWith(u"2024-03-10"_s));
+    const auto calculos = rotinas().calls(u"TARVO_FIN.PKG_CLIENTE_ACUMULO_DEBITO.CALCULA_ACUMULO_CLIENTE"_s);
+    ASSERT_EQ(calculos.size(), 1);
+    EXPECT_EQ(calculos[0].at(0).toInt(), 0);
+    EXPECT_TRUE(calculos[0].at(1).toString().startsWith(u"2024-03-10"_s));
+    EXPECT_TRUE(calculos[0].at(2).toString().startsWith(u"2024-03-10"_s));
     EXPECT_FALSE(f.pnlReprocesso->isVisible());
 
     rotinas().failWith(u"TARVO_FIN.PKG_CLIENTE_ACUMULO_DEBITO.CALCULA_ACUMULO_CLIENTE"_s, u"ORA-20002: falhou"_s);
@@ -107,9 +107,9 @@ TEST_F(CreditoCobranca, ExposureRunsForTodayAndRefusesTomorrowAClientNamesItsLab
     EXPECT_EQ(f.lblClienteMac->text(), QString());
 
     f.B_OKClick();
-    const auto chamadas = rotinas().calls(u"TARVO_FIN.PKG_CLIENTE_ACUMULO_DEBITO.CALCULA_MAIOR_EXPOSICAO"_s);
-    ASSERT_EQ(chamadas.size(), 1);
-    EXPECT_EQ(chamadas[0].at(0).toInt(), 99999);
+    const auto calculos = rotinas().calls(u"TARVO_FIN.PKG_CLIENTE_ACUMULO_DEBITO.CALCULA_MAIOR_EXPOSICAO"_s);
+    ASSERT_EQ(calculos.size(), 1);
+    EXPECT_EQ(calculos[0].at(0).toInt(), 99999);
 
     f.edtDataBase->setDate(QDate(2024, 3, 12));
     dialogos.clearShown();

@@ -312,9 +312,9 @@ TEST_F(FormulariosXE, EnterWalksTheGridMovesOnFromAnEditAndBreaksALineInAMemo) {
 TEST_F(FormulariosXE, ARefusingExitHandlerStopsGravaWithOneMessage) {
     TelaDetalhe tela(*lista);
     tela.MainTable = lista.get();
-    int chamadas = 0;
+    int saidas = 0;
     tela.edtA->dataLink().OnExit = [&](QWidget*) {
-        ++chamadas;
+        ++saidas;
         if (lista->FieldByName(u"A"_s).AsString() == u"ruim"_s) {
             platform::ui::dialogs().warning(u"Valor recusado."_s);
             throw platform::Abort();
@@ -326,7 +326,7 @@ TEST_F(FormulariosXE, ARefusingExitHandlerStopsGravaWithOneMessage) {
     tela.edtA->selectAll();
     QTest::keyClicks(tela.edtA, u"ruim"_s);
     tela.B_Grava->click();
-    EXPECT_EQ(chamadas, 1);
+    EXPECT_EQ(saidas, 1);
     EXPECT_EQ(dialogos.texts(u"WARNING"_s), QStringList{u"Valor recusado."_s});
     EXPECT_EQ(QApplication::focusWidget(), tela.edtA);
     EXPECT_TRUE(tela.isVisible());
@@ -335,7 +335,7 @@ TEST_F(FormulariosXE, ARefusingExitHandlerStopsGravaWithOneMessage) {
 
     // Leaving the edit by the focus runs the handler too and keeps the focus there.
     tela.mmoObs->setFocus();
-    EXPECT_EQ(chamadas, 2);
+    EXPECT_EQ(saidas, 2);
     EXPECT_EQ(QApplication::focusWidget(), tela.edtA);
 }
 

@@ -6,12 +6,15 @@
 #include "U_ParametrosVenda.h"
 #include "U_ParametrosVendaDetalhe.h"
 #include "biblioteca_xe.h"
+#include "catalogo_parametros.h"
 #include "mensagens_editor.h"
 
 #include "db/session.h"
 #include "ui/query_grid_model.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
+#include <QMap>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -322,6 +325,61 @@ TEST_F(EditorParametros, NovoForACompanyWithARowIsRefused) {
     };
     novo();
     EXPECT_EQ(banco(u"SELECT COUNT(*) FROM TARVO_VEN.PARAMETROS"_s), antes);
+}
+
+// A company without parameters: "Novo", what the save asks for typed, "Grava" stores the row with the
+// defaults of a new row.
+TEST_F(EditorParametros, ANewRowTypedThroughTheScreenIsStoredWithTheDefaults) {
+    host->execute(u"DELETE FROM TARVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 3"_s);
+    SetEmpresaBiblioteca(3.0);
+    roteiro = [&](TF_ParametrosVendaDetalhe& ed) {
+        dialogos.clearShown();
+        digita(ed, u"edtSerieNfeEntProdutorRural"_s, u"920"_s, u"edtSerieNfeSaiProdutorRural"_s);
+        digita(ed, u"edtSerieNfeSaiProdutorRural"_s, u"921"_s, u"DBEdit37"_s);
+        digita(ed, u"DBEdit37"_s, u"2"_s, u"DBEdit48"_s);
+        digita(ed, u"DBEdit48"_s, u"5"_s, u"dbeTipoMovEstoqueEstorno"_s);
+        // The greatest-accumulation hour is typed while its service is on.
+        ed.selecionaAba(u"chkAtivarAcumulo"_s);
+        ed.controle<QAbstractButton>(u"chkAtivarAcumulo"_s)->click();
+        digita(ed, u"edtHrExec"_s, u"0630"_s, u"chkAtivarAcumulo"_s);
+        ed.controle<QAbstractButton>(u"chkAtivarAcumulo"_s)->click();
+        ed.B_Grava->click();
+        EXPECT_EQ(t(dialogos.logLines()), t(QStringList{}));
+        EXPECT_FALSE(ed.isVisible());
+    };
+    novo();
+    Query q(host.get(), u"SELECT * FROM TARVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 3"_s);
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 1);
+    const QMap<QString, QVariant> digitados{
+        {u"SERIE_NFE_ENT_PRODUTOR_RURAL"_s, u"920"_s},
+        {u"SERIE_NFE_SAI_PRODUTOR_RURAL"_s, u"921"_s},
+        {u"CODIGO_BAIXA_CANCELAMENTO_NOTA"_s, 2},
+        {u"CODIGO_INSTRUCAO_CANCELAMENTO"_s, 5},
+        {u"PROCESSA_MAIOR_ACUMULO"_s, 0},
+        // Set when the editor shows a new row.
+        {u"PREFIXO_DOCUMENTO_FUNDEINFRA"_s, u"FUNDEINFRA / "_s},
+        {u"DIAS_VENCIMENTO_FUNDEINFRA"_s, 20},
+        {u"VENCIMENTO_PROX_MES_FUNDEINFRA"_s, 1},
+        {u"RECOLHIMENTO_FUNDEINFRA"_s, u"A"_s},
+    };
+    const auto igual = [](const platform::db::Field& f, const QVariant& v) {
+        if (v.isNull())
+            return f.IsNull();
+        if (v.typeId() == QMetaType::QString)
+            return f.AsString() == v.toString();
+        return !f.IsNull() && qFuzzyCompare(f.AsFloat() + 1, v.toDouble() + 1);
+    };
+    QStringList diferentes;
+    for (auto it = digitados.cbegin(); it != digitados.cend(); ++it)
+        if (!igual(q.FieldByName(it.key()), it.value()))
+            diferentes << it.key() + u"="_s + q.FieldByName(it.key()).AsString();
+    // Every other column of the row as a new row starts; the save recomputes the agent-type flag.
+    for (const auto& [coluna, valor] : catalogo_parametros::valoresPadrao())
+        if (catalogo_parametros::colunaLinha(coluna) && !digitados.contains(coluna) &&
+            coluna != u"VISUALIZAR_TIPO_AGENTE"_s && !igual(q.FieldByName(coluna), valor))
+            diferentes << coluna + u"="_s + q.FieldByName(coluna).AsString() + u" ("_s + valor.toString() + u")"_s;
+    EXPECT_EQ(t(diferentes), t(QStringList{}));
 }
 
 TEST_F(EditorParametros, TheStockPriceTableIsTheRowsCompanys) {

@@ -185,13 +185,12 @@ struct LinhaEmEdicao : QuarnetFixture {
 
 // What "Grava" of a new row wants beyond the defaults: the greatest-accumulation hour, the
 // rural-producer series (the default "1" is outside 920 to 969), the cancellation write-off and
-// instruction.
+// instruction, typed into their edits.
 inline void preencheNovaLinha(TF_ParametrosVendaDetalhe& ed) {
     ed.controle<QLineEdit>(QStringLiteral("edtHrExec"))->setText(QStringLiteral("00:00"));
-    ed.escreve(QStringLiteral("SERIE_NFE_ENT_PRODUTOR_RURAL"), QStringLiteral("920"));
-    ed.escreve(QStringLiteral("SERIE_NFE_SAI_PRODUTOR_RURAL"), QStringLiteral("920"));
-    ed.escreve(QStringLiteral("CODIGO_BAIXA_CANCELAMENTO_NOTA"), 2);
-    ed.escreve(QStringLiteral("CODIGO_INSTRUCAO_CANCELAMENTO"), 1);
+    for (const auto& [edit, texto] : {std::pair{"edtSerieNfeEntProdutorRural", "920"}, std::pair{"edtSerieNfeSaiProdutorRural", "920"},
+                                      std::pair{"DBEdit37", "2"}, std::pair{"DBEdit48", "5"}})
+        digitaESai(ed.controle<platform::ui::DataEdit>(QString::fromLatin1(edit)), QString::fromLatin1(texto));
 }
 
 }  // namespace testsupport

@@ -34,10 +34,6 @@ const GrupoTipos& grupo(const char* nome) {
     throw std::runtime_error(nome);
 }
 
-const ClassInfo& classe(const DescricaoTipo& t) {
-    return *static_cast<const ClassInfo*>(t.tipo);
-}
-
 }  // namespace
 
 TEST(CargoTypes, EachGroupHoldsTheTypesOfItsNamespaces) {

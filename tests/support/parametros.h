@@ -36,7 +36,7 @@ inline QMap<QString, QVariant> parametrosPadrao() {
         {QStringLiteral("ID_EMPRESA_RAVEX"), 101},
         {QStringLiteral("ID_EMBARCADOR_RAVEX"), 201},
         {QStringLiteral("CODIGO_BAIXA_CANCELAMENTO_NOTA"), 2},
-        {QStringLiteral("CODIGO_INSTRUCAO_CANCELAMENTO"), 1},
+        {QStringLiteral("CODIGO_INSTRUCAO_CANCELAMENTO"), 5},
         {QStringLiteral("SERIE_NFE_ENT_PRODUTOR_RURAL"), QStringLiteral("920")},
         {QStringLiteral("SERIE_NFE_SAI_PRODUTOR_RURAL"), QStringLiteral("920")},
         // "Grava" of the editor wants the greatest-accumulation hour; the save makes both hours 0.
