@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need; only those missing.
+# Installs the Debian packages the build and the tests need; only those missing. With --fuzz, also
+# clang and its libFuzzer runtime for the fuzz targets.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,9 @@ packages=(
     poppler-utils libbenchmark-dev qt6-translations-l10n
     openssl
 )
+if [ "${1:-}" = "--fuzz" ]; then
+    packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,6 +2,7 @@
 
 #include "core/settings.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -16,6 +17,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 
 namespace platform::net {
 
@@ -25,6 +28,39 @@ namespace {
 Q_LOGGING_CATEGORY(lcNet, "tarvo.net", QtInfoMsg)
 
 constexpr int kMaxRedirects = 10;
+constexpr qint64 kDefaultAnswerLimitMb = 16;
+constexpr qint64 kReadChunk = 256 * 1024;
+
+// POST, PUT, PATCH, DELETE and any other method that may change something at the peer.
+bool sentOnlyOnce(const QByteArray& method) {
+    return method != "GET" && method != "HEAD" && method != "OPTIONS" && method != "TRACE";
+}
+
+// The body of a request that is never sent again: it reads once and cannot be rewound, so Qt's
+// network layer fails the call (ContentReSendError) where it would otherwise send it again on a
+// new connection after the peer dropped the first one.
+class OneShotBody : public QIODevice {
+public:
+    explicit OneShotBody(const QByteArray& body) : body_(body) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return body_.size() - read_ + QIODevice::bytesAvailable(); }
+    bool reset() override { return false; }
+    bool seek(qint64) override { return false; }
+    bool atEnd() const override { return read_ == body_.size() && QIODevice::bytesAvailable() == 0; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        const qint64 n = qMin(maxSize, body_.size() - read_);
+        std::memcpy(data, body_.constData() + read_, static_cast<size_t>(n));
+        read_ += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray body_;
+    qint64 read_ = 0;
+};
 
 bool sameName(const QByteArray& a, const QByteArray& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -87,6 +123,24 @@ bool sameOrigin(const QUrl& a, const QUrl& b) {
     const int defaultPort = a.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80;
     return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
         && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(defaultPort) == b.port(defaultPort);
+}
+
+// The setting HTTP_MAX_ANSWER_MB in bytes: the largest answer body a call keeps.
+qint64 answerLimitBytes(int* megabytes) {
+    const QString text = deploymentSetting(QStringLiteral("HTTP_MAX_ANSWER_MB")).trimmed();
+    if (text.isEmpty()) {
+        *megabytes = static_cast<int>(kDefaultAnswerLimitMb);
+        return kDefaultAnswerLimitMb * 1024 * 1024;
+    }
+    bool ok = false;
+    const int mb = text.toInt(&ok);
+    if (!ok || mb < 1 || mb > 4096)
+        throw HttpError(HttpError::Kind::Refused,
+                        QStringLiteral("O valor \"%1\" de HTTP_MAX_ANSWER_MB não é um tamanho válido: informe os megabytes "
+                                       "de 1 a 4096.")
+                            .arg(text));
+    *megabytes = mb;
+    return qint64{mb} * 1024 * 1024;
 }
 
 bool isRedirect(int status) {
@@ -167,6 +221,12 @@ bool isAnswer(QNetworkReply::NetworkError error, const QVariant& status) {
 
 }  // namespace
 
+struct HttpClient::Limits {
+    qint64 answerBytes = 0;
+    int answerMb = 0;
+    QDeadlineTimer whole;  // of the whole call, redirects included
+};
+
 HttpError::HttpError(Kind kind, QString message) : Error(std::move(message)), kind_(kind) {}
 
 HttpError::~HttpError() = default;
@@ -197,11 +257,14 @@ HttpClient::~HttpClient() = default;
 
 HttpResponse HttpClient::send(const HttpRequest& request, HttpTimeouts timeouts) {
     checkBeforeSending(request);
+    Limits limits;
+    limits.answerBytes = answerLimitBytes(&limits.answerMb);
+    limits.whole = QDeadlineTimer(timeouts.wholeMs());
     QUrl url = request.url;
     QByteArray method = request.method;
     QByteArray body = request.body;
     for (int hop = 0;; ++hop) {
-        HttpResponse response = exchange(request, url, method, body, timeouts);
+        HttpResponse response = exchange(request, url, method, body, timeouts, limits);
         if (!isRedirect(response.status) || hop == kMaxRedirects)
             return response;
         const QUrl target = url.resolved(QUrl::fromEncoded(response.header("Location")));
@@ -217,7 +280,7 @@ HttpResponse HttpClient::send(const HttpRequest& request, HttpTimeouts timeouts)
 }
 
 HttpResponse HttpClient::exchange(const HttpRequest& request, const QUrl& url, const QByteArray& method,
-                                  const QByteArray& body, HttpTimeouts timeouts) {
+                                  const QByteArray& body, HttpTimeouts timeouts, const Limits& limits) {
     QNetworkRequest req(url);
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
@@ -240,44 +303,94 @@ HttpResponse HttpClient::exchange(const HttpRequest& request, const QUrl& url, c
     QElapsedTimer clock;
     clock.start();
 
+    // A request sent only once goes on a connection of its own, so that a connection the peer
+    // closed while it lay idle is never the reason it fails, and with a body Qt cannot send again.
+    const bool once = sentOnlyOnce(method);
+    std::unique_ptr<OneShotBody> oneShot;
+    if (once) {
+        manager_->clearConnectionCache();
+        oneShot = std::make_unique<OneShotBody>(body);
+        req.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        req.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    }
     // An empty POST or PUT still says "Content-Length: 0"; a GET carries no body at all.
     const bool withBody = !body.isEmpty() || (method != "GET" && method != "HEAD");
-    std::unique_ptr<QNetworkReply> reply(withBody ? manager_->sendCustomRequest(req, method, body)
-                                                  : manager_->sendCustomRequest(req, method));
+    std::unique_ptr<QNetworkReply> reply(once       ? manager_->sendCustomRequest(req, method, oneShot.get())
+                                         : withBody ? manager_->sendCustomRequest(req, method, body)
+                                                    : manager_->sendCustomRequest(req, method));
+    reply->setReadBufferSize(kReadChunk);
     QEventLoop loop;
     QTimer deadline;
     deadline.setSingleShot(true);
+    QTimer whole;
+    whole.setSingleShot(true);
     bool connected = false;
-    bool timedOut = false;
+    enum class Stop { No, Quiet, Whole, TooLarge } stopped = Stop::No;
     QList<QSslError> sslErrors;
-    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
+    QByteArray received;
+    const auto stop = [&](Stop why) {
+        if (stopped == Stop::No)
+            stopped = why;
         reply->abort();
-    });
+    };
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] { stop(Stop::Quiet); });
+    QObject::connect(&whole, &QTimer::timeout, &loop, [&] { stop(Stop::Whole); });
     const auto progressed = [&] {
         connected = true;
         deadline.start(timeouts.readMs);
+    };
+    // The body is taken as it comes, so that an answer past the limit ends the call before it
+    // is held whole.
+    const auto take = [&] {
+        while (stopped == Stop::No && reply->bytesAvailable() > 0) {
+            received += reply->read(qMin<qint64>(reply->bytesAvailable(), kReadChunk));
+            if (received.size() > limits.answerBytes)
+                stop(Stop::TooLarge);
+        }
     };
     QObject::connect(reply.get(), &QNetworkReply::requestSent, &loop, progressed);
     QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &loop, [&](qint64 done, qint64) {
         if (done > 0)
             progressed();
     });
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, progressed);
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, progressed);
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
+        progressed();
+        bool known = false;
+        const qint64 declared = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && declared > limits.answerBytes)
+            stop(Stop::TooLarge);
+    });
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
+        progressed();
+        take();
+    });
     QObject::connect(reply.get(), &QNetworkReply::sslErrors, &loop,
                      [&](const QList<QSslError>& errors) { sslErrors += errors; });
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     deadline.start(timeouts.connectMs);
+    whole.start(std::chrono::milliseconds(std::max<qint64>(0, limits.whole.remainingTime())));
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     deadline.stop();
+    whole.stop();
 
     const auto fail = [&](HttpError::Kind kind, const QString& message) -> HttpError {
         qCWarning(lcNet).noquote() << method << address << "failed after" << clock.elapsed() << "ms:" << message;
         return HttpError(kind, message);
     };
-    if (timedOut)
+    const auto tooLarge = [&] {
+        return fail(HttpError::Kind::AnswerTooLarge,
+                    QStringLiteral("A resposta de %1 passou do limite de %2 MB (HTTP_MAX_ANSWER_MB) e foi descartada.")
+                        .arg(address)
+                        .arg(limits.answerMb));
+    };
+    if (stopped == Stop::TooLarge)
+        throw tooLarge();
+    if (stopped == Stop::Whole)
+        throw fail(HttpError::Kind::Timeout, QStringLiteral("Tempo esgotado (%1 ms no total) aguardando a resposta de %2.")
+                                                 .arg(timeouts.wholeMs())
+                                                 .arg(address));
+    if (stopped == Stop::Quiet)
         throw fail(HttpError::Kind::Timeout,
                    (connected ? QStringLiteral("Tempo esgotado (%1 ms) aguardando a resposta de %2.")
                               : QStringLiteral("Tempo esgotado (%1 ms) ao conectar a %2."))
@@ -297,20 +410,24 @@ HttpResponse HttpClient::exchange(const HttpRequest& request, const QUrl& url, c
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!isAnswer(reply->error(), status)) {
-        if (reply->error() == QNetworkReply::RemoteHostClosedError)
+        // A request sent only once that Qt would have had to send again lost its connection too.
+        if (reply->error() == QNetworkReply::RemoteHostClosedError || reply->error() == QNetworkReply::ContentReSendError)
             throw fail(HttpError::Kind::ConnectionClosed,
                        QStringLiteral("A conexão com %1 foi encerrada antes da resposta completa.").arg(address));
         throw fail(HttpError::Kind::ConnectionFailed,
                    QStringLiteral("Falha na comunicação com %1: %2.")
                        .arg(address, networkReason(reply->error(), reply->errorString())));
     }
+    take();
+    if (stopped == Stop::TooLarge)
+        throw tooLarge();
 
     HttpResponse response;
     response.status = status.toInt();
     response.url = url;
     for (const auto& [name, value] : reply->rawHeaderPairs())
         response.headers.append({name, value});
-    response.body = reply->readAll();
+    response.body = std::move(received);
     qCInfo(lcNet).noquote() << method << address << response.status << clock.elapsed() << "ms, sent"
                             << body.size() << "bytes, received" << response.body.size() << "bytes";
     logHeaders("<", response.headers, request);

@@ -27,6 +27,9 @@ using HttpHeaders = QList<std::pair<QByteArray, QByteArray>>;
 struct HttpTimeouts {
     int connectMs;  // to open the connection (TLS handshake included)
     int readMs;     // without any data for this long the call ends
+
+    // The whole call, redirects included, ends at this deadline however its data come.
+    qint64 wholeMs() const { return qint64{connectMs} + readMs; }
 };
 
 struct BasicCredentials {
@@ -64,6 +67,7 @@ public:
         ConnectionFailed,  // no connection, or an answer that is not HTTP
         ConnectionClosed,  // the server closed the connection before the whole answer
         ServerError,       // status 500 or above, for callers that count it as a failed send
+        AnswerTooLarge,    // the answer passed the setting HTTP_MAX_ANSWER_MB
     };
     HttpError(Kind kind, QString message);
     ~HttpError() override;
@@ -85,12 +89,16 @@ public:
     HttpClient& operator=(const HttpClient&) = delete;
 
     // Waits on a local event loop that repaints windows but holds user input until the call
-    // ends. Returns the answer whatever its status; throws HttpError when there is none.
+    // ends. Returns the answer whatever its status; throws HttpError when there is none. A method
+    // other than GET, HEAD, OPTIONS or TRACE is sent once on a connection of its own: a peer that
+    // drops it before answering fails the call. The answer body is read as it comes and the call
+    // fails past HTTP_MAX_ANSWER_MB (default 16); the call ends at timeouts.wholeMs().
     HttpResponse send(const HttpRequest& request, HttpTimeouts timeouts);
 
 private:
+    struct Limits;
     HttpResponse exchange(const HttpRequest& request, const QUrl& url, const QByteArray& method,
-                          const QByteArray& body, HttpTimeouts timeouts);
+                          const QByteArray& body, HttpTimeouts timeouts, const Limits& limits);
 
     std::unique_ptr<QNetworkAccessManager> manager_;
 };

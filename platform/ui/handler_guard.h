@@ -58,10 +58,13 @@ TARVO_PLATFORM_EXPORT void runGuarded(QObject* context, const std::function<void
 // takes (as Qt does, a leading part of them), so `[this] { ... }` fits clicked(bool) and
 // `[](int row) { ... }` fits currentRowChanged(int).
 template <class F>
-auto guarded(QObject* context, F f) {
-    return [context = QPointer<QObject>(context), f = std::move(f)]<class... Args>(Args&&... args) mutable -> void
+struct GuardedSlot {
+    QPointer<QObject> context;
+    F f;
+
+    template <class... Args>
         requires std::is_invocable_v<F&, Args&&...> || std::is_invocable_v<F&>
-    {
+    void operator()(Args&&... args) {
         try {
             if constexpr (std::is_invocable_v<F&, Args&&...>)
                 f(std::forward<Args>(args)...);
@@ -70,7 +73,12 @@ auto guarded(QObject* context, F f) {
         } catch (...) {
             exceptionSinkFor(context.data())->handle(std::current_exception());
         }
-    };
+    }
+};
+
+template <class F>
+GuardedSlot<F> guarded(QObject* context, F f) {
+    return GuardedSlot<F>{QPointer<QObject>(context), std::move(f)};
 }
 
 }  // namespace platform::ui

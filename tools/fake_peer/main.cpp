@@ -4,6 +4,7 @@
 //
 //   tarvo-fake-peer --script FILE --record FILE --port-file FILE [--tls CERT KEY]
 
+#include "peer_request.h"
 #include "peer_script.h"
 
 #include <QCoreApplication>
@@ -50,7 +51,8 @@ QByteArray responseBytes(const Answer& a, bool closeAfter) {
     QByteArray out = "HTTP/1.1 " + QByteArray::number(a.status) + ' ' + reasonPhrase(a.status) + "\r\n";
     bool hasLength = false;
     for (const auto& [name, value] : a.headers) {
-        hasLength = hasLength || name.compare("Content-Length", Qt::CaseInsensitive) == 0;
+        hasLength = hasLength || name.compare("Content-Length", Qt::CaseInsensitive) == 0
+            || name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0;
         out += name + ": " + value + "\r\n";
     }
     if (!hasLength)
@@ -76,55 +78,29 @@ private:
     void next(QTcpSocket* socket) {
         if (socket->property("busy").toBool())
             return;
-        QByteArray buffer = socket->property("buffer").toByteArray() + socket->readAll();
+        const QByteArray buffer = socket->property("buffer").toByteArray() + socket->readAll();
         socket->setProperty("buffer", buffer);
-        const qsizetype end = buffer.indexOf("\r\n\r\n");
-        if (end < 0)
+        const ReadRequest read = readRequest(buffer);
+        switch (read.state) {
+        case ReadRequest::State::Incomplete:
             return;
-        Request request;
-        const QList<QByteArray> lines = buffer.left(end).split('\n');
-        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
-        request.method = first.value(0);
-        const QByteArray target = first.value(1);
-        const qsizetype q = target.indexOf('?');
-        request.path = q < 0 ? target : target.left(q);
-        request.query = q < 0 ? QByteArray() : target.mid(q + 1);
-        qsizetype length = 0;
-        bool chunked = false;
-        bool closeAfter = false;
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const QByteArray line = lines[i].trimmed();
-            const qsizetype colon = line.indexOf(':');
-            if (colon <= 0)
-                continue;
-            const QByteArray name = line.left(colon).trimmed();
-            const QByteArray value = line.mid(colon + 1).trimmed();
-            request.headers.append({name, value});
-            if (name.compare("Content-Length", Qt::CaseInsensitive) == 0)
-                length = value.toLongLong();
-            else if (name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0)
-                chunked = value.compare("identity", Qt::CaseInsensitive) != 0;
-            else if (name.compare("Connection", Qt::CaseInsensitive) == 0)
-                closeAfter = value.compare("close", Qt::CaseInsensitive) == 0;
+        case ReadRequest::State::Malformed:
+            record(malformedRecordLine(read.problem, buffer));
+            refuse(socket, 400);
+            return;
+        case ReadRequest::State::Chunked:
+            refuse(socket, 411);
+            return;
+        case ReadRequest::State::Complete:
+            break;
         }
-        if (chunked) {
-            Answer refusal;
-            refusal.status = 411;
-            socket->write(responseBytes(refusal, true));
-            socket->disconnectFromHost();
-            return;
-        }
-        if (buffer.size() < end + 4 + length)
-            return;
-        request.body = buffer.mid(end + 4, length);
-        socket->setProperty("buffer", buffer.mid(end + 4 + length));
+        socket->setProperty("buffer", buffer.mid(read.consumed));
+        record(recordLine(read.request));
 
-        record_.write(recordLine(request));
-        record_.flush();
-
-        const Answer answer = script_.answer(request);
+        const Answer answer = script_.answer(read.request);
         socket->setProperty("busy", true);
         QPointer<QTcpSocket> guard(socket);
+        const bool closeAfter = read.closeAfter;
         QTimer::singleShot(answer.delayMs, this, [this, guard, answer, closeAfter] {
             if (!guard || guard->state() != QAbstractSocket::ConnectedState)
                 return;
@@ -132,14 +108,52 @@ private:
                 guard->disconnectFromHost();
                 return;
             }
-            guard->write(responseBytes(answer, closeAfter));
-            if (closeAfter) {
-                guard->disconnectFromHost();
+            const QByteArray bytes = responseBytes(answer, closeAfter);
+            if (answer.dribbleMs > 0) {
+                const qsizetype head = bytes.size() - answer.body.size();
+                guard->write(bytes.left(head));
+                dribble(guard, bytes, head, answer.dribbleMs, closeAfter);
                 return;
             }
-            guard->setProperty("busy", false);
-            next(guard);
+            guard->write(bytes);
+            answered(guard, closeAfter);
         });
+    }
+
+    // Writes `bytes` from `from` on, one byte every `everyMs`.
+    void dribble(QPointer<QTcpSocket> socket, QByteArray bytes, qsizetype from, int everyMs, bool closeAfter) {
+        if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        if (from == bytes.size()) {
+            answered(socket, closeAfter);
+            return;
+        }
+        socket->write(bytes.mid(from, 1));
+        QTimer::singleShot(everyMs, this, [this, socket, bytes, from, everyMs, closeAfter] {
+            dribble(socket, bytes, from + 1, everyMs, closeAfter);
+        });
+    }
+
+    void answered(QTcpSocket* socket, bool closeAfter) {
+        if (closeAfter) {
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->setProperty("busy", false);
+        next(socket);
+    }
+
+    void refuse(QTcpSocket* socket, int status) {
+        Answer refusal;
+        refusal.status = status;
+        socket->write(responseBytes(refusal, true));
+        socket->setProperty("busy", true);
+        socket->disconnectFromHost();
+    }
+
+    void record(const QByteArray& line) {
+        record_.write(line);
+        record_.flush();
     }
 
     Script script_;

@@ -32,15 +32,32 @@ Headers headersOf(const Json& object) {
     return out;
 }
 
+// The whole number `name` of `a` within [low, high], or `fallback` when absent.
+int whole(const Json& a, const char* name, int fallback, qint64 low, qint64 high) {
+    if (!a.contains(name))
+        return fallback;
+    const Json& v = a.at(name);
+    const bool fits = (v.is_number_unsigned() && v.get<quint64>() <= static_cast<quint64>(high))
+        || (v.is_number_integer() && !v.is_number_unsigned() && v.get<qint64>() >= low && v.get<qint64>() <= high);
+    if (!fits)
+        throw std::runtime_error(std::string(name) + " must be a whole number from " + std::to_string(low) + " to "
+                                 + std::to_string(high) + ", not " + v.dump());
+    return static_cast<int>(v.get<qint64>());
+}
+
 Answer answerOf(const Json& a) {
+    if (!a.is_object())
+        throw std::runtime_error("an answer must be an object");
+    constexpr qint64 kDay = 24 * 3600 * 1000;
     Answer out;
-    out.status = a.value("status", 200);
+    out.status = whole(a, "status", 200, 100, 999);
     out.headers = headersOf(a.value("headers", Json()));
     if (a.contains("bodyBase64"))
         out.body = QByteArray::fromBase64(bytes(a.at("bodyBase64")));
     else if (a.contains("body"))
         out.body = bytes(a.at("body"));
-    out.delayMs = a.value("delayMs", 0);
+    out.delayMs = whole(a, "delayMs", 0, 0, kDay);
+    out.dribbleMs = whole(a, "dribbleMs", 0, 0, kDay);
     out.close = a.value("close", false);
     return out;
 }
@@ -120,6 +137,17 @@ QByteArray recordLine(const Request& request) {
         line["body"] = text(request.body);
     else
         line["bodyBase64"] = text(request.body.toBase64());
+    return QByteArray::fromStdString(line.dump(-1, ' ', false, Json::error_handler_t::replace)) + '\n';
+}
+
+QByteArray malformedRecordLine(const QByteArray& problem, const QByteArray& received) {
+    const QByteArray head = received.left(1024);
+    Json line;
+    line["malformed"] = text(problem);
+    if (isUtf8(head))
+        line["head"] = text(head);
+    else
+        line["headBase64"] = text(head.toBase64());
     return QByteArray::fromStdString(line.dump(-1, ' ', false, Json::error_handler_t::replace)) + '\n';
 }
 

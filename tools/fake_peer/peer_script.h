@@ -5,6 +5,7 @@
 // {"routes": [{"method": "GET", "path": "/ping", "headers": {"SOAPAction": "\"urn:x#op\""},
 //              "answers": [{"status": 200, "headers": {"X-A": "1"}, "body": "pong"},
 //                          {"status": 200, "bodyBase64": "/wD+", "delayMs": 3000},
+//                          {"status": 200, "body": "slow", "dribbleMs": 20000},
 //                          {"close": true}]}]}
 //
 // A path ending with "*" matches every path that starts with the rest; route headers are values
@@ -25,6 +26,7 @@ struct Answer {
     Headers headers;
     QByteArray body;
     int delayMs = 0;
+    int dribbleMs = 0;   // sends the body a byte at a time, this long apart, after the head
     bool close = false;  // drop the connection without answering
 };
 
@@ -59,5 +61,9 @@ private:
 // One JSON line of the record: method, path, query, headers in the order received, and the body as
 // text, or as "bodyBase64" when it is not UTF-8.
 QByteArray recordLine(const Request& request);
+
+// The record line of a request the peer could not read: {"malformed": problem} with the bytes it
+// had of the request (at most 1 KB) as "head", or as "headBase64" when they are not UTF-8.
+QByteArray malformedRecordLine(const QByteArray& problem, const QByteArray& received);
 
 }  // namespace fakepeer

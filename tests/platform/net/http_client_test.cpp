@@ -268,3 +268,96 @@ TEST(HttpClient, LogsEachExchangeWithoutItsSecrets) {
     for (const char* secret : {"s3nha", "ZWRvYzpzM25oYQ==", "tok-XYZ", "p%40ss", "k-123", "sessao=abc"})
         EXPECT_FALSE(all.contains(QString::fromUtf8(secret))) << secret << "\n" << all.toStdString();
 }
+
+TEST(HttpClient, SendsARequestThatChangesThingsOnlyOnce) {
+    ScopedSetting ca("TLS_CA_FILE", testCaFile(QStringLiteral("ca.pem")));
+    for (const QString& tls : {QString(), QStringLiteral("server")}) {
+        FakePeer peer(R"({"routes": [
+            {"method": "GET", "path": "/ping", "answers": [{"status": 200, "body": "pong"}]},
+            {"method": "POST", "path": "/pedido", "answers": [{"close": true}, {"status": 200, "body": "dois"}]},
+            {"method": "PUT", "path": "/pedido", "answers": [{"close": true}, {"status": 200, "body": "dois"}]},
+            {"method": "PATCH", "path": "/pedido", "answers": [{"close": true}, {"status": 200, "body": "dois"}]},
+            {"method": "DELETE", "path": "/pedido", "answers": [{"close": true}, {"status": 200, "body": "dois"}]}]})",
+                      tls);
+        ASSERT_EQ(peer.error(), QString());
+        HttpClient client;
+        QStringList expected;
+        for (const char* method : {"POST", "PUT", "PATCH", "DELETE"}) {
+            // A connection kept from an earlier call is not the one the request goes on.
+            EXPECT_EQ(client.send(get(peer.url(QStringLiteral("/ping"))), kTimeouts).body, "pong");
+            HttpRequest r;
+            r.method = method;
+            r.url = peer.url(QStringLiteral("/pedido"));
+            r.headers = {{"Content-Type", "application/json"}};
+            r.body = R"({"pedido": 7011})";
+            QString message;
+            EXPECT_EQ(failureKind(client, r, kTimeouts, &message), HttpError::Kind::ConnectionClosed) << method;
+            EXPECT_EQ(message.toStdString(), QStringLiteral("A conexão com %1 foi encerrada antes da resposta completa.")
+                                                 .arg(peer.url(QStringLiteral("/pedido")).toString())
+                                                 .toStdString());
+            expected << QStringLiteral("GET /ping") << QString::fromUtf8(method) + QStringLiteral(" /pedido");
+        }
+        QStringList sent;
+        for (const QJsonObject& r : peer.records())
+            sent << r.value(u"method").toString() + u' ' + r.value(u"path").toString();
+        EXPECT_EQ(sent, expected) << tls.toStdString();
+        EXPECT_EQ(peer.records().value(1).value(u"body").toString(), uR"({"pedido": 7011})");
+    }
+}
+
+TEST(HttpClient, EndsAtItsWholeDeadlineACallWhoseAnswerTrickles) {
+    FakePeer peer(R"({"routes": [{"method": "GET", "path": "/gotas",
+        "answers": [{"status": 200, "body": "uma resposta que chega um byte de cada vez", "dribbleMs": 100}]}]})");
+    ASSERT_EQ(peer.error(), QString());
+    HttpClient client;
+    QElapsedTimer clock;
+    clock.start();
+    QString message;
+    EXPECT_EQ(failureKind(client, get(peer.url(QStringLiteral("/gotas"))), {1000, 400}, &message),
+              HttpError::Kind::Timeout);
+    EXPECT_GE(clock.elapsed(), 1300);
+    EXPECT_LT(clock.elapsed(), 2500);
+    EXPECT_EQ(message.toStdString(), QStringLiteral("Tempo esgotado (1400 ms no total) aguardando a resposta de %1.")
+                                         .arg(peer.url(QStringLiteral("/gotas")).toString())
+                                         .toStdString());
+}
+
+TEST(HttpClient, RefusesAnAnswerPastTheSizeLimit) {
+    constexpr qsizetype kMb = 1024 * 1024;
+    const QByteArray half(kMb / 2, 'a');
+    const QByteArray chunked = "80000\r\n" + half + "\r\n80000\r\n" + half + "\r\n1\r\na\r\n0\r\n\r\n";
+    const QByteArray deflated = qCompress(QByteArray(2 * kMb, '0')).mid(4);  // zlib stream, 2 MB inflated
+    const QByteArray script = R"({"routes": [
+        {"method": "GET", "path": "/igual", "answers": [{"status": 200, "bodyBase64": ")" + QByteArray(kMb, 'a').toBase64() + R"("}]},
+        {"method": "GET", "path": "/maior", "answers": [{"status": 200, "bodyBase64": ")" + QByteArray(kMb + 1, 'a').toBase64() + R"("}]},
+        {"method": "GET", "path": "/pedacos", "answers": [{"status": 200, "headers": {"Transfer-Encoding": "chunked"},
+            "bodyBase64": ")" + chunked.toBase64() + R"("}]},
+        {"method": "GET", "path": "/comprimida", "answers": [{"status": 200, "headers": {"Content-Encoding": "deflate"},
+            "bodyBase64": ")" + deflated.toBase64() + R"("}]},
+        {"method": "GET", "path": "/anunciada", "answers": [{"status": 200, "headers": {"Content-Length": "99999999999"}, "body": "x"}]}]})";
+    FakePeer peer(script);
+    ASSERT_EQ(peer.error(), QString());
+    ScopedSetting limit("HTTP_MAX_ANSWER_MB", QStringLiteral("1"));
+    HttpClient client;
+
+    EXPECT_EQ(client.send(get(peer.url(QStringLiteral("/igual"))), kTimeouts).body.size(), kMb);
+    for (const char* path : {"/maior", "/pedacos", "/comprimida", "/anunciada"}) {
+        const QUrl url = peer.url(QString::fromUtf8(path));
+        QString message;
+        EXPECT_EQ(failureKind(client, get(url), kTimeouts, &message), HttpError::Kind::AnswerTooLarge) << path;
+        EXPECT_EQ(message.toStdString(),
+                  QStringLiteral("A resposta de %1 passou do limite de 1 MB (HTTP_MAX_ANSWER_MB) e foi descartada.")
+                      .arg(url.toString())
+                      .toStdString());
+    }
+    EXPECT_EQ(client.send(get(peer.url(QStringLiteral("/igual"))), kTimeouts).body.size(), kMb);
+
+    for (const char* bad : {"0", "abc", "4097", "-1"}) {
+        ScopedSetting wrong("HTTP_MAX_ANSWER_MB", QString::fromUtf8(bad));
+        QString message;
+        EXPECT_EQ(failureKind(client, get(peer.url(QStringLiteral("/igual"))), kTimeouts, &message), HttpError::Kind::Refused);
+        EXPECT_TRUE(message.contains(QStringLiteral("\"%1\" de HTTP_MAX_ANSWER_MB").arg(QString::fromUtf8(bad))))
+            << message.toStdString();
+    }
+    EXPECT_EQ(peer.records().size(), 6);
+}
