@@ -163,8 +163,8 @@ void Session::Impl::open(std::optional<QStringList> tables, bool inMemory, const
     if (sequenceFile.isEmpty())
         sequenceFile = inMemory ? QStringLiteral(":memory:") : reservationsFileOf(options.file);
     // A database of its own from before its sequences lived in it takes them from their file.
-    if (!readOnly && !tables.contains(QLatin1String("ORA_SEQUENCES")))
-        SequenceStore::createTable(handle, tables.isEmpty() ? QString() : sequenceFile);
+    if (!readOnly && !tables->contains(QLatin1String("ORA_SEQUENCES")))
+        SequenceStore::createTable(handle, tables->isEmpty() ? QString() : sequenceFile);
     sequences = std::make_unique<SequenceStore>(handle, options.file, sequenceFile, readOnly);
 
     if (!tables->contains(QLatin1String("DUAL"))) {
