@@ -2,6 +2,7 @@
 
 #include "U_Datamodule_Library.h"
 #include "U_RotinasBanco.h"
+#include "transacao_propria.h"
 
 #include "core/error.h"
 #include "text/windows1252.h"
@@ -204,8 +205,11 @@ void ImportadorRotas::limpaInconsistenciaPedido(double, double pedido) {
 void ImportadorRotas::AjustaOrdemPedidos() {
     platform::db::Session& db = DataBase();
     const auto rows = db.run(QString::fromUtf8(kRomaneiosDaImportacao)).rows;
-    for (const QVariantList& row : rows)
-        db.execute(QString::fromUtf8(kAjustaSequencia), {{QStringLiteral("SEQUENCIAL_ROMANEIO"), row.value(0)}});
+    // One block in the host: every loading list is renumbered, or none, in one commit.
+    emTransacaoPropria(db, [&] {
+        for (const QVariantList& row : rows)
+            db.execute(QString::fromUtf8(kAjustaSequencia), {{QStringLiteral("SEQUENCIAL_ROMANEIO"), row.value(0)}});
+    });
 }
 
 void ImportadorRotas::registraInconsistencia(qint64 romaneio, qint64 pedido, int empresa, const QString& placa,

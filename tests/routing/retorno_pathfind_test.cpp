@@ -5,6 +5,9 @@
 #include "retorno_arquivos.h"
 #include "retorno_pathfind.h"
 
+#include "db/db_error.h"
+#include "db/routine_registry.h"
+
 #include <QTemporaryDir>
 
 namespace {
@@ -117,6 +120,34 @@ TEST_F(RetornoPathFind, CleanImportStoresTheReturnItsListAndLinks) {
     const auto ajustes = db->routines().calls(QStringLiteral("TARVO_VEN.PKG_ROMANEIO.AJUSTA_SEQUENCIA_PEDIDOS"));
     ASSERT_EQ(ajustes.size(), 1);
     EXPECT_EQ(ajustes[0][0].toLongLong(), lista);
+}
+
+// The renumbering after the commit is one block: a failure on the second list leaves the first
+// as the import wrote it, and the import itself stays.
+TEST_F(RetornoPathFind, TheRenumberingIsAllOrNothing) {
+    int chamadas = 0;
+    db->routines().add(QStringLiteral("TARVO_VEN.PKG_ROMANEIO.AJUSTA_SEQUENCIA_PEDIDOS"),
+                       [&](platform::db::Session& s, const platform::db::RoutineArgs& args) -> QVariant {
+                           if (++chamadas == 2)
+                               throw platform::db::DatabaseError(QStringLiteral("ORA-20001: falha no ajuste"));
+                           s.execute(QStringLiteral("UPDATE TARVO_VEN.PEDIDO SET ORDEM_CARREGAMENTO = 99 "
+                                                    "WHERE SEQUENCIAL_ROMANEIO = :L"),
+                                     {{QStringLiteral("L"), args.value(0)}});
+                           return {};
+                       });
+    const QStringList linhas{cabecalho(QStringLiteral("ABC-1234"), QStringLiteral("125.5"), QStringLiteral("45.90"),
+                                       QStringLiteral("01")),
+                             pedidoClassico(QStringLiteral("ABC-1234"), 1, 98765),
+                             cabecalho(QStringLiteral("ABC-1234"), QStringLiteral("125.5"), QStringLiteral("45.90"),
+                                       QStringLiteral("01")),
+                             pedidoClassico(QStringLiteral("ABC-1234"), 1, 98766)};
+    EXPECT_GT(importador.processaRetorno(arquivo(linhas), kEmpresa), 0);
+    EXPECT_EQ(chamadas, 2);
+    EXPECT_EQ(conta(QStringLiteral("TARVO_VEN.RETORNO_ROTEIRIZADOR_PEDIDO")), 2);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM TARVO_VEN.PEDIDO WHERE ORDEM_CARREGAMENTO = 99")).toLongLong(), 0);
+    EXPECT_EQ(dialogs.shown(), (QList<Shown>{{QStringLiteral("ERROR"), QStringLiteral("ORA-20001: falha no ajuste")},
+                                             {QStringLiteral("INFORMATION"), QStringLiteral("Arquivo importado com sucesso!")}}));
+    EXPECT_FALSE(db->inTransaction());
 }
 
 TEST_F(RetornoPathFind, OneProblemRollsTheWholeFileBack) {
