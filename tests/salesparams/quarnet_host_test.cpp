@@ -28,6 +28,23 @@ struct QuarnetNoHost : ::testing::Test {
     }
     ~QuarnetNoHost() override { qunsetenv("TARVO_SETTINGS"); }
 
+    // A screen script that opens the editor on the list's current row and runs `comandos` there.
+    void scriptNoEditor(const QString& comandos) {
+        pasta.write("s.txt", QStringLiteral("click btnAltera\n"
+                                            "on-show \"Detalhes Parâmetros Módulo de Vendas\"\n") +
+                                 comandos + QStringLiteral("end\n"));
+    }
+    // Runs `comandos` in the editor, then leaves it with "Sair" answering "No" to the save
+    // question; gives the control that had the focus before "Sair".
+    QString focoAntesDeSair(const QString& comandos) {
+        scriptNoEditor(comandos + QStringLiteral("focused ") + pasta.path("foco.txt") + QStringLiteral("\nclick B_Sair\n"));
+        pasta.write("respostas.txt", QStringLiteral("No\n"));
+        const auto r = roda({QStringLiteral("--ui-script"), pasta.path("s.txt"), QStringLiteral("--answers"),
+                             pasta.path("respostas.txt")});
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        return pasta.read("foco.txt").value_or(QString());
+    }
+
     testsupport::HostRun roda(const QStringList& extra) {
         return pasta.run(QStringList{QStringLiteral("--plugin"), QStringLiteral(QUARNET_LIBRARY), QStringLiteral("--call"),
                                      QStringLiteral("Ex_F_ParametrosVenda"), QStringLiteral("--user"), QStringLiteral("ana"),
@@ -134,16 +151,7 @@ TEST_F(QuarnetNoHost, ExcluiAnsweredNoFromAScriptKeepsEveryRow) {
 
 TEST_F(QuarnetNoHost, AnInactiveCarrierKeepsTheFocusSeenFromAScript) {
     host::openSession(pasta.path("demo.db"))->execute(QStringLiteral("UPDATE TARVO_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 31"));
-    pasta.write("s.txt", QStringLiteral("click btnAltera\n"
-                                        "on-show \"Detalhes Parâmetros Módulo de Vendas\"\n"
-                                        "set DBEdit5 1\n"
-                                        "focused ") +
-                             pasta.path("foco.txt") + QStringLiteral("\nclick B_Sair\nend\n"));
-    pasta.write("respostas.txt", QStringLiteral("No\n"));
-    const auto r = roda({QStringLiteral("--ui-script"), pasta.path("s.txt"), QStringLiteral("--answers"),
-                         pasta.path("respostas.txt")});
-    ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(pasta.read("foco.txt"), QStringLiteral("DBEdit5\n"));
+    EXPECT_EQ(focoAntesDeSair(QStringLiteral("set DBEdit5 1\n")), QStringLiteral("DBEdit5\n"));
     EXPECT_TRUE(pasta.read("m.txt").value_or(QString()).contains(
         QStringLiteral("ERROR\tAtenção! Essa Transportadora (Guia Parametros Gerais) encontra-se inativada no Sistema. "
                        "Verificar o Cadastro de Entidades! ")));
@@ -156,18 +164,10 @@ TEST_F(QuarnetNoHost, TwoRefusingCarriersOneAfterTheOtherKeepTheFocusInTheFirst)
     db->execute(QStringLiteral("UPDATE TARVO_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 31"));
     db->execute(QStringLiteral("UPDATE TARVO_VEN.PARAMETROS SET TRANSPORTADORA_TRANSFERENCIA = 1 WHERE CODIGO_EMPRESA = 1"));
     db.reset();
-    pasta.write("s.txt", QStringLiteral("click btnAltera\n"
-                                        "on-show \"Detalhes Parâmetros Módulo de Vendas\"\n"
-                                        "set DBEdit5 1\n"
-                                        "tab paginaTransferencia\n"
-                                        "key DBEdit16 Home\n"
-                                        "focused ") +
-                             pasta.path("foco.txt") + QStringLiteral("\nclick B_Sair\nend\n"));
-    pasta.write("respostas.txt", QStringLiteral("No\n"));
-    const auto r = roda({QStringLiteral("--ui-script"), pasta.path("s.txt"), QStringLiteral("--answers"),
-                         pasta.path("respostas.txt")});
-    ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(pasta.read("foco.txt"), QStringLiteral("DBEdit5\n"));
+    EXPECT_EQ(focoAntesDeSair(QStringLiteral("set DBEdit5 1\n"
+                                             "tab paginaTransferencia\n"
+                                             "key DBEdit16 Home\n")),
+              QStringLiteral("DBEdit5\n"));
     const QString mensagens = pasta.read("m.txt").value_or(QString());
     EXPECT_TRUE(mensagens.contains(u"ERROR\tAtenção! Essa Transportadora (Guia Parametros Gerais) encontra-se inativada"_s))
         << mensagens.toStdString();
@@ -188,10 +188,8 @@ TEST_F(QuarnetNoHost, IntegrationTabWritesWhatTheRoutePlannerReads) {
             .split(QLatin1Char('\n'))
             .last();
     };
-    pasta.write("s.txt", QStringLiteral("click btnAltera\n"
-                                        "on-show \"Detalhes Parâmetros Módulo de Vendas\"\n"
-                                        "tab tabRoteirizacao\n"
-                                        "set cbxLayoutIntegracao Pathfind\n"
+    scriptNoEditor(QStringLiteral("tab tabRoteirizacao\n"
+                                  "set cbxLayoutIntegracao Pathfind\n"
                                         "set edtDespesaPedagio PED\n"
                                         "tab TabSheet4\n"
                                         "set cmbLayoutIntegracao TRAFEGUS\n"
@@ -202,7 +200,7 @@ TEST_F(QuarnetNoHost, IntegrationTabWritesWhatTheRoutePlannerReads) {
                                         "key dbCodigoPGR_Padrao 2\n"
                                         "key dbCodigoPGR_Padrao A\n"
                                         "describe ") +
-                             pasta.path("tela.txt") + QStringLiteral("\nclick B_Grava\nend\n"));
+                   pasta.path("tela.txt") + QStringLiteral("\nclick B_Grava\n"));
     auto r = roda({QStringLiteral("--ui-script"), pasta.path("s.txt")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(pasta.read("m.txt").value_or(QString()),
@@ -214,11 +212,9 @@ TEST_F(QuarnetNoHost, IntegrationTabWritesWhatTheRoutePlannerReads) {
         EXPECT_FALSE(texto.contains(u"s3gr3d0"_s));
 
     // Back to the generic planner: the toll expense goes.
-    pasta.write("s.txt", QStringLiteral("click btnAltera\n"
-                                        "on-show \"Detalhes Parâmetros Módulo de Vendas\"\n"
-                                        "tab tabRoteirizacao\n"
-                                        "set cbxLayoutIntegracao Roteirizador\n"
-                                        "click B_Grava\nend\n"));
+    scriptNoEditor(QStringLiteral("tab tabRoteirizacao\n"
+                                  "set cbxLayoutIntegracao Roteirizador\n"
+                                  "click B_Grava\n"));
     r = roda({QStringLiteral("--ui-script"), pasta.path("s.txt")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(linha(), u"1\t<null>\tT\t7\t12"_s);
