@@ -120,9 +120,7 @@ void BM_ListaParametros(benchmark::State& state) {
     }
     state.counters["linhas_lista"] = double(linhas);
     state.counters["linhas_sql"] = double(linhas);
-    state.counters["lista_s"] = pares.medianaNossa();
-    state.counters["sql_s"] = pares.medianaBase();
-    state.counters["razao_sobre_sql"] = pares.razao();
+    pares.publica(state, "lista", "sql");
 }
 BENCHMARK(BM_ListaParametros)->Arg(5)->Arg(500)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -35,9 +35,7 @@ void BM_PartidaHost(benchmark::State& state) {
     }
     state.counters["linhas_host"] = 1;
     state.counters["linhas_qt"] = 1;
-    state.counters["host_ms"] = pares.medianaNossa() * 1000;
-    state.counters["qt_ms"] = pares.medianaBase() * 1000;
-    state.counters["razao_sobre_qt"] = pares.razao();
+    pares.publica(state, "host", "qt", "ms", 1000);
 }
 BENCHMARK(BM_PartidaHost)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -85,6 +86,13 @@ public:
     }
     double medianaNossa() const { return mediana(nossos_); }
     double medianaBase() const { return mediana(bases_); }
+    // Each side's median (seconds times `escala`, its name ending in `_unidade`) and the ratio.
+    void publica(benchmark::State& state, const std::string& nosso, const std::string& base,
+                 const std::string& unidade = "s", double escala = 1) const {
+        state.counters[nosso + "_" + unidade] = medianaNossa() * escala;
+        state.counters[base + "_" + unidade] = medianaBase() * escala;
+        state.counters["razao_sobre_" + base] = razao();
+    }
 
 private:
     static double mediana(std::vector<double> v) {

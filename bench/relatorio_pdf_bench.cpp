@@ -134,9 +134,7 @@ void BM_RelatorioPdf(benchmark::State& state) {
     }
     state.counters["linhas_relatorio"] = double(nossos);
     state.counters["linhas_office"] = double(doOffice);
-    state.counters["relatorio_s"] = pares.medianaNossa();
-    state.counters["office_s"] = pares.medianaBase();
-    state.counters["razao_sobre_office"] = pares.razao();
+    pares.publica(state, "relatorio", "office");
 }
 BENCHMARK(BM_RelatorioPdf)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
